@@ -1,0 +1,2 @@
+// The stand-in host's static registration objects.
+#include "KOVComponentRegistry.h"

@@ -1,0 +1,17 @@
+// Environment access of the platform: raw lookups and integer values of variables.
+#pragma once
+#include <optional>
+#include <string>
+
+// Value of the variable, or null when it is not defined.
+const char* KOVGetEnv(const char* name);
+// Value of the variable when it is defined.
+std::optional<std::string> KOVGetEnvValue(const char* name);
+
+class KOVDXEnvironmentVariable {
+ public:
+  static bool HasBeenSet(const char* name);
+  // Answers true and the integer value (atoi rules) when the variable is defined.
+  static bool GetValue(const char* name, int& value);
+  static bool GetValue(const char* name, std::string& value);
+};

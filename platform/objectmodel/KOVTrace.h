@@ -1,0 +1,43 @@
+// Trace channels: printf-style lines with a level 1 to 8, kept in memory and optionally written to a file.
+#pragma once
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class KOVTrace {
+ public:
+  struct Line {
+    int level;
+    std::string text;
+  };
+
+  explicit KOVTrace(std::string name);
+  ~KOVTrace();
+
+  void TraPut(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  void TraPutV(int level, const char* format, va_list args);
+  void TraPutText(int level, const std::string& text);
+
+  // Lines kept so far (a copy: other threads may be writing).
+  std::vector<Line> GetLines() const;
+  bool Contains(const std::string& fragment) const;
+  size_t DroppedLines() const;
+  // Test hook: forgets the kept lines.
+  void Clear();
+  // Writes every later line to the file as well (empty path: stop writing).
+  void SetFile(const std::string& path);
+
+  const std::string& GetName() const { return _name; }
+
+ private:
+  std::string _name;
+  mutable std::mutex _mutex;
+  std::vector<Line> _lines;
+  size_t _dropped = 0;
+  std::FILE* _file = nullptr;
+};
+
+// The STEP trace channel; written to the file named by RAVELIN_TRACE when it is set.
+KOVTrace* GetStepTrace();
