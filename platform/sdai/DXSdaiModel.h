@@ -1,0 +1,57 @@
+// DXSdaiModel: the instances of one Part 21 file, its header, its schema and the reader's diagnostics.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DXSdaiAggrInstance.h"
+#include "DXSdaiAppInstance.h"
+#include "DXSdaiDiagnostic.h"
+#include "DXSdaiEntityDefinition.h"
+#include "DXSdaiSchemaDictionary.h"
+
+struct DXSdaiHeader {
+  std::vector<std::string> description;        // FILE_DESCRIPTION.description (decoded)
+  std::string implementationLevel;
+  std::string name, timeStamp;                 // FILE_NAME
+  std::vector<std::string> author, organization;
+  std::string preprocessorVersion, originatingSystem, authorization;
+  std::vector<std::string> schemas;            // FILE_SCHEMA, as written
+};
+
+class DXSdaiModel {
+ public:
+  DXSdaiModel(std::string name, std::string schemaName);
+  ~DXSdaiModel();
+  DXSdaiModel(const DXSdaiModel&) = delete;
+  DXSdaiModel& operator=(const DXSdaiModel&) = delete;
+
+  // Reads a Part 21 file into this model (replacing what it held). Answers 0 on success; a positive value
+  // when the file has no usable header or DATA section or cannot be read. Faults are in GetDiagnostics().
+  int ReadFile(const std::string& path, unsigned threads = 0);
+  int ReadBuffer(std::string_view text, unsigned threads = 0);
+
+  const std::string& GetName() const;
+  const std::string& GetSchemaName() const;     // the FILE_SCHEMA name as written
+  const DXSdaiSchemaDictionary* GetDictionary() const;  // null when the schema is unknown
+  const DXSdaiHeader& GetHeader() const;
+  const std::vector<DXSdaiDiagnostic>& GetDiagnostics() const;
+
+  // Null when the schema lacks the entity (names case-insensitive).
+  DXSdaiEntityDefinition* GetEntityDefinition(std::string_view entityName);
+  size_t GetInstanceCount() const;
+  // All instances in file order; by id (null when absent).
+  DXSdaiAppInstance* GetInstance(size_t position) const;
+  DXSdaiAppInstance* FindInstance(DXSdaiInstanceId id) const;
+  // Instances whose attribute `attributeName` refers to `target` (directly or inside an aggregate),
+  // among the instances of `entityName` and its subtypes; built once per (entity, attribute) and cached.
+  std::vector<DXSdaiAppInstance*> GetReferencingInstances(DXSdaiAppInstance* target, std::string_view entityName,
+                                                          std::string_view attributeName);
+
+  struct Impl;
+  Impl* GetImpl() const { return _impl.get(); }
+
+ private:
+  std::unique_ptr<Impl> _impl;
+};

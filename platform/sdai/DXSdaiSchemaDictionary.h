@@ -1,0 +1,58 @@
+// The schema dictionary: constant tables of entities per schema, generated from the EXPRESS long forms.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// Schemas the dictionary holds. Extra entries of our own (names the system reads that a schema lacks)
+// are merged into each lookup through the supplement table.
+enum class DXSdaiSchemaId : std::uint8_t { AP203e1, AP203e2, AP214, AP242e1, AP242e2, Count };
+
+// Base type of an explicit attribute, where readers need it.
+enum class DXSdaiAttrType : std::uint8_t {
+  Other, Integer, Real, Number, String, Boolean, Logical, Binary, Enumeration, Select, Entity, Aggregate
+};
+
+struct DXSdaiAttributeInfo {
+  const char* name;           // upper case
+  DXSdaiAttrType type;
+  const char* typeName;       // the named type (entity, select, enumeration or defined type); "" when none
+  bool optional;
+  bool derivedInSubtype;      // redeclared as derived: written `*` by this entity
+};
+
+struct DXSdaiEntityInfo {
+  const char* name;           // upper case
+  bool isAbstract;
+  std::uint16_t supertypeBegin, supertypeCount;   // into the schema's supertype index table
+  std::uint32_t attributeBegin, attributeCount;   // all explicit attributes in Part 21 order, inherited first
+  std::uint32_t ownAttributeBegin;                // first of the entity's own attributes (complex partials)
+};
+
+class DXSdaiSchemaDictionary {
+ public:
+  // Chosen from FILE_SCHEMA: the name before any "{", ignoring case; AP242's edition from the object
+  // identifier in braces (ed2 when absent or unknown). Null when no schema matches.
+  static const DXSdaiSchemaDictionary* ForFileSchema(std::string_view fileSchema);
+  static const DXSdaiSchemaDictionary& Get(DXSdaiSchemaId id);
+
+  DXSdaiSchemaId Id() const { return _id; }
+  const char* SchemaName() const;   // e.g. "CONFIG_CONTROL_DESIGN", "AUTOMOTIVE_DESIGN"
+
+  int EntityCount() const;
+  // Index of an entity by name (case-insensitive), -1 when unknown. Supplement entries have indices too.
+  int FindEntity(std::string_view name) const;
+  const DXSdaiEntityInfo& Entity(int index) const;
+  // Direct supertypes of an entity.
+  int SupertypeCount(int index) const;
+  int Supertype(int index, int k) const;
+  // True when `index` is `ancestor` or one of its subtypes (precomputed sets; constant time).
+  bool IsSubtypeOf(int index, int ancestor) const;
+  const DXSdaiAttributeInfo& Attribute(int entityIndex, int k) const;  // k over all explicit attributes
+  // Position of an attribute (case-insensitive) among the entity's explicit attributes, -1 when it has none.
+  int FindAttribute(int entityIndex, std::string_view attributeName) const;
+
+  explicit DXSdaiSchemaDictionary(DXSdaiSchemaId id) : _id(id) {}
+
+ private:
+  DXSdaiSchemaId _id;
+};

@@ -1,0 +1,50 @@
+// DXSdaiSession and its repositories: where models are created and deleted.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DXSdaiModel.h"
+
+class DXSdaiRepo {
+ public:
+  explicit DXSdaiRepo(std::string name) : _name(std::move(name)) {}
+  virtual ~DXSdaiRepo();
+  const std::string& GetName() const { return _name; }
+  // implType is accepted for the platform's parser switch and has no effect here.
+  DXSdaiModel* CreateModel(const std::string& name, const std::string& schemaName, int implType = 0);
+  // Deletes the model and nulls the pointer.
+  void DeleteModel(DXSdaiModel*& model);
+
+ private:
+  std::string _name;
+  std::vector<std::unique_ptr<DXSdaiModel>> _models;
+};
+
+class DXSdaiVolatileModelRepo : public DXSdaiRepo {
+ public:
+  using DXSdaiRepo::DXSdaiRepo;
+};
+
+class DXSdaiSession {
+ public:
+  // The process's session (always present here).
+  static DXSdaiSession* CurrentSession();
+  // The same repository for the same name.
+  DXSdaiVolatileModelRepo* OpenVolatileModelRepo(const std::string& name);
+  void StartEventLogging() {}
+  void StopEventLogging() {}
+
+ private:
+  std::vector<std::unique_ptr<DXSdaiVolatileModelRepo>> _repos;
+};
+
+// Platform switches kept for the callers; they change nothing in this reader.
+void setCartesianPointOptim(int on);
+
+class DXSdaiErrorEvent {
+ public:
+  using Handler = void (*)(const DXSdaiDiagnostic&);
+  static void SetErrorHandler(Handler handler);
+  static void DefaultErrorHandler(const DXSdaiDiagnostic& diagnostic);  // traces at level 3
+};
