@@ -103,29 +103,15 @@ namespace {
 // Supplements read the entities they borrow from the newest schema.
 const DXSdaiSchemaDictionary& Donor() { return DXSdaiSchemaDictionary::Get(DXSdaiSchemaId::AP242e2); }
 
-// The supplement row behind a dictionary index past the generated table, -1 when there is none.
-int SupplementRow(DXSdaiSchemaId id, int position) {
-  if (position < 0) return -1;
-  for (int row = 0; row < DXSdaiSupplementEntities::Count(); ++row) {
-    if (!DXSdaiSupplementEntities::AppliesTo(row, id)) continue;
-    if (position-- == 0) return row;
-  }
-  return -1;
-}
-
 }  // namespace
 
 int DXSdaiSchemaDictionary::SupplementRowOf(int index) const {
   const auto tableCount = static_cast<int>(TableOf(_id).entityCount);
-  return index < tableCount ? -1 : SupplementRow(_id, index - tableCount);
+  return index < tableCount ? -1 : DXSdaiSupplementEntities::RowAt(_id, index - tableCount);
 }
 
 int DXSdaiSchemaDictionary::EntityCount() const {
-  int count = static_cast<int>(TableOf(_id).entityCount);
-  for (int row = 0; row < DXSdaiSupplementEntities::Count(); ++row) {
-    if (DXSdaiSupplementEntities::AppliesTo(row, _id)) ++count;
-  }
-  return count;
+  return static_cast<int>(TableOf(_id).entityCount) + DXSdaiSupplementEntities::CountFor(_id);
 }
 
 int DXSdaiSchemaDictionary::FindEntity(std::string_view name) const {
@@ -136,13 +122,8 @@ int DXSdaiSchemaDictionary::FindEntity(std::string_view name) const {
     return DXSdaiCompareName(key, entity.name) > 0;
   });
   if (found != end && DXSdaiCompareName(name, found->name) == 0) return static_cast<int>(found - begin);
-  const int row = DXSdaiSupplementEntities::Find(name);
-  if (row < 0 || !DXSdaiSupplementEntities::AppliesTo(row, _id)) return -1;
-  int position = static_cast<int>(table.entityCount);
-  for (int before = 0; before < row; ++before) {
-    if (DXSdaiSupplementEntities::AppliesTo(before, _id)) ++position;
-  }
-  return position;
+  const int position = DXSdaiSupplementEntities::PositionOf(_id, DXSdaiSupplementEntities::Find(name));
+  return position < 0 ? -1 : static_cast<int>(table.entityCount) + position;
 }
 
 const DXSdaiEntityInfo& DXSdaiSchemaDictionary::Entity(int index) const {

@@ -23,6 +23,11 @@ class DXSdaiSupplementEntities {
   static const DXSdaiAttributeInfo& Attribute(int attributeIndex);
   // Row of a name (case-insensitive), -1 when there is none.
   static int Find(std::string_view name);
+  // Rows a schema receives, in row order: their count, the row at a position (-1 when none), the position
+  // of a row (-1 when the schema does not receive it).
+  static int CountFor(DXSdaiSchemaId schema);
+  static int RowAt(DXSdaiSchemaId schema, int position);
+  static int PositionOf(DXSdaiSchemaId schema, int row);
   static bool AppliesTo(int index, DXSdaiSchemaId schema) {
     return (Entry(index).schemas & (1u << static_cast<unsigned>(schema))) != 0;
   }

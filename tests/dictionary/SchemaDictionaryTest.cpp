@@ -58,6 +58,25 @@ bool TableHas(Id id, const char* name) {
   return false;
 }
 
+// Inherited attributes rebuilt from each supertype's own ones: depth-first, each supertype once.
+void CollectInherited(const DXSdaiSchemaDictionary& dict, int e, std::vector<const DXSdaiAttributeInfo*>& out) {
+  std::vector<bool> seen(dict.EntityCount(), false);
+  auto visit = [&](auto&& self, int current) -> void {
+    for (int k = 0; k < dict.SupertypeCount(current); ++k) {
+      const int s = dict.Supertype(current, k);
+      ASSERT_GE(s, 0);
+      if (seen[s]) continue;
+      seen[s] = true;
+      self(self, s);
+      const DXSdaiEntityInfo& info = dict.Entity(s);
+      for (int j = static_cast<int>(info.ownAttributeBegin); j < static_cast<int>(info.attributeCount); ++j) {
+        out.push_back(&dict.Attribute(s, j));
+      }
+    }
+  };
+  visit(visit, e);
+}
+
 TEST(SchemaDictionary, FileSchemaChoosesTheTable) {
   struct Case {
     const char* fileSchema;
@@ -400,17 +419,14 @@ TEST(SchemaDictionary, SupplementsInheritWhatTheirSupertypeHas) {
       SCOPED_TRACE(std::string(dict.SchemaName()) + " " + entity.name);
       const bool own = DXSdaiSupplementEntities::Entry(DXSdaiSupplementEntities::Find(entity.name)).own != nullptr;
       std::vector<const DXSdaiAttributeInfo*> inherited;
-      for (int k = 0; k < dict.SupertypeCount(e); ++k) {
-        const int s = dict.Supertype(e, k);
-        ASSERT_GE(s, 0);
-        for (int j = 0; j < static_cast<int>(dict.Entity(s).attributeCount); ++j) inherited.push_back(&dict.Attribute(s, j));
-      }
+      CollectInherited(dict, e, inherited);
       ASSERT_EQ(entity.ownAttributeBegin, inherited.size());
       for (size_t k = 0; k < inherited.size(); ++k) {
         const DXSdaiAttributeInfo& mine = dict.Attribute(e, static_cast<int>(k));
         EXPECT_STREQ(mine.name, inherited[k]->name);
+        EXPECT_TRUE(mine.derivedInSubtype || !inherited[k]->derivedInSubtype) << mine.name;
+        if (!own) continue;   // a borrowed entity may retype or derive what it inherits
         EXPECT_EQ(mine.derivedInSubtype, inherited[k]->derivedInSubtype);
-        if (!own) continue;   // a borrowed entity may retype what it inherits
         EXPECT_EQ(mine.type, inherited[k]->type);
         EXPECT_STREQ(mine.typeName, inherited[k]->typeName);
         EXPECT_EQ(mine.optional, inherited[k]->optional);
