@@ -142,3 +142,11 @@ HRESULT KOVStepTools::UnzipSTPA(const KOVUnicodeString& archivePath, std::vector
   roots.emplace_back(result.root);
   return S_OK;
 }
+
+HRESULT KOVStepTools::UnzipSTPA(const KOVUnicodeString& archivePath, KOVListValKOVUnicodeString& roots) {
+  std::vector<KOVUnicodeString> found;
+  HRESULT hr = UnzipSTPA(archivePath, found);
+  roots.RemoveAll();
+  for (KOVUnicodeString& root : found) roots.Append(std::move(root));
+  return hr;
+}

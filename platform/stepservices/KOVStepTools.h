@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
 
@@ -69,4 +70,5 @@ class KOVStepTools {
   // fail with E_FAIL and an empty list. The root is the single STEP or XML entry at the top of the
   // archive, else the first such entry in archive order.
   static HRESULT UnzipSTPA(const KOVUnicodeString& archivePath, std::vector<KOVUnicodeString>& roots);
+  static HRESULT UnzipSTPA(const KOVUnicodeString& archivePath, KOVListValKOVUnicodeString& roots);
 };

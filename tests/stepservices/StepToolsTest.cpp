@@ -201,6 +201,13 @@ TEST_F(ArchiveTest, RootChoice) {
     ASSERT_EQ(KOVStepTools::UnzipSTPA(archive, roots), S_OK);
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_EQ(roots[0].str(), _dir + "/" + c.root);
+    fs::remove_all(_dir);
+    fs::create_directory(_dir);
+    archive = MakeArchive(c.entries);
+    KOVListValKOVUnicodeString rootList;
+    ASSERT_EQ(KOVStepTools::UnzipSTPA(archive, rootList), S_OK);
+    ASSERT_EQ(rootList.Size(), 1);
+    EXPECT_EQ(rootList[1].str(), _dir + "/" + c.root);
     for (const ZipEntry& e : c.entries) {
       if (e.name.back() == '/') continue;
       std::ifstream in(_dir + "/" + e.name);
