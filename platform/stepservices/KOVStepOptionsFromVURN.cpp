@@ -53,3 +53,12 @@ void KOVStepOptionsFromVURN::GetAllOptions(std::vector<KOVUnicodeString>& names,
   names = _names;
   values = _values;
 }
+
+void KOVStepOptionsFromVURN::GetAllOptions(KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& values) const {
+  names.RemoveAll();
+  values.RemoveAll();
+  for (size_t i = 0; i < _names.size(); ++i) {
+    names.Append(_names[i]);
+    values.Append(_values[i]);
+  }
+}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
 
@@ -24,6 +25,7 @@ class KOVStepOptionsFromVURN {
   bool GetOption(const KOVUnicodeString& name, KOVUnicodeString& value) const;
   // Every option in the order first set; both lists are replaced.
   void GetAllOptions(std::vector<KOVUnicodeString>& names, std::vector<KOVUnicodeString>& values) const;
+  void GetAllOptions(KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& values) const;
 
  private:
   KOVStepOptionsFromVURN() = default;

@@ -112,6 +112,10 @@ TEST_F(StepOptionsTest, AllOptionsKeepFirstOrderAndLastValue) {
   EXPECT_EQ(values[0], KOVUnicodeString("True"));
   EXPECT_EQ(names[1], KOVUnicodeString("VURN_STP_XSDCHECKMODE"));
   EXPECT_EQ(values[1], KOVUnicodeString("strict"));
+  KOVListValKOVUnicodeString listNames{"stale"}, listValues;
+  s->GetAllOptions(listNames, listValues);
+  ASSERT_EQ(listNames.Size(), 2);
+  EXPECT_EQ(listValues[listNames.Locate("MultiRoot")], KOVUnicodeString("True"));
   KOVUnicodeString v;
   EXPECT_FALSE(s->GetOption("VURN_INIT_TORV_GENERIC_INPUTDOCUMENT", v));
   EXPECT_TRUE(s->GetOption("MultiRoot", v));
