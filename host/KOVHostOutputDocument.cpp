@@ -20,6 +20,14 @@ using Property = KOVHostRecord::Property;
 
 std::string S(const KOVUnicodeString& s) { return s.str(); }
 
+// The interface I of an object, or an empty handle.
+template <class I>
+KOVVar<I> Query(KOVBaseUnknown* object) {
+  KOVVar<I> out;
+  if (object) object->QueryInterface(I::ClassIID(), out.Out());
+  return out;
+}
+
 std::vector<Property> Pairs(const KOVListValKOVUnicodeString& names, const KOVListValKOVUnicodeString& values,
                             const KOVListValKOVUnicodeString* types = nullptr) {
   std::vector<Property> out;
@@ -43,7 +51,7 @@ std::optional<std::string> Text(F getter) {
 }
 
 void ReadHeader(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out) {
-  KOVIExchangeDocumentHeaderInfo_var header(KOVBaseUnknown_var(document));
+  auto header = Query<KOVIExchangeDocumentHeaderInfo>(document);
   if (!header) return;
   auto keep = [&](const char* key, std::optional<std::string> v) {
     if (v) out.header[key] = *v;
@@ -71,7 +79,7 @@ void ReadHeader(KOVIExchangeInputDocument* document, KOVHostRecord::Document& ou
 
 void ReadValidationProperties(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out) {
   using VP = KOVIExchangeValidationProperties;
-  VP_var vp(KOVBaseUnknown_var(document));
+  auto vp = Query<VP>(document);
   if (!vp) return;
   int status = 0;
   if (vp->GetVPFromNode(nullptr, VP::PropertyStatus, status) != S_OK) return;
@@ -151,7 +159,7 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
   KOVUnicodeString path;
   if (document->GetDocumentPATH(path) == S_OK) out.path = S(path);
   ReadHeader(document, out);
-  KOVIExchangeDocumentOrientation_var orientation(KOVBaseUnknown_var(document));
+  auto orientation = Query<KOVIExchangeDocumentOrientation>(document);
   if (orientation) {
     KOVIExchangeDocumentOrientation::Orientation code = KOVIExchangeDocumentOrientation::OrientationUnset;
     if (orientation->GetDocumentOrientation(code) == S_OK) out.orientation = static_cast<int>(code);
