@@ -236,6 +236,8 @@ TEST(SchemaDictionary, AbstractFlags) {
       {Id::AP242e2, "B_SPLINE_CURVE", false}, {Id::AP242e2, "CARTESIAN_POINT", false},
       {Id::AP242e2, "TESSELLATED_ITEM", true}, {Id::AP214, "DATED_EFFECTIVITY", false},
       {Id::AP203e1, "ADVANCED_FACE", false},  {Id::AP242e2, "CURVE_11", false},
+      {Id::AP203e1, "ACTION_ASSIGNMENT", true}, {Id::AP214, "BINARY_BOOLEAN_EXPRESSION", true},
+      {Id::AP242e1, "ASSEMBLY_GEOMETRIC_CONSTRAINT", true}, {Id::AP214, "TESSELLATED_VERTEX_POINT", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Dict(c.id).SchemaName()) + " " + c.entity);
