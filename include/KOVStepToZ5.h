@@ -1,6 +1,6 @@
 // KOVStepToZ5: the import task that runs a STEP import end to end, from the input document to the host's output document.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVIExchangeProgressTask.h"
 #include "KOVIResolvedInputFilter.h"
 #include "KOVUnicodeString.h"
