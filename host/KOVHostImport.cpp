@@ -23,20 +23,19 @@ namespace {
 struct Switch {
   const char* name;
   std::function<void(int)> set;
-  int ordinary;
 };
 
 const std::vector<Switch>& Switches() {
   static const std::vector<Switch> s = {
-      {"ColorsLayers", KOVStepTools::SetImportColorsLayers, 1},
-      {"GVP", KOVStepTools::SetImportGVP, 0},
-      {"UDA", KOVStepTools::SetUDAImported, 0},
-      {"Annotations", KOVStepTools::SetAnnotationsImported, 0},
-      {"SemanticAnnotations", KOVStepTools::SetSemanticAnnotationsImported, 0},
-      {"PreferedTessRep", KOVStepTools::SetPreferedTessRep, 0},
-      {"PrdTo3DPart", KOVStepTools::SetPrdTo3DPartAuthorized, 0},
-      {"GenericNaming", KOVStepTools::SetGenericNamingEnabled, 0},
-      {"STEPCompress", KOVStepTools::SetActiveSTEPCompress, 0},
+      {"ColorsLayers", KOVStepTools::SetImportColorsLayers},
+      {"GVP", KOVStepTools::SetImportGVP},
+      {"UDA", KOVStepTools::SetUDAImported},
+      {"Annotations", KOVStepTools::SetAnnotationsImported},
+      {"SemanticAnnotations", KOVStepTools::SetSemanticAnnotationsImported},
+      {"PreferedTessRep", KOVStepTools::SetPreferedTessRep},
+      {"PrdTo3DPart", KOVStepTools::SetPrdTo3DPartAuthorized},
+      {"GenericNaming", KOVStepTools::SetGenericNamingEnabled},
+      {"STEPCompress", KOVStepTools::SetActiveSTEPCompress},
   };
   return s;
 }
@@ -78,9 +77,7 @@ bool KOVHostImport::SetSwitch(const std::string& name, const std::string& value)
   return false;
 }
 
-void KOVHostImport::ResetSwitches() {
-  for (const auto& s : Switches()) s.set(s.ordinary);
-}
+void KOVHostImport::ResetSwitches() { KOVStepTools::InitFlags(0); }
 
 std::string KOVHostImport::CheckFile(const std::string& path) {
   struct stat st{};

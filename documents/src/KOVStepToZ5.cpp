@@ -75,13 +75,13 @@ KOVUnicodeString ExtensionOf(const KOVUnicodeString& path) {
 struct KOVStepToZ5Run {
   KOVIExchangeInputDocument_var input;
   KOVIExchangeOutputDocument_var output;
-  KOVBaseUnknown_var outputObject;
+  bool made = false;
   KOVIExchangeLogError_var log;
   bool outputClosed = false;
   bool logClosed = false;
 
   void CloseOutput() {
-    if (outputObject && output && !outputClosed) {
+    if (made && output && !outputClosed) {
       outputClosed = true;
       Timed(98, [&] { return output->Close(); });
     }
@@ -231,10 +231,10 @@ HRESULT KOVStepToZ5::Run(KOVStepToZ5Run& run) {
     if (k == 0) outputName = "PLMZ5_Kinematic";
     else if (k == 1) outputName = "PLMZ5_Mechanism";
   }
-  hr = KOVInstantiateComponent(outputName, KOVIExchangeOutputDocument::ClassIID(), run.outputObject.Out());
-  if (FAILED(hr) || !run.outputObject) return FAILED(hr) ? hr : E_FAIL;
-  run.output = run.outputObject;
-  if (!run.output) return E_FAIL;
+  // The out-pointer must be of the interface asked for: an interface pointer is not a base-object pointer.
+  hr = KOVInstantiateComponent(outputName, KOVIExchangeOutputDocument::ClassIID(), run.output.Out());
+  if (FAILED(hr) || !run.output) return FAILED(hr) ? hr : E_FAIL;
+  run.made = true;
   Timed(96, [&] { return run.output->Initialize(); });
 
   // Conversion options.
@@ -265,7 +265,7 @@ HRESULT KOVStepToZ5::Run(KOVStepToZ5Run& run) {
   if (converted != S_OK) return FAILED(converted) ? converted : E_FAIL;
 
   // Created document.
-  KOVIDXImportedObject_var imported(run.outputObject);
+  KOVIDXImportedObject_var imported(run.output);
   if (imported) imported->GetImportedDocument(_CreatedDocument);
 
   // End: the output document and the log are closed before the run's handles go.
@@ -319,7 +319,7 @@ void KOVStepToZ5::AppendHealingOptions() {
   const bool noSimplify = Defined("KOVDXNoSimplifyInDefaultMode");
   if (oldOptimize) return;
 
-  KOVBaseUnknown_var component;
+  KOVIQivStepSettingAtt_var component;
   HRESULT hr = KOVInstantiateComponent("KOVQivStepSettingCtrl", KOVIQivStepSettingAtt::ClassIID(), component.Out());
   if (FAILED(hr) || !component) return;
   KOVIAStepSettingAtt_var settings(component);
