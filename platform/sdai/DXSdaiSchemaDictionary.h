@@ -59,5 +59,7 @@ class DXSdaiSchemaDictionary {
   constexpr explicit DXSdaiSchemaDictionary(DXSdaiSchemaId id) : _id(id) {}
 
  private:
+  int SupplementRowOf(int index) const;   // row behind a supplement index, -1 for the schema's own entities
+
   DXSdaiSchemaId _id;
 };
