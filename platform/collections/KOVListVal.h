@@ -2,16 +2,16 @@
 #pragma once
 #include <algorithm>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "KOVError.h"
 #include "KOVTypes.h"
 
-// Positions run from 1 to Size(). Reading or removing outside that range throws a KOVError
-// rather than touching memory it does not own. Handles held as values are released when
-// the list drops them.
+// Positions run from 1 to Size(). Reading outside that range throws std::out_of_range rather
+// than touching memory the list does not own; inserting or removing there answers false.
+// Handles held as values are released when the list drops them.
 template <class T>
 class KOVListVal {
  public:
@@ -32,11 +32,16 @@ class KOVListVal {
   void Append(T&& value) { _items.push_back(std::move(value)); }
   void Append(const KOVListVal& other) { _items.insert(_items.end(), other._items.begin(), other._items.end()); }
   // Inserts before position (Size()+1 appends).
-  void InsertAt(int position, const T& value) {
-    if (position == Size() + 1) return Append(value);
-    _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(Index(position)), value);
+  bool InsertAt(int position, const T& value) {
+    if (position < 1 || position > Size() + 1) return false;
+    _items.insert(_items.begin() + (position - 1), value);
+    return true;
   }
-  void RemovePosition(int position) { _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(Index(position))); }
+  bool RemovePosition(int position) {
+    if (position < 1 || position > Size()) return false;
+    _items.erase(_items.begin() + (position - 1));
+    return true;
+  }
   // Removes the first element equal to value: S_OK, or S_FALSE when there is none.
   HRESULT RemoveValue(const T& value) {
     auto it = std::find(_items.begin(), _items.end(), value);
@@ -63,8 +68,7 @@ class KOVListVal {
  private:
   size_t Index(int position) const {
     if (position < 1 || position > Size())
-      KOVError("list position " + std::to_string(position) + " outside 1.." + std::to_string(Size()), "KOVCollection")
-          .Throw(__FILE__, __LINE__);
+      throw std::out_of_range("list position " + std::to_string(position) + " outside 1.." + std::to_string(Size()));
     return static_cast<size_t>(position - 1);
   }
   std::vector<T> _items;

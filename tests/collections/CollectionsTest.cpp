@@ -1,6 +1,8 @@
 // Collections: 1-based positions, removal, lookup, handle release and the label dictionary.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "KOVHashDico.h"
 #include "KOVListPtr.h"
 #include "KOVListValKOVUnicodeString.h"
@@ -21,9 +23,11 @@ TEST(Collections, PositionsAreOneBasedAndChecked) {
   EXPECT_EQ(names.Size(), 3);
   EXPECT_EQ(names[1], KOVUnicodeString("a"));
   EXPECT_EQ(names[3], KOVUnicodeString("c"));
-  for (int bad : {0, 4, -1}) EXPECT_THROW(names[bad], KOVError) << bad;
-  EXPECT_THROW(names.RemovePosition(4), KOVError);
-  names.RemovePosition(2);
+  for (int bad : {0, 4, -1}) EXPECT_THROW(names[bad], std::out_of_range) << bad;
+  EXPECT_FALSE(names.RemovePosition(4));
+  EXPECT_FALSE(names.RemovePosition(0));
+  EXPECT_FALSE(names.InsertAt(5, "x"));
+  EXPECT_TRUE(names.RemovePosition(2));
   EXPECT_EQ(names, (KOVListValKOVUnicodeString{"a", "c"}));
   names.InsertAt(2, "b");
   names.InsertAt(4, "d");
