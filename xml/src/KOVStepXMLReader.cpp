@@ -156,7 +156,7 @@ void KOVStepXMLReader::Reset() {
 HRESULT KOVStepXMLReader::StartDocument() {
   Reset();
   _messages.clear();
-  _representations.clear();
+  _representations.RemoveAll();
   _roots.clear();
   for (const auto& pair : kPairs) {
     if (_containerOfElement.count(pair[0]) || _elementOfContainer.count(pair[1])) continue;
@@ -203,7 +203,12 @@ void KOVStepXMLReader::AddParserMessage(const KOVSAXParseException& exception) {
                        0});
 }
 
-HRESULT KOVStepXMLReader::GetRepresentations(std::vector<KOVBaseUnknown_var>& list) const {
+const std::vector<KOVStepXMLNode*>* KOVStepXMLReader::GetTrackedList(const std::string& key) const {
+  auto it = _tracked.find(key);
+  return it == _tracked.end() ? nullptr : &it->second;
+}
+
+HRESULT KOVStepXMLReader::GetRepresentations(KOVListValKOVIExchangeRepresentation_var& list) const {
   list = _representations;
   return S_OK;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "KOVIExchangeRepresentation.h"
 #include "KOVSAXDefaultHandler.h"
 #include "KOVStepXMLNodeContainer.h"
 #include "KOVVar.h"
@@ -34,11 +35,13 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   HRESULT ReportParserError(const KOVSAXParseException* exception);
   void AddParserMessage(const KOVSAXParseException& exception);
 
-  HRESULT GetRepresentations(std::vector<KOVBaseUnknown_var>& list) const;
+  HRESULT GetRepresentations(KOVListValKOVIExchangeRepresentation_var& list) const;
   HRESULT GetNodeContainer(KOVVar<KOVStepXMLNodeContainer>& container) const;
   const std::vector<Message>& GetMessages() const { return _messages; }
   // The part versions that no single occurrence instantiates, found at the end of the document.
   const std::vector<KOVStepXMLNode*>& GetRoots() const { return _roots; }
+  // The nodes filed under a tracked key so far; null for a key that is not tracked.
+  const std::vector<KOVStepXMLNode*>* GetTrackedList(const std::string& key) const;
 
   HRESULT OpenObject(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes, KOVStepXMLNode*& node);
   HRESULT LinkReference(const KOVDXUnicodeString& tag, const KOVUnicodeString& uid);
@@ -60,7 +63,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
 
   KOVUnicodeString _filePath;
   std::vector<Message> _messages;
-  std::vector<KOVBaseUnknown_var> _representations;
+  KOVListValKOVIExchangeRepresentation_var _representations;
   KOVStepXMLNode* _root = nullptr;
   KOVVar<KOVStepXMLNodeContainer> _container;
   std::unordered_map<std::string, std::vector<KOVStepXMLNode*>> _tracked;
