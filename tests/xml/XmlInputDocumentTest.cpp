@@ -286,7 +286,9 @@ TEST_F(XmlDocumentTest, ABrokenArchiveFailsAndLeavesNothingBehind) {
     EXPECT_EQ(run.hr, E_UNEXPECTED);
     temp = run.doc->GetTemporaryDirectory().str();
   }
-  if (!temp.empty()) EXPECT_FALSE(fs::exists(temp));
+  if (!temp.empty()) {
+    EXPECT_FALSE(fs::exists(temp));
+  }
   EXPECT_TRUE(fs::exists(packed));
 }
 
