@@ -1,6 +1,6 @@
 // KOVExchangeVariabilityEffectivityInfos: the product specifications a variability effectivity refers to.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 
 struct KOVExchangeVariabilityEffectivityInfos {

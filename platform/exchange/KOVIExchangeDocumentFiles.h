@@ -1,6 +1,6 @@
 // KOVIExchangeDocumentFiles: the files a document consists of.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVVar.h"
 
 class KOVIExchangeDocumentFiles : public virtual KOVBaseUnknown {

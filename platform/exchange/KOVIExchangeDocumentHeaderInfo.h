@@ -1,6 +1,6 @@
 // KOVIExchangeDocumentHeaderInfo: header and identification of the document an input document stands for.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 

@@ -1,13 +1,13 @@
 // KOVIExchangeEffectivityElement: one condition under which an occurrence or configuration applies.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListVal.h"
 #include "KOVExchangeVariabilityEffectivityInfos.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
 class KOVIExchangeEffectivityElement;
 using KOVIExchangeEffectivityElement_var = KOVVar<KOVIExchangeEffectivityElement>;
-using KOVListValKOVIExchangeEffectivityElement_var = KOVExchangeListVal<KOVIExchangeEffectivityElement_var>;
+KOV_DECLARE_LISTVAL(KOVIExchangeEffectivityElement_var)
 
 // Every element answers its kind, indication and context; the operations of another kind answer E_NOTIMPL.
 class KOVIExchangeEffectivityElement : public virtual KOVBaseUnknown {

@@ -1,6 +1,6 @@
 // KOVIExchangeInputDocument: a file opened for import, handing out its representations by name.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListVal.h"
 #include "KOVIExchangeLogError.h"
 #include "KOVIExchangeRepresentation.h"
 #include "KOVUnicodeString.h"
@@ -23,4 +23,4 @@ class KOVIExchangeInputDocument : public virtual KOVBaseUnknown {
 
 KOV_DEFINE_IID(KOVIExchangeInputDocument)
 KOV_DECLARE_VAR(KOVIExchangeInputDocument)
-using KOVListValKOVIExchangeInputDocument_var = KOVExchangeListVal<KOVIExchangeInputDocument_var>;
+KOV_DECLARE_LISTVAL(KOVIExchangeInputDocument_var)

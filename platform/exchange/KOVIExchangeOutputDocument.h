@@ -1,6 +1,6 @@
 // KOVIExchangeOutputDocument: the host's side of a conversion, which walks an input document.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVIExchangeLogError.h"
 #include "KOVVar.h"

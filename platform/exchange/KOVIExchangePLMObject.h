@@ -1,6 +1,6 @@
 // KOVIExchangePLMObject: PDM information of an exchanged object (owner, approval, revision).
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 

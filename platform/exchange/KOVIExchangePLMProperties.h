@@ -1,6 +1,6 @@
 // KOVIExchangePLMProperties: the PLM type and typed attributes of an exchanged object.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 

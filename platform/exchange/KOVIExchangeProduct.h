@@ -1,6 +1,6 @@
 // KOVIExchangeProduct: one product of the product structure, its document and its occurrences.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListVal.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVIExchangeProductInstance.h"
 #include "KOVUnicodeString.h"
@@ -26,4 +26,4 @@ class KOVIExchangeProduct : public virtual KOVBaseUnknown {
 
 KOV_DEFINE_IID(KOVIExchangeProduct)
 KOV_DECLARE_VAR(KOVIExchangeProduct)
-using KOVListValKOVIExchangeProduct_var = KOVExchangeListVal<KOVIExchangeProduct_var>;
+KOV_DECLARE_LISTVAL(KOVIExchangeProduct_var)

@@ -1,6 +1,6 @@
 // KOVIExchangeProductInstance: one occurrence of a product inside its parent, with its placement.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListVal.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
@@ -20,4 +20,4 @@ class KOVIExchangeProductInstance : public virtual KOVBaseUnknown {
 
 KOV_DEFINE_IID(KOVIExchangeProductInstance)
 KOV_DECLARE_VAR(KOVIExchangeProductInstance)
-using KOVListValKOVIExchangeProductInstance_var = KOVExchangeListVal<KOVIExchangeProductInstance_var>;
+KOV_DECLARE_LISTVAL(KOVIExchangeProductInstance_var)

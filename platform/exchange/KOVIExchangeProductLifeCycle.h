@@ -1,6 +1,6 @@
 // KOVIExchangeProductLifeCycle: identifiers, versions, dates and approval of a product or document.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 

@@ -1,6 +1,6 @@
 // KOVIExchangeRepresentation: one representation of a document, asked for by its type name.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListVal.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
@@ -13,4 +13,4 @@ class KOVIExchangeRepresentation : public virtual KOVBaseUnknown {
 
 KOV_DEFINE_IID(KOVIExchangeRepresentation)
 KOV_DECLARE_VAR(KOVIExchangeRepresentation)
-using KOVListValKOVIExchangeRepresentation_var = KOVExchangeListVal<KOVIExchangeRepresentation_var>;
+KOV_DECLARE_LISTVAL(KOVIExchangeRepresentation_var)

@@ -1,6 +1,6 @@
 // KOVIResolvedInputFilter: the host's choice of which items of a file to import.
 #pragma once
-#include "KOVExchangeListVal.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 

@@ -25,7 +25,9 @@ struct DXSdaiEntityInfo {
   bool isAbstract;
   std::uint16_t supertypeBegin, supertypeCount;   // into the schema's supertype index table
   std::uint32_t attributeBegin, attributeCount;   // all explicit attributes in Part 21 order, inherited first
-  std::uint32_t ownAttributeBegin;                // first of the entity's own attributes (complex partials)
+  std::uint32_t ownAttributeBegin;                // k of the first of the entity's own attributes (complex partials)
+  std::uint32_t ancestorBegin;                    // into the schema's table of sorted supertype closures
+  std::uint16_t ancestorCount;
 };
 
 class DXSdaiSchemaDictionary {
@@ -51,7 +53,7 @@ class DXSdaiSchemaDictionary {
   // Position of an attribute (case-insensitive) among the entity's explicit attributes, -1 when it has none.
   int FindAttribute(int entityIndex, std::string_view attributeName) const;
 
-  explicit DXSdaiSchemaDictionary(DXSdaiSchemaId id) : _id(id) {}
+  constexpr explicit DXSdaiSchemaDictionary(DXSdaiSchemaId id) : _id(id) {}
 
  private:
   DXSdaiSchemaId _id;

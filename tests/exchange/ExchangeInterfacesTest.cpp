@@ -1,6 +1,8 @@
 // Minimal implementations of the product-structure interfaces: queries, counts and the walk a host makes.
 #include <gtest/gtest.h>
 
+#include "KOVComponentRegistry.h"
+
 #include "KOVIAStepSettingAtt.h"
 #include "KOVIDXImportedObject.h"
 #include "KOVIExchangeAdvProgressTask.h"
@@ -329,6 +331,97 @@ TEST(ExchangeInterfaces, FilterAndLogAreHeldByReference) {
   log->AddLine("Set YUp Orientation", 4, 2);
   ASSERT_EQ(log->lines.Size(), 1);
   EXPECT_EQ(log->lines[1], KOVUnicodeString("Set YUp Orientation 4 2"));
+}
+
+// An output document as a host writes it: records the options and the walk, hands out what it made.
+class FakeOutput : public KOVIExchangeOutputDocument, public KOVIDXImportedObject, Tracked {
+  KOV_IMPLEMENTS(FakeOutput, KOVIExchangeOutputDocument, KOVIDXImportedObject)
+ public:
+  HRESULT Initialize() override { return S_OK; }
+  HRESULT SetConversionOptions(const KOVListValKOVUnicodeString& names,
+                               const KOVListValKOVUnicodeString& values) override {
+    if (names.Size() != values.Size()) return E_INVALIDARG;
+    for (int i = 1; i <= names.Size(); ++i) options.Append(names[i] + "=" + values[i]);
+    return S_OK;
+  }
+  HRESULT Convert(const KOVIExchangeInputDocument_var& input) override {
+    KOVIExchangeRepresentation_var representation;
+    if (!input || input->GetRepresentation("ProductStructureRepresentation", representation) != S_OK) return 1;
+    KOVIExchangeProductRepresentation_var structure = representation;
+    KOVListValKOVIExchangeProduct_var roots;
+    if (!structure || FAILED(structure->GetRootProducts(roots))) return 1;
+    for (const auto& root : roots) Walk(root, "", tree);
+    _created = representation;
+    if (_log) _log->AddLine("converted", 4, 2);
+    return 0;
+  }
+  HRESULT Close() override {
+    _log = nullptr;
+    return S_OK;
+  }
+  HRESULT SetLogError(KOVIExchangeLogError* log) override {
+    _log = log;
+    return S_OK;
+  }
+  HRESULT GetImportedDocument(KOVBaseUnknown_var& document) override {
+    document = _created;
+    return document ? S_OK : E_FAIL;
+  }
+  KOVListValKOVUnicodeString options;
+  KOVListValKOVUnicodeString tree;
+
+ private:
+  KOVIExchangeLogError_var _log;
+  KOVBaseUnknown_var _created;
+};
+
+TEST(ExchangeInterfaces, ConversionThroughComponentsCreatedByName) {
+  KOVComponentRegistry::Instance().Register("TestOutputDocument", [] { return new FakeOutput; });
+  KOVComponentRegistry::Instance().Register("TestInputDocument", [] { return new FakeDocument; });
+  {
+    KOVIExchangeInputDocument_var input;
+    ASSERT_EQ(KOVInstantiateComponent("TestInputDocument", IID_KOVIExchangeInputDocument, input.Out()), S_OK);
+    KOVIExchangeOutputDocument_var output;
+    ASSERT_EQ(KOVInstantiateComponent("TestOutputDocument", IID_KOVIExchangeOutputDocument, output.Out()), S_OK);
+    KOVIExchangeInputDocument_var none;
+    EXPECT_TRUE(FAILED(KOVInstantiateComponent("TestOutputDocument", IID_KOVIExchangeInputDocument, none.Out())));
+    EXPECT_FALSE(none);
+    ASSERT_EQ(input->RefCount(), 1u);
+
+    KOVVar<FakeLog> log;
+    log.Attach(new FakeLog);
+    ASSERT_EQ(input->Initialize("asm.stp"), S_OK);
+    ASSERT_EQ(output->Initialize(), S_OK);
+    KOVListValKOVUnicodeString names, values;
+    names.Append("DisplayAxis");
+    values.Append("RotateZXY");
+    ASSERT_EQ(output->SetConversionOptions(names, values), S_OK);
+    names.Append("Unpaired");
+    EXPECT_EQ(output->SetConversionOptions(names, values), E_INVALIDARG);
+    ASSERT_EQ(output->SetLogError(log.get()), S_OK);
+    ASSERT_EQ(output->Convert(input), 0);
+    EXPECT_EQ(output->Convert(nullptr), 1);
+    ASSERT_EQ(input->Close(), S_OK);
+
+    KOVIDXImportedObject_var imported = output;
+    ASSERT_TRUE(imported);
+    KOVBaseUnknown_var created;
+    ASSERT_EQ(imported->GetImportedDocument(created), S_OK);
+    EXPECT_TRUE(KOVIExchangeProductRepresentation_var(created));
+    ASSERT_EQ(output->Close(), S_OK);
+    EXPECT_EQ(log->RefCount(), 1u);
+
+    auto* recorded = dynamic_cast<FakeOutput*>(output->GetImpl());
+    ASSERT_NE(recorded, nullptr);
+    ASSERT_EQ(recorded->options.Size(), 1);
+    EXPECT_EQ(recorded->options[1], KOVUnicodeString("DisplayAxis=RotateZXY"));
+    EXPECT_EQ(recorded->tree.Size(), 5);
+    ASSERT_EQ(log->lines.Size(), 1);
+    EXPECT_EQ(log->lines[1], KOVUnicodeString("converted 4 2"));
+  }
+  KOVComponentRegistry::Instance().Unregister("TestOutputDocument");
+  KOVComponentRegistry::Instance().Unregister("TestInputDocument");
+  EXPECT_EQ(g_alive, 0);
 }
 
 }  // namespace

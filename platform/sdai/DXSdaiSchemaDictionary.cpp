@@ -1,0 +1,207 @@
+// DXSdaiSchemaDictionary: lookups over the generated schema tables and the supplement entities.
+#include "DXSdaiSchemaDictionary.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "DXSdaiSchemaTable.h"
+#include "DXSdaiSupplementEntities.h"
+
+namespace {
+
+constexpr DXSdaiSchemaDictionary kDictionaries[] = {
+    DXSdaiSchemaDictionary(DXSdaiSchemaId::AP203e1), DXSdaiSchemaDictionary(DXSdaiSchemaId::AP203e2),
+    DXSdaiSchemaDictionary(DXSdaiSchemaId::AP214),   DXSdaiSchemaDictionary(DXSdaiSchemaId::AP242e1),
+    DXSdaiSchemaDictionary(DXSdaiSchemaId::AP242e2)};
+
+// Answered for an index or position out of range, so that a bad index reads as an empty entity.
+constexpr DXSdaiEntityInfo kNoEntity = {"", false, 0, 0, 0, 0, 0, 0, 0};
+constexpr DXSdaiAttributeInfo kNoAttribute = {"", DXSdaiAttrType::Other, "", false, false};
+
+const DXSdaiSchemaTable& TableOf(DXSdaiSchemaId id) {
+  switch (id) {
+    case DXSdaiSchemaId::AP203e1: return kDXSdaiSchemaTableAP203e1;
+    case DXSdaiSchemaId::AP203e2: return kDXSdaiSchemaTableAP203e2;
+    case DXSdaiSchemaId::AP214: return kDXSdaiSchemaTableAP214;
+    case DXSdaiSchemaId::AP242e1: return kDXSdaiSchemaTableAP242e1;
+    default: return kDXSdaiSchemaTableAP242e2;
+  }
+}
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// Compares a name as written (any case) with an upper-case table name.
+int CompareName(std::string_view name, const char* upper) {
+  size_t i = 0;
+  for (; i < name.size() && upper[i] != '\0'; ++i) {
+    const unsigned char a = static_cast<unsigned char>(Upper(name[i]));
+    const unsigned char b = static_cast<unsigned char>(upper[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (i < name.size()) return 1;
+  return upper[i] == '\0' ? 0 : -1;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+// AP242's edition from an object identifier such as "{ 1 0 10303 442 1 1 4 }": the number after 442.
+DXSdaiSchemaId AP242Edition(std::string_view identifier) {
+  std::vector<std::string_view> parts;
+  size_t i = 0;
+  while (i < identifier.size()) {
+    while (i < identifier.size() && (std::isspace(static_cast<unsigned char>(identifier[i])) || identifier[i] == '{'))
+      ++i;
+    size_t start = i;
+    while (i < identifier.size() && !std::isspace(static_cast<unsigned char>(identifier[i])) && identifier[i] != '}')
+      ++i;
+    if (i > start) parts.push_back(identifier.substr(start, i - start));
+    if (i < identifier.size() && identifier[i] == '}') break;
+  }
+  for (size_t k = 0; k + 2 < parts.size(); ++k) {
+    if (parts[k] == "10303" && parts[k + 1] == "442") {
+      return parts[k + 2] == "1" ? DXSdaiSchemaId::AP242e1 : DXSdaiSchemaId::AP242e2;
+    }
+  }
+  return DXSdaiSchemaId::AP242e2;
+}
+
+}  // namespace
+
+const DXSdaiSchemaDictionary* DXSdaiSchemaDictionary::ForFileSchema(std::string_view fileSchema) {
+  const size_t brace = fileSchema.find('{');
+  const std::string_view name = Trim(fileSchema.substr(0, brace));
+  const std::string_view identifier = brace == std::string_view::npos ? std::string_view() : fileSchema.substr(brace);
+  static constexpr struct {
+    std::string_view name;
+    DXSdaiSchemaId id;
+  } kNames[] = {
+      {"CONFIG_CONTROL_DESIGN", DXSdaiSchemaId::AP203e1},
+      {"AP203_CONFIGURATION_CONTROLLED_3D_DESIGN_OF_MECHANICAL_PARTS_AND_ASSEMBLIES_MIM_LF", DXSdaiSchemaId::AP203e2},
+      {"AUTOMOTIVE_DESIGN", DXSdaiSchemaId::AP214},
+      {"AUTOMOTIVE_DESIGN_CC1", DXSdaiSchemaId::AP214},
+      {"AUTOMOTIVE_DESIGN_CC2", DXSdaiSchemaId::AP214},
+      {"AUTOMOTIVE_DESIGN_CC6", DXSdaiSchemaId::AP214},
+  };
+  for (const auto& entry : kNames) {
+    if (EqualsIgnoringCase(name, entry.name)) return &Get(entry.id);
+  }
+  if (EqualsIgnoringCase(name, "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF")) return &Get(AP242Edition(identifier));
+  return nullptr;
+}
+
+const DXSdaiSchemaDictionary& DXSdaiSchemaDictionary::Get(DXSdaiSchemaId id) {
+  const auto index = static_cast<size_t>(id);
+  return index < std::size(kDictionaries) ? kDictionaries[index] : kDictionaries[std::size(kDictionaries) - 1];
+}
+
+const char* DXSdaiSchemaDictionary::SchemaName() const { return TableOf(_id).schemaName; }
+
+namespace {
+
+// The supplement row behind a dictionary index past the generated table, -1 when there is none.
+int SupplementRow(DXSdaiSchemaId id, int position) {
+  if (position < 0) return -1;
+  for (int row = 0; row < DXSdaiSupplementEntities::Count(); ++row) {
+    if (!DXSdaiSupplementEntities::AppliesTo(row, id)) continue;
+    if (position-- == 0) return row;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int DXSdaiSchemaDictionary::EntityCount() const {
+  int count = static_cast<int>(TableOf(_id).entityCount);
+  for (int row = 0; row < DXSdaiSupplementEntities::Count(); ++row) {
+    if (DXSdaiSupplementEntities::AppliesTo(row, _id)) ++count;
+  }
+  return count;
+}
+
+int DXSdaiSchemaDictionary::FindEntity(std::string_view name) const {
+  const DXSdaiSchemaTable& table = TableOf(_id);
+  const DXSdaiEntityInfo* begin = table.entities;
+  const DXSdaiEntityInfo* end = table.entities + table.entityCount;
+  const DXSdaiEntityInfo* found = std::lower_bound(
+      begin, end, name, [](const DXSdaiEntityInfo& entity, std::string_view key) { return CompareName(key, entity.name) > 0; });
+  if (found != end && CompareName(name, found->name) == 0) return static_cast<int>(found - begin);
+  int position = static_cast<int>(table.entityCount);
+  for (int row = 0; row < DXSdaiSupplementEntities::Count(); ++row) {
+    if (!DXSdaiSupplementEntities::AppliesTo(row, _id)) continue;
+    if (CompareName(name, DXSdaiSupplementEntities::Entry(row).info.name) == 0) return position;
+    ++position;
+  }
+  return -1;
+}
+
+const DXSdaiEntityInfo& DXSdaiSchemaDictionary::Entity(int index) const {
+  const DXSdaiSchemaTable& table = TableOf(_id);
+  if (index >= 0 && static_cast<std::uint32_t>(index) < table.entityCount) return table.entities[index];
+  const int row = SupplementRow(_id, index - static_cast<int>(table.entityCount));
+  return row < 0 ? kNoEntity : DXSdaiSupplementEntities::Entry(row).info;
+}
+
+int DXSdaiSchemaDictionary::SupertypeCount(int index) const { return Entity(index).supertypeCount; }
+
+int DXSdaiSchemaDictionary::Supertype(int index, int k) const {
+  const DXSdaiSchemaTable& table = TableOf(_id);
+  const DXSdaiEntityInfo& entity = Entity(index);
+  if (k < 0 || k >= entity.supertypeCount) return -1;
+  if (index >= 0 && static_cast<std::uint32_t>(index) < table.entityCount) {
+    return table.supertypes[entity.supertypeBegin + k];
+  }
+  const int row = SupplementRow(_id, index - static_cast<int>(table.entityCount));
+  return FindEntity(DXSdaiSupplementEntities::Entry(row).supertypes[k]);
+}
+
+bool DXSdaiSchemaDictionary::IsSubtypeOf(int index, int ancestor) const {
+  const DXSdaiSchemaTable& table = TableOf(_id);
+  const int count = EntityCount();
+  if (index < 0 || ancestor < 0 || index >= count || ancestor >= count) return false;
+  if (index == ancestor) return true;
+  if (static_cast<std::uint32_t>(index) < table.entityCount) {
+    // Generated entities never derive from supplement entries.
+    if (static_cast<std::uint32_t>(ancestor) >= table.entityCount) return false;
+    const DXSdaiEntityInfo& entity = table.entities[index];
+    const std::uint16_t* first = table.ancestors + entity.ancestorBegin;
+    const std::uint16_t* last = first + entity.ancestorCount;
+    return std::binary_search(first, last, static_cast<std::uint16_t>(ancestor));
+  }
+  const int supertypes = SupertypeCount(index);
+  for (int k = 0; k < supertypes; ++k) {
+    const int supertype = Supertype(index, k);
+    if (supertype >= 0 && IsSubtypeOf(supertype, ancestor)) return true;
+  }
+  return false;
+}
+
+const DXSdaiAttributeInfo& DXSdaiSchemaDictionary::Attribute(int entityIndex, int k) const {
+  const DXSdaiSchemaTable& table = TableOf(_id);
+  const DXSdaiEntityInfo& entity = Entity(entityIndex);
+  if (k < 0 || static_cast<std::uint32_t>(k) >= entity.attributeCount) return kNoAttribute;
+  if (static_cast<std::uint32_t>(entityIndex) < table.entityCount) {
+    return table.attributes[table.attributeOrder[entity.attributeBegin + k]];
+  }
+  return DXSdaiSupplementEntities::Attribute(static_cast<int>(entity.attributeBegin) + k);
+}
+
+int DXSdaiSchemaDictionary::FindAttribute(int entityIndex, std::string_view attributeName) const {
+  const int count = static_cast<int>(Entity(entityIndex).attributeCount);
+  for (int k = 0; k < count; ++k) {
+    if (CompareName(attributeName, Attribute(entityIndex, k).name) == 0) return k;
+  }
+  return -1;
+}
