@@ -1,6 +1,7 @@
 // The XML input document: schema choice and pre-pass, severity rule, unpacking, refused and broken files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "KOVComponentRegistry.h"
+#include "KOVDisplayAdvController.h"
 #include "KOVExchangeErr.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepXMLInputDocument.h"
@@ -188,6 +190,50 @@ TEST_F(XmlDocumentTest, BrokenFilesFail) {
     EXPECT_EQ(run.doc->GetNodeContainer(), nullptr);
     for (const auto& l : run.lines) EXPECT_EQ(l.text.find("lollol"), std::string::npos);
   }
+}
+
+class RecordingProgress : public KOVIExchangeAdvProgressTask {
+  KOV_IMPLEMENTS(RecordingProgress, KOVIExchangeAdvProgressTask)
+ public:
+  HRESULT NotifyProgress(int) override { return S_OK; }
+  HRESULT SetNumberOfSteps(int count) override {
+    steps.push_back(count);
+    return S_OK;
+  }
+  std::vector<int> steps;
+};
+
+TEST_F(XmlDocumentTest, TheProgressDisplayGetsOneStepPerPartViewAfterTheFirst) {
+  KOVVar<RecordingProgress> progress;
+  progress.Attach(new RecordingProgress);
+  KOVDisplayAdvController::SetCurrentController(KOVIExchangeAdvProgressTask_var(progress.get()));
+  EXPECT_EQ(Run(kDoc / "one_part.stpx").hr, S_OK);
+  EXPECT_EQ(Run(kDoc / "nothing_to_read.stpx").hr, S_FALSE);
+  KOVDisplayAdvController::SetCurrentController(nullptr);
+  EXPECT_EQ(progress->steps, std::vector<int>{2});
+}
+
+TEST_F(XmlDocumentTest, FilesThatCannotBeReadFailBeforeTheParse) {
+  fs::path fifo = dir / "pipe.stpx";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& path : {dir / "missing.stpx", fifo, dir}) {
+    SCOPED_TRACE(path.string());
+    Import run = Run(path);
+    EXPECT_EQ(run.hr, E_FAIL);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.back().text,
+              "KOVStepXMLInputDocument: ERROR! Input Source Creation failed from file: " + path.string());
+    EXPECT_EQ(run.lines.back().kind, 4);
+    EXPECT_EQ(run.lines.back().severity, 2);
+  }
+}
+
+TEST_F(XmlDocumentTest, ASchemaThatDoesNotLoadMeansNoValidation) {
+  std::ofstream(dir / "res/resources/STEPAP242_XSD/bom.xsd", std::ios::trunc) << "<xs:schema xmlns:xs=\"oops\">";
+  Import run = Run(kDoc / "validation_error.stpx");
+  EXPECT_EQ(run.hr, S_OK);
+  EXPECT_TRUE(run.Has("WARNING! XSD file not accessible, the validation will not be performed", 1));
+  EXPECT_EQ(run.Errors(), 0);
 }
 
 TEST_F(XmlDocumentTest, NothingToReadKeepsTheTree) {

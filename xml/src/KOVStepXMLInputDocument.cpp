@@ -2,8 +2,10 @@
 #include "KOVStepXMLInputDocument.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "KOVDXFileServices.h"
+#include "KOVDisplayAdvController.h"
 #include "KOVEnvironment.h"
 #include "KOVExchangeErr.h"
 #include "KOVIXMLSchemaLoader.h"
@@ -14,10 +16,6 @@
 #include "KOVStepXMLXSDChooser.h"
 #include "KOVSysRTVWalker.h"
 #include "KOVToken.h"
-#if __has_include("KOVDisplayAdvController.h")
-#include "KOVDisplayAdvController.h"
-#define RAVELIN_HAS_PROGRESS_CONTROLLER 1
-#endif
 
 namespace {
 // Read once when the library is loaded.
@@ -148,13 +146,11 @@ HRESULT KOVStepXMLInputDocument::Initialize(const KOVUnicodeString& path) {
                       0, 1);
     return S_FALSE;
   }
-#ifdef RAVELIN_HAS_PROGRESS_CONTROLLER
   KOVIExchangeAdvProgressTask_var progress;
   if (SUCCEEDED(KOVDisplayAdvController::GetCurrentController(progress)) && progress) {
     std::uint64_t count = _nodeContainer->GetPartViewCount();
     progress->SetNumberOfSteps(count == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(count - 1, INT32_MAX)));
   }
-#endif
   return r;
 }
 
