@@ -277,7 +277,8 @@ std::unique_ptr<KOVListPtrDXSdaiAppInstance> KOVSTEPImportInterface::GetListOfIt
     if (mark && annotation) KOVStepImpElement::SetGeometryFromAnnotationSet(instance);
   };
   auto addFaces = [&](DXSdaiAppInstance* shell) {
-    for (DXSdaiAppInstance* face : *GetFacesFromShell(shell)) add(face, true);
+    const std::unique_ptr<KOVListPtrDXSdaiAppInstance> faces = GetFacesFromShell(shell);
+    for (DXSdaiAppInstance* face : *faces) add(face, true);
   };
   auto missing = [&](DXSdaiAppInstance* item, const char* attribute) {
     Trace()->TraPut(4, "<E> KOVSTEPImportInterface::GetListOfItems: %s of %s missing, item skipped\n", attribute,
