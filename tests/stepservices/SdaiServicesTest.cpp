@@ -87,7 +87,7 @@ TEST_F(UnitTest, MeasuresWithUnits) {
       {86, "MKS", S_OK, 0.0005, "length"},     {83, "MKS", S_OK, 1.5, "mass"},
       {83, "MILLI", S_OK, 1.5, "mass"},        {88, "MKS", S_OK, kPi / 2, "angle"},
       {84, "MKS", S_FALSE, 3.0, "UNKNOWN"},    {89, "MILLI", S_FALSE, 1.0, "UNKNOWN"},
-      {90, "MKS", S_FALSE, 4.0, "UNKNOWN"},    {87, "MKS", E_FAIL, -1.0, "UNKNOWN"},
+      {90, "MKS", S_FALSE, 4.0, "UNKNOWN"},    {299, "MKS", S_OK, 0.001, "length"},    {87, "MKS", E_FAIL, -1.0, "UNKNOWN"},
       {85, "IMPERIAL", E_FAIL, -1.0, "UNKNOWN"},
   };
   for (const Case& c : cases) {
