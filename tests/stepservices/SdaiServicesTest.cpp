@@ -12,6 +12,7 @@
 #include "KOVSTEPToolsUnit.h"
 #include "KOVStepSdaiReaders.h"
 #include "KOVStepTools.h"
+#include "KOVStepToolsPMI.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +28,9 @@ class ModelTest : public ::testing::Test {
     ASSERT_EQ(KOVStepTools::ReadStepFile(_model, kFixtures + fixture, 0, repo), 0) << fixture;
     ASSERT_NE(_model, nullptr);
     _repo = repo;
+    // The fixtures are well-formed: only entities of our own may draw a message.
+    for (const DXSdaiDiagnostic& d : _model->GetDiagnostics())
+      EXPECT_EQ(d.kind, DXSdaiDiagnosticKind::UnknownEntity) << fixture << ":" << d.line << ": " << d.message;
   }
   void TearDown() override {
     if (_repo && _model) _repo->DeleteModel(_model);
@@ -239,6 +243,24 @@ TEST_F(ReaderTest, ReverseMaps) {
   KOVAppInstanceMap layers;
   EXPECT_EQ(BuildAppInstanceMapping(_model, "PRESENTATION_LAYER_ASSIGNMENT", "ASSIGNED_ITEMS", layers), 2);
   EXPECT_EQ(GetMappedAppInstanceH(layers, At(12)), At(13));
+}
+
+class PlaceholderTest : public ModelTest {
+ protected:
+  void SetUp() override { Load("placeholders.stp"); }
+};
+
+TEST_F(PlaceholderTest, MembershipOfCalloutsAndPlanes) {
+  struct Case {
+    DXSdaiInstanceId id;
+    int callout, plane;
+  };
+  const Case cases[] = {{20, 1, 0}, {21, 0, 0}, {30, 0, 1}, {31, 0, 1}, {32, 0, 0}, {33, 0, 0}, {10, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(KOVStepToolsPMI::IsDraughtingCalloutOfPlaceHolder(At(c.id)) != 0, c.callout != 0) << "#" << c.id;
+    EXPECT_EQ(KOVStepToolsPMI::IsAnnotationPlaneOfPlaceHolder(At(c.id)) != 0, c.plane != 0) << "#" << c.id;
+  }
+  EXPECT_EQ(KOVStepToolsPMI::IsAnnotationPlaneOfPlaceHolder(nullptr), 0);
 }
 
 // ---- header queries ---------------------------------------------------------------------------
