@@ -13,6 +13,7 @@
 #include "KOVStepSdaiReaders.h"
 #include "KOVStepTools.h"
 #include "KOVStepToolsPMI.h"
+#include "KOVStepHeaderReader.h"
 
 namespace fs = std::filesystem;
 
@@ -310,6 +311,10 @@ TEST_F(HeaderTest, SchemaNameChoice) {
       {"comments and CR LF",
        "ISO-10303-21;\r\n/* a ; comment ( */HEADER;\r\nFILE_SCHEMA(/* x */('CONFIG_CONTROL_DESIGN'));\r\nENDSEC;\r\n",
        ap203e1},
+      {"header longer than one read",
+       "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('" + std::string(300000, 'x') +
+           "'),'2;1');\nFILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\nENDSEC;\n",
+       ap203e1},
       {"unknown schema", Header("'NOT_A_SCHEMA'"), nullptr},
       {"no schema", Header(""), nullptr},
       {"no header", "DATA;\n#1=CARTESIAN_POINT('',(0.,0.,0.));\nENDSEC;\n", nullptr},
@@ -328,6 +333,22 @@ TEST_F(HeaderTest, SchemaNameChoice) {
       EXPECT_EQ(std::string(name).rfind("ERROR", 0), 0u) << c.what << ": " << name;
   }
   EXPECT_EQ(std::string(KOVStepTools::GetReadSchemaName(_dir + "/missing.stp")).rfind("ERROR", 0), 0u);
+}
+
+TEST(HeaderReader, EveryTruncationIsRefusedAndTheWholeAccepted) {
+  const std::string text =
+      "ISO-10303-21;\nHEADER;/* c ) ; */\nFILE_DESCRIPTION(('a;b','c'),'2;1');\nFILE_NAME('n''1','t',('x'),(''),'p','o''s',$);\n"
+      "FILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\nENDSEC;";
+  for (size_t n = 0; n < text.size(); ++n) {
+    KOVStepHeaderReader::Header h = KOVStepHeaderReader::Parse(std::string_view(text).substr(0, n));
+    EXPECT_FALSE(h.valid) << n;
+    EXPECT_FALSE(h.error.empty()) << n;
+  }
+  KOVStepHeaderReader::Header h = KOVStepHeaderReader::Parse(text);
+  ASSERT_TRUE(h.valid) << h.error;
+  EXPECT_EQ(h.fileName, "n'1");
+  EXPECT_EQ(h.originatingSystem, "o's");
+  EXPECT_EQ(h.schemas, std::vector<std::string>{"CONFIG_CONTROL_DESIGN"});
 }
 
 TEST_F(HeaderTest, FileNameIsDecoded) {
