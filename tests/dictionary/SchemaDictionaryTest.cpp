@@ -111,7 +111,9 @@ TEST(SchemaDictionary, FileSchemaChoosesTheTable) {
     SCOPED_TRACE(c.fileSchema);
     const DXSdaiSchemaDictionary* dict = DXSdaiSchemaDictionary::ForFileSchema(c.fileSchema);
     ASSERT_EQ(dict != nullptr, c.known);
-    if (dict) EXPECT_EQ(dict->Id(), c.id);
+    if (dict) {
+      EXPECT_EQ(dict->Id(), c.id);
+    }
   }
 }
 
@@ -399,7 +401,9 @@ TEST(SchemaDictionary, SupplementsApplyExactlyWhereTheSchemaLacksTheName) {
       const DXSdaiSupplementEntity& entry = DXSdaiSupplementEntities::Entry(row);
       SCOPED_TRACE(std::string(dict.SchemaName()) + " " + entry.name);
       EXPECT_EQ(DXSdaiSupplementEntities::AppliesTo(row, id), !TableHas(id, entry.name));
-      if (row > 0) EXPECT_LT(std::string(DXSdaiSupplementEntities::Entry(row - 1).name), entry.name);
+      if (row > 0) {
+        EXPECT_LT(std::string(DXSdaiSupplementEntities::Entry(row - 1).name), entry.name);
+      }
       EXPECT_EQ(DXSdaiSupplementEntities::Find(entry.name), row);
       if (DXSdaiSupplementEntities::AppliesTo(row, id)) ++applied;
       const int e = dict.FindEntity(entry.name);
