@@ -341,7 +341,10 @@ void DXSdaiInstanceParser::ParseInstances(std::uint64_t stop) {
       const size_t mark = _out.cells.size();
       if (!ParseInstance(lexer, t)) {
         _out.cells.resize(mark);
+        // When the fault is the next instance's name (a missing ';'), recovery starts again from it.
+        const std::uint64_t at = _failOffset;
         ReportError(lexer, t, static_cast<DXSdaiInstanceId>(t.value));
+        if (at > t.offset && at < _text.size() && _text[at] == '#') lexer.Seek(at);
         SkipStatement(lexer);
       }
       continue;

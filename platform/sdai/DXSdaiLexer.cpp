@@ -83,7 +83,10 @@ DXSdaiToken DXSdaiLexer::LexNumber(std::uint64_t start) {
     else magnitude = magnitude * 10 + d;
     ++p;
   }
-  if (p == digitsStart) return Fail(DXSdaiDiagnosticKind::SyntaxError, start, "a sign must be followed by digits");
+  if (p == digitsStart) {
+    _pos = p;
+    return Fail(DXSdaiDiagnosticKind::SyntaxError, start, "a sign must be followed by digits");
+  }
   DXSdaiToken t;
   t.offset = start;
   if (p >= _limit || (_text[p] != '.' && _text[p] != 'E' && _text[p] != 'e')) {
@@ -128,6 +131,14 @@ DXSdaiToken DXSdaiLexer::LexNumber(std::uint64_t start) {
 }
 
 DXSdaiToken DXSdaiLexer::Next() {
+  const std::uint64_t before = _pos;
+  DXSdaiToken t = NextToken();
+  // Every call consumes input, so that no caller can loop on one fault.
+  if (t.kind != DXSdaiToken::End && _pos <= before) _pos = before + 1;
+  return t;
+}
+
+DXSdaiToken DXSdaiLexer::NextToken() {
   DXSdaiToken error;
   if (!SkipBlanksAndComments(error)) return error;
   DXSdaiToken t;

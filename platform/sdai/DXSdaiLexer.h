@@ -31,6 +31,7 @@ class DXSdaiLexer {
 
  private:
   DXSdaiToken Fail(DXSdaiDiagnosticKind kind, std::uint64_t offset, const char* detail);
+  DXSdaiToken NextToken();
   bool SkipBlanksAndComments(DXSdaiToken& error);
   DXSdaiToken LexNumber(std::uint64_t start);
 

@@ -197,3 +197,25 @@ int DXSdaiSchemaDictionary::FindAttribute(int entityIndex, std::string_view attr
   }
   return -1;
 }
+
+std::span<const char* const> DXSdaiSchemaDictionary::EnumerationItems(std::string_view typeName) const {
+  const DXSdaiSchemaTable& table = TableOf(_id);
+  const DXSdaiEnumerationInfo* begin = table.enumerations;
+  const DXSdaiEnumerationInfo* end = table.enumerations + table.enumerationCount;
+  const DXSdaiEnumerationInfo* found = std::lower_bound(
+      begin, end, typeName,
+      [](const DXSdaiEnumerationInfo& enumeration, std::string_view key) { return DXSdaiCompareName(key, enumeration.name) > 0; });
+  if (found != end && DXSdaiCompareName(typeName, found->name) == 0) {
+    return {table.enumerationItems + found->itemBegin, found->itemCount};
+  }
+  if (_id != DXSdaiSchemaId::AP242e2) return Donor().EnumerationItems(typeName);
+  return {};
+}
+
+int DXSdaiSchemaDictionary::EnumerationOrdinal(std::string_view typeName, std::string_view item) const {
+  const std::span<const char* const> items = EnumerationItems(typeName);
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (DXSdaiCompareName(item, items[k]) == 0) return static_cast<int>(k);
+  }
+  return -1;
+}

@@ -111,7 +111,9 @@ TEST(SchemaDictionary, FileSchemaChoosesTheTable) {
     SCOPED_TRACE(c.fileSchema);
     const DXSdaiSchemaDictionary* dict = DXSdaiSchemaDictionary::ForFileSchema(c.fileSchema);
     ASSERT_EQ(dict != nullptr, c.known);
-    if (dict) EXPECT_EQ(dict->Id(), c.id);
+    if (dict) {
+      EXPECT_EQ(dict->Id(), c.id);
+    }
   }
 }
 
@@ -242,6 +244,49 @@ TEST(SchemaDictionary, AttributeBaseTypes) {
     EXPECT_EQ(attribute.type, c.type);
     EXPECT_STREQ(attribute.typeName, c.typeName);
     EXPECT_EQ(attribute.optional, c.optional);
+  }
+}
+
+TEST(SchemaDictionary, EnumerationOrdinals) {
+  struct Case {
+    Id id;
+    const char* type;
+    const char* item;
+    int ordinal;
+  } cases[] = {
+      {Id::AP214, "SURFACE_SIDE", "POSITIVE", 0},
+      {Id::AP214, "SURFACE_SIDE", "NEGATIVE", 1},
+      {Id::AP214, "surface_side", "both", 2},
+      {Id::AP242e2, "SI_PREFIX", "MILLI", 10},
+      {Id::AP203e1, "SI_PREFIX", "KILO", 5},
+      {Id::AP203e1, "TRANSITION_CODE", "DISCONTINUOUS", 0},
+      // A type the schema lacks, used by a supplement entity, comes from the newest schema.
+      {Id::AP203e1, "SURFACE_SIDE", "NEGATIVE", 1},
+      {Id::AP214, "SURFACE_SIDE", "NEG", -1},
+      {Id::AP214, "SURFACE_SIDE", "", -1},
+      {Id::AP214, "NO_SUCH_TYPE", "POSITIVE", -1},
+      {Id::AP214, "LABEL", "POSITIVE", -1},
+      {Id::AP242e2, "", "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Dict(c.id).SchemaName()) + " " + c.type + "." + c.item);
+    EXPECT_EQ(Dict(c.id).EnumerationOrdinal(c.type, c.item), c.ordinal);
+  }
+  EXPECT_EQ(Dict(Id::AP242e2).EnumerationItems("SURFACE_SIDE").size(), 3u);
+  EXPECT_TRUE(Dict(Id::AP242e2).EnumerationItems("CARTESIAN_POINT").empty());
+}
+
+TEST(SchemaDictionary, EveryEnumerationAttributeNamesAKnownEnumeration) {
+  for (Id id : kAllIds) {
+    const DXSdaiSchemaDictionary& dict = Dict(id);
+    for (int e = 0; e < dict.EntityCount(); ++e) {
+      for (int k = 0; k < static_cast<int>(dict.Entity(e).attributeCount); ++k) {
+        const DXSdaiAttributeInfo& attribute = dict.Attribute(e, k);
+        if (attribute.type != DXSdaiAttrType::Enumeration) continue;
+        ASSERT_FALSE(dict.EnumerationItems(attribute.typeName).empty())
+            << dict.SchemaName() << " " << dict.Entity(e).name << "." << attribute.name << " " << attribute.typeName;
+      }
+    }
   }
 }
 
@@ -399,7 +444,9 @@ TEST(SchemaDictionary, SupplementsApplyExactlyWhereTheSchemaLacksTheName) {
       const DXSdaiSupplementEntity& entry = DXSdaiSupplementEntities::Entry(row);
       SCOPED_TRACE(std::string(dict.SchemaName()) + " " + entry.name);
       EXPECT_EQ(DXSdaiSupplementEntities::AppliesTo(row, id), !TableHas(id, entry.name));
-      if (row > 0) EXPECT_LT(std::string(DXSdaiSupplementEntities::Entry(row - 1).name), entry.name);
+      if (row > 0) {
+        EXPECT_LT(std::string(DXSdaiSupplementEntities::Entry(row - 1).name), entry.name);
+      }
       EXPECT_EQ(DXSdaiSupplementEntities::Find(entry.name), row);
       if (DXSdaiSupplementEntities::AppliesTo(row, id)) ++applied;
       const int e = dict.FindEntity(entry.name);
