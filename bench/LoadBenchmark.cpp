@@ -11,14 +11,16 @@
 #include "DXSdaiSession.h"
 
 namespace {
-// Peak resident set of this process in bytes (mapped file pages included), from /proc.
-long PeakResidentBytes() {
+// A field of /proc/self/status in bytes: VmHWM is the peak resident set (mapped file pages included).
+long StatusBytes(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  const size_t n = std::strlen(field);
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) * 1024;
+    if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n) * 1024;
   return -1;
 }
+long PeakResidentBytes() { return StatusBytes("VmHWM:"); }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     const double mb = static_cast<double>(st.st_size) / (1024.0 * 1024.0);
     double best = 1e100;
     size_t instances = 0;
+    long resident = 0;
     for (int r = 0; r < repeat; ++r) {
       DXSdaiModel model("bench", "");
       const auto t0 = std::chrono::steady_clock::now();
@@ -57,12 +60,15 @@ int main(int argc, char** argv) {
         break;
       }
       instances = model.GetInstanceCount();
+      resident = StatusBytes("VmRSS:");
       if (s < best) best = s;
     }
     const long peak = PeakResidentBytes();
-    std::printf("%s: %.1f MB, %zu instances, %.3f s, %.0f MB/s, peak RSS %.1f MB (%.2fx file; %.1f MB before loading)\n",
-                argv[f], mb, instances, best, mb / best, peak / 1048576.0, peak / static_cast<double>(st.st_size),
-                baseline / 1048576.0);
+    std::printf(
+        "%s: %.1f MB, %zu instances, %.3f s, %.0f MB/s, peak RSS %.1f MB (%.2fx file; %.1f MB before loading, "
+        "%.1f MB once loaded)\n",
+        argv[f], mb, instances, best, mb / best, peak / 1048576.0, peak / static_cast<double>(st.st_size),
+        baseline / 1048576.0, resident / 1048576.0);
   }
   return status;
 }
