@@ -122,6 +122,8 @@ TEST(SchemaDictionary, SchemaNames) {
   EXPECT_STREQ(Dict(Id::AP214).SchemaName(), "AUTOMOTIVE_DESIGN");
   EXPECT_STREQ(Dict(Id::AP242e1).SchemaName(), "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF");
   for (Id id : kAllIds) EXPECT_EQ(Dict(id).Id(), id);
+  EXPECT_EQ(DXSdaiSchemaDictionary::Get(Id::Count).Id(), Id::AP242e2);
+  EXPECT_EQ(DXSdaiSchemaDictionary::Get(static_cast<Id>(200)).Id(), Id::AP242e2);
 }
 
 TEST(SchemaDictionary, FindEntityIgnoresCaseAndAnswersMinusOneWhenUnknown) {
