@@ -61,6 +61,7 @@ class DXSdaiSchemaDictionary {
   // k over all explicit attributes in Part 21 order; out of range reads as an empty record (name "").
   const DXSdaiAttributeInfo& Attribute(int entityIndex, int k) const;
   // Position of an attribute (case-insensitive) among the entity's explicit attributes, -1 when it has none.
+  // "NAME_CO" names the NAME an entity inherits from CHARACTERIZED_OBJECT.
   int FindAttribute(int entityIndex, std::string_view attributeName) const;
 
   // Items of an enumeration type (case-insensitive name), empty when unknown. A type the schema lacks is
@@ -73,6 +74,8 @@ class DXSdaiSchemaDictionary {
 
  private:
   int SupplementRowOf(int index) const;   // row behind a supplement index, -1 for the schema's own entities
+  // Position in the entity's list of the attribute that `owner` declares under that name; -1 when not inherited.
+  int DeclaredPosition(int entityIndex, int owner, std::string_view attributeName) const;
 
   DXSdaiSchemaId _id;
 };

@@ -122,6 +122,8 @@ TEST(SchemaDictionary, SchemaNames) {
   EXPECT_STREQ(Dict(Id::AP214).SchemaName(), "AUTOMOTIVE_DESIGN");
   EXPECT_STREQ(Dict(Id::AP242e1).SchemaName(), "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF");
   for (Id id : kAllIds) EXPECT_EQ(Dict(id).Id(), id);
+  EXPECT_EQ(DXSdaiSchemaDictionary::Get(Id::Count).Id(), Id::AP242e2);
+  EXPECT_EQ(DXSdaiSchemaDictionary::Get(static_cast<Id>(200)).Id(), Id::AP242e2);
 }
 
 TEST(SchemaDictionary, FindEntityIgnoresCaseAndAnswersMinusOneWhenUnknown) {
@@ -200,6 +202,9 @@ TEST(SchemaDictionary, ExplicitAttributesInPart21Order) {
       {Id::AP242e2, "DERIVED_UNIT", "ELEMENTS"},
       {Id::AP242e2, "TESSELLATED_FACE_SURFACE", "NAME,BOUNDS,TESSELLATED_FACE_GEOMETRY,SAME_SENSE"},
       {Id::AP214, "Z5_UUID_ATTRIBUTE", "IDENTIFIER,IDENTIFIED_ITEM"},
+      // Two supertypes may each declare a NAME: both keep their place.
+      {Id::AP242e2, "CHARACTERIZED_REPRESENTATION", "NAME,ITEMS,CONTEXT_OF_ITEMS,NAME*,DESCRIPTION*"},
+      {Id::AP242e2, "CHANGE_ELEMENT", "NAME,DESCRIPTION,NAME,DESCRIPTION"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Dict(c.id).SchemaName()) + " " + c.entity);
@@ -418,6 +423,36 @@ TEST(SchemaDictionary, AttributeByNameAnswersMinusOneWhenAbsent) {
   }
   EXPECT_EQ(dict.FindAttribute(-1, "NAME"), -1);
   EXPECT_EQ(dict.FindAttribute(dict.EntityCount(), "NAME"), -1);
+}
+
+TEST(SchemaDictionary, NameCoIsTheNameInheritedFromCharacterizedObject) {
+  struct Case {
+    Id id;
+    const char* entity;
+    int position;
+  } cases[] = {
+      {Id::AP242e2, "MODEL_GEOMETRIC_VIEW", 0},
+      {Id::AP242e2, "CHARACTERIZED_OBJECT", 0},
+      {Id::AP242e2, "CHARACTERIZED_REPRESENTATION", 3},
+      {Id::AP242e2, "CHANGE_ELEMENT", 2},
+      {Id::AP203e1, "MODEL_GEOMETRIC_VIEW", 0},
+      {Id::AP214, "CHARACTERIZED_OBJECT", 0},
+      {Id::AP242e2, "CARTESIAN_POINT", -1},
+      {Id::AP242e2, "REPRESENTATION", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Dict(c.id).SchemaName()) + " " + c.entity);
+    const DXSdaiSchemaDictionary& dict = Dict(c.id);
+    const int e = dict.FindEntity(c.entity);
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(dict.FindAttribute(e, "NAME_CO"), c.position);
+    EXPECT_EQ(dict.FindAttribute(e, "name_co"), c.position);
+    if (c.position >= 0) {
+      EXPECT_STREQ(dict.Attribute(e, c.position).name, "NAME");
+    }
+  }
+  EXPECT_EQ(Dict(Id::AP242e2).FindAttribute(-1, "NAME_CO"), -1);
+  EXPECT_EQ(Dict(Id::AP242e2).FindAttribute(Dict(Id::AP242e2).FindEntity("MODEL_GEOMETRIC_VIEW"), "NAME_C"), -1);
 }
 
 TEST(SchemaDictionary, OutOfRangeIndicesReadAsEmpty) {
