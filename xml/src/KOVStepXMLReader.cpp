@@ -121,7 +121,7 @@ void Trim(std::string& text, char c) {
 }
 }  // namespace
 
-KOVStepXMLReader::KOVStepXMLReader(const KOVUnicodeString& filePath) : _filePath(filePath) {
+KOVStepXMLReader::KOVStepXMLReader(const KOVUnicodeString& filePath) {
   _container.Attach(new KOVStepXMLNodeContainer());
   _container->CreateRootNode(_root);
   // The folder of an absolute path with the native separator, so that relative references
