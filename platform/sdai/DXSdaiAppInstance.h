@@ -38,11 +38,12 @@ class DXSdaiAppInstance {
 
  private:
   friend class DXSdaiModel;
+  friend struct DXSdaiInstanceLayout;
   DXSdaiAppInstance() = default;
-  // Layout owned by the model implementation.
+  // Layout owned by the model implementation (DXSdaiInstanceLayout reads and writes it).
   DXSdaiModel* _model = nullptr;
   DXSdaiInstanceId _id = 0;
   std::uint32_t _type = 0;      // index in the model's type table (simple or complex)
-  std::uint32_t _flags = 0;
-  std::uint64_t _params = 0;    // offset of the parameters in the model's arena
+  std::uint32_t _flags = 0;     // bit 0: complex; bits 8 to 31: the chunk holding the parameters
+  std::uint64_t _params = 0;    // slot of the parameter block in the chunk's cells
 };

@@ -47,4 +47,6 @@ class DXSdaiErrorEvent {
   using Handler = void (*)(const DXSdaiDiagnostic&);
   static void SetErrorHandler(Handler handler);
   static void DefaultErrorHandler(const DXSdaiDiagnostic& diagnostic);  // traces at level 3
+  // Hands a fault to the installed handler (the default one until another is set; none when set to null).
+  static void Raise(const DXSdaiDiagnostic& diagnostic);
 };

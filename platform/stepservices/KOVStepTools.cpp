@@ -6,7 +6,11 @@
 #include <random>
 #include <unordered_map>
 
+#include "DXSdaiModel.h"
+#include "DXSdaiSchemaDictionary.h"
+#include "DXSdaiSession.h"
 #include "KOVStepArchiveUnpacker.h"
+#include "KOVStepHeaderReader.h"
 #include "KOVStepOptions.h"
 #include "KOVTrace.h"
 
@@ -33,6 +37,7 @@ struct ToolsState {
   Switches switches;
   std::unordered_map<unsigned int, unsigned int> exactToTess;
   KOVUnicodeString taskUUID;
+  KOVUnicodeString originatingSystem;
 };
 
 ToolsState& State() {
@@ -41,6 +46,50 @@ ToolsState& State() {
 }
 Switches& Flags() { return State().switches; }
 }  // namespace
+
+const char* KOVStepTools::GetReadSchemaName(const KOVUnicodeString& path) {
+  static const char kNoHeader[] = "ERROR: no readable Part 21 header";
+  static const char kUnknown[] = "ERROR: unknown schema";
+  KOVStepHeaderReader::Header header = KOVStepHeaderReader::ReadFile(path.str());
+  if (!header.valid) {
+    if (KOVTrace* trace = GetStepTrace()) trace->TraPut(3, "%s: %s\n", path.c_str(), header.error.c_str());
+    return kNoHeader;
+  }
+  for (const std::string& schema : header.schemas) {
+    if (const DXSdaiSchemaDictionary* dictionary = DXSdaiSchemaDictionary::ForFileSchema(schema))
+      return dictionary->SchemaName();
+  }
+  return kUnknown;
+}
+
+int KOVStepTools::ReadStepFile(DXSdaiModel*& model, const KOVUnicodeString& path, int, DXSdaiRepo* repo) {
+  if (!model) {
+    if (!repo) return 1;
+    const char* schema = GetReadSchemaName(path);
+    model = repo->CreateModel(path.str(), schema);
+    if (!model) return 1;
+  }
+  int result = model->ReadFile(path.str());
+  KOVStepHeaderReader::Header header;
+  if (result == 0) header = KOVStepHeaderReader::ReadFile(path.str());
+  {
+    ToolsState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.originatingSystem = KOVUnicodeString(header.originatingSystem);
+  }
+  return result == 0 ? 0 : (result > 0 ? result : 1);
+}
+
+KOVUnicodeString KOVStepTools::GetFileNameFromHeader(const KOVUnicodeString& path) {
+  KOVStepHeaderReader::Header header = KOVStepHeaderReader::ReadFile(path.str());
+  return KOVUnicodeString(header.valid ? header.fileName : std::string());
+}
+
+KOVUnicodeString KOVStepTools::GetDocumentOriginatingSystem() {
+  ToolsState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.originatingSystem;
+}
 
 KOVStepOptions* KOVStepTools::GetStepOptions() { return KOVStepOptions::GetCurrentOptions(); }
 void KOVStepTools::SetStepOptions(KOVStepOptions* options) { KOVStepOptions::SetCurrentOptions(options); }

@@ -7,10 +7,24 @@
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
 
+class DXSdaiModel;
+class DXSdaiRepo;
 class KOVStepOptions;
 
 class KOVStepTools {
  public:
+  // Name of the schema table chosen by the file's FILE_SCHEMA (the first name it recognises); text starting
+  // with "ERROR" when the file has no readable header or names no known schema. Static text, not owned.
+  static const char* GetReadSchemaName(const KOVUnicodeString& path);
+  // Reads the file into model: 0 on success, a positive value when the file has no usable header or
+  // DATA section or cannot be read, never a negative one. A null model is created in repo when one is
+  // given (the model may thus be replaced). Keeps the header's originating system.
+  static int ReadStepFile(DXSdaiModel*& model, const KOVUnicodeString& path, int mode = 0, DXSdaiRepo* repo = nullptr);
+  // FILE_NAME.name of the file's header, decoded; empty when there is none.
+  static KOVUnicodeString GetFileNameFromHeader(const KOVUnicodeString& path);
+  // FILE_NAME.originating_system of the last file read by ReadStepFile.
+  static KOVUnicodeString GetDocumentOriginatingSystem();
+
   // Current STEP options (null when none); see KOVStepOptions for who owns them.
   static KOVStepOptions* GetStepOptions();
   static void SetStepOptions(KOVStepOptions* options);

@@ -9,6 +9,8 @@
 
 namespace {
 
+std::string At(const ExpressEntity& entity) { return "line " + std::to_string(entity.line) + ": entity " + entity.name; }
+
 // An inherited or own explicit attribute, named by the entity that first declares it.
 struct Slot {
   std::string owner;
@@ -39,15 +41,13 @@ class Resolver {
       out = cached->second;
       return true;
     }
-    if (!_inProgress.insert(entity.name).second) return Fail("entity " + entity.name + " is its own supertype");
     out.clear();
     std::set<std::string> seen{entity.name};
     std::function<bool(const ExpressEntity&)> collect = [&](const ExpressEntity& current) {
       for (const std::string& supertypeName : current.supertypes) {
         const ExpressEntity* supertype = FindEntity(supertypeName);
-        if (!supertype) return Fail("entity " + current.name + ": unknown supertype " + supertypeName);
+        if (!supertype) return Fail(At(current) + ": unknown supertype " + supertypeName);
         if (!seen.insert(supertypeName).second) continue;
-        if (_inProgress.count(supertypeName)) return Fail("entity " + supertypeName + " is its own supertype");
         if (!collect(*supertype)) return false;
       }
       for (const ExpressAttribute& attribute : current.explicitAttributes) {
@@ -55,9 +55,7 @@ class Resolver {
       }
       return true;
     };
-    bool ok = collect(entity);
-    _inProgress.erase(entity.name);
-    if (!ok) return false;
+    if (!collect(entity)) return false;
     _orders.emplace(entity.name, out);
     return true;
   }
@@ -65,7 +63,7 @@ class Resolver {
   // The slot a `SELF\entity.attribute` redeclaration refers to.
   bool FindSlot(const ExpressEntity& user, const ExpressAttribute& redeclaration, Slot& out) {
     const ExpressEntity* from = FindEntity(redeclaration.redeclaredFrom);
-    if (!from) return Fail("entity " + user.name + ": redeclaration through unknown entity " + redeclaration.redeclaredFrom);
+    if (!from) return Fail(At(user) + ": redeclaration through unknown entity " + redeclaration.redeclaredFrom);
     std::vector<Slot> slots;
     if (!Order(*from, slots)) return false;
     for (const Slot& slot : slots) {
@@ -74,8 +72,7 @@ class Resolver {
         return true;
       }
     }
-    return Fail("entity " + user.name + ": " + redeclaration.redeclaredFrom + " has no explicit attribute " +
-                redeclaration.name);
+    return Fail(At(user) + ": " + redeclaration.redeclaredFrom + " has no explicit attribute " + redeclaration.name);
   }
 
   // Every supertype of an entity, transitively, self excluded.
@@ -136,7 +133,6 @@ class Resolver {
  private:
   const ExpressSchema& _schema;
   std::map<std::string, std::vector<Slot>> _orders;
-  std::set<std::string> _inProgress;
   std::string _error;
 };
 
@@ -151,6 +147,14 @@ bool DictionaryBuilder::Build(const ExpressSchema& schema, BuiltDictionary& out,
   Resolver resolver(schema);
   out = BuiltDictionary{};
   out.schemaName = schema.name;
+
+  // A cycle in the supertype graph would make the Part 21 order meaningless.
+  for (const auto& [name, entity] : schema.entities) {
+    if (resolver.Ancestors(entity).count(name)) {
+      error = At(entity) + " is its own supertype";
+      return false;
+    }
+  }
 
   std::map<std::string, std::uint32_t> indexOf;
   for (const auto& [name, entity] : schema.entities) {   // std::map: already sorted by name
@@ -191,7 +195,7 @@ bool DictionaryBuilder::Build(const ExpressSchema& schema, BuiltDictionary& out,
     built.isAbstract = entity.isAbstract;
     for (const std::string& supertype : entity.supertypes) {
       if (!indexOf.count(supertype)) {
-        error = "entity " + name + ": unknown supertype " + supertype;
+        error = At(entity) + ": unknown supertype " + supertype;
         return false;
       }
       built.supertypes.push_back(indexOf[supertype]);

@@ -164,11 +164,15 @@ bool ExpressParser::ParseTypeSpec(std::unique_ptr<ExpressTypeSpec>& out) {
 
 bool ExpressParser::ParseType(ExpressSchema& schema) {
   std::string name;
+  const int line = Peek().line;
   if (!ExpectIdentifier(name) || !Expect("=")) return false;
   std::unique_ptr<ExpressTypeSpec> spec;
   if (!ParseTypeSpec(spec)) return false;
   if (!Expect(";") || !SkipToWord("END_TYPE") || !Expect(";")) return false;
-  if (!schema.types.emplace(name, std::move(spec)).second) return Fail("type " + name + " declared twice");
+  if (!schema.types.emplace(name, std::move(spec)).second) {
+    _error = "line " + std::to_string(line) + ": type " + name + " declared twice";
+    return false;
+  }
   return true;
 }
 
@@ -256,7 +260,11 @@ bool ExpressParser::ParseEntity(ExpressSchema& schema) {
   }
   if (!SkipToWord("END_ENTITY") || !Expect(";")) return false;
   const std::string name = entity.name;
-  if (!schema.entities.emplace(name, std::move(entity)).second) return Fail("entity " + name + " declared twice");
+  const int line = entity.line;
+  if (!schema.entities.emplace(name, std::move(entity)).second) {
+    _error = "line " + std::to_string(line) + ": entity " + name + " declared twice";
+    return false;
+  }
   return true;
 }
 

@@ -1,0 +1,70 @@
+// DXSdaiAppInstance: one entity instance of a model (simple or complex), compact and pointer-stable.
+#include "DXSdaiAppInstance.h"
+
+#include <cctype>
+
+#include "DXSdaiModelImpl.h"
+#include "DXSdaiSchemaDictionary.h"
+
+DXSdaiInstanceId DXSdaiAppInstance::GetId() const { return _id; }
+std::string DXSdaiAppInstance::GetLabel() const {
+  std::string label = std::to_string(_id);
+  label.insert(label.begin(), '#');
+  return label;
+}
+DXSdaiModel* DXSdaiAppInstance::GetModel() const { return _model; }
+
+const std::string& DXSdaiAppInstance::GetTypeName() const { return _model->GetImpl()->types[_type].name; }
+bool DXSdaiAppInstance::IsComplex() const { return DXSdaiInstanceLayout::IsComplex(*this); }
+std::vector<std::string> DXSdaiAppInstance::GetPartialNames() const { return _model->GetImpl()->types[_type].sorted; }
+
+bool DXSdaiAppInstance::IsKindOf(std::string_view entityName) const {
+  const DXSdaiModel::Impl* m = _model->GetImpl();
+  const int entity = m->dictionary ? m->dictionary->FindEntity(entityName) : -1;
+  return m->IsKindOf(*this, entity, entityName);
+}
+
+bool DXSdaiAppInstance::IsKnownType() const { return _model->GetImpl()->types[_type].known; }
+
+DXSdaiPrimitiveH DXSdaiAppInstance::GetAttribute(std::string_view attributeName) const {
+  const std::uint64_t ref = _model->GetImpl()->AttributeRef(*this, attributeName);
+  if (ref == DXSdaiModel::Impl::kNoValue) return DXSdaiPrimitiveH();
+  return DXSdaiPrimitiveH(_model, ref);
+}
+
+bool DXSdaiAppInstance::HasAttribute(std::string_view attributeName) const {
+  const DXSdaiModel::Impl* m = _model->GetImpl();
+  if (!m->dictionary) return false;
+  for (int e : m->types[_type].entities)
+    if (e >= 0 && m->dictionary->FindAttribute(e, attributeName) >= 0) return true;
+  return false;
+}
+
+bool DXSdaiAppInstance::IsAttributeSet(std::string_view attributeName) const {
+  return GetAttribute(attributeName).IsSet();
+}
+
+size_t DXSdaiAppInstance::GetParameterCount() const {
+  const DXSdaiModel::Impl* m = _model->GetImpl();
+  const std::vector<std::uint64_t>& cells = m->chunks[DXSdaiInstanceLayout::Chunk(*this)]->cells;
+  if (!IsComplex()) return cells[_params];
+  size_t n = 0;
+  for (std::uint64_t k = 0; k < cells[_params]; ++k) n += cells[DXSdaiCell::Payload(cells[_params + 1 + k])];
+  return n;
+}
+
+DXSdaiPrimitiveH DXSdaiAppInstance::GetParameter(size_t index) const {
+  const DXSdaiModel::Impl* m = _model->GetImpl();
+  const std::uint32_t c = DXSdaiInstanceLayout::Chunk(*this);
+  const std::vector<std::uint64_t>& cells = m->chunks[c]->cells;
+  if (!IsComplex()) {
+    if (index >= cells[_params]) return DXSdaiPrimitiveH();
+    return DXSdaiPrimitiveH(_model, DXSdaiModel::Impl::Ref(c, _params + 1 + index));
+  }
+  for (std::uint64_t k = 0; k < cells[_params]; ++k) {
+    const std::uint64_t block = DXSdaiCell::Payload(cells[_params + 1 + k]);
+    if (index < cells[block]) return DXSdaiPrimitiveH(_model, DXSdaiModel::Impl::Ref(c, block + 1 + index));
+    index -= cells[block];
+  }
+  return DXSdaiPrimitiveH();
+}

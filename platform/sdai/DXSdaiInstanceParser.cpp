@@ -1,0 +1,398 @@
+// DXSdaiInstanceParser: parses the instances of one piece of a DATA section into a compact chunk.
+#include "DXSdaiInstanceParser.h"
+
+#include <cctype>
+#include <string>
+
+#include "DXSdaiCell.h"
+#include "DXSdaiInstanceLayout.h"
+#include "DXSdaiMessageTable.h"
+#include "DXSdaiSchemaDictionary.h"
+
+// Every list is written as one contiguous block [count, members...]: members are gathered in a scratch
+// vector per nesting depth (reused, so no allocation per list once warm) and appended when the list
+// closes. Nested blocks land before their parent's block, which only stores their slots.
+namespace {
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool Compatible(DXSdaiAttrType type, DXSdaiCell::Tag tag) {
+  switch (tag) {
+    case DXSdaiCell::Unset:
+    case DXSdaiCell::Derived:
+    case DXSdaiCell::Typed:
+      return true;
+    default:
+      break;
+  }
+  switch (type) {
+    case DXSdaiAttrType::Integer: return tag == DXSdaiCell::Integer || tag == DXSdaiCell::BigInteger;
+    case DXSdaiAttrType::Real:
+    case DXSdaiAttrType::Number:
+      return tag == DXSdaiCell::Integer || tag == DXSdaiCell::BigInteger || tag == DXSdaiCell::Real;
+    case DXSdaiAttrType::String: return tag == DXSdaiCell::String;
+    case DXSdaiAttrType::Boolean:
+    case DXSdaiAttrType::Logical:
+    case DXSdaiAttrType::Enumeration:
+      return tag == DXSdaiCell::Enumeration;
+    case DXSdaiAttrType::Binary: return tag == DXSdaiCell::Binary;
+    case DXSdaiAttrType::Entity: return tag == DXSdaiCell::Reference;
+    case DXSdaiAttrType::Aggregate: return tag == DXSdaiCell::Aggregate;
+    default: return true;
+  }
+}
+}  // namespace
+
+DXSdaiInstanceParser::DXSdaiInstanceParser(std::string_view text, const DXSdaiSchemaDictionary* dictionary,
+                                           DXSdaiModel* model, DXSdaiParsedChunk& out)
+    : _text(text), _dictionary(dictionary), _model(model), _out(out) {}
+
+void DXSdaiInstanceParser::AddDiagnostic(DXSdaiDiagnosticKind kind, std::uint64_t offset, DXSdaiInstanceId id,
+                                         std::string detail) {
+  if (_out.diagnostics.size() >= kMaxDiagnostics) {
+    ++_suppressed;
+    return;
+  }
+  DXSdaiDiagnostic d;
+  d.kind = kind;
+  d.message = DXSdaiMessageTable::Compose(kind, detail);
+  d.offset = offset;
+  d.instanceId = id;
+  _out.diagnostics.push_back(std::move(d));
+}
+
+void DXSdaiInstanceParser::Fail(DXSdaiDiagnosticKind kind, std::uint64_t offset, const char* detail) {
+  if (_failed) return;
+  _failed = true;
+  _failKind = kind;
+  _failOffset = offset;
+  _failDetail = detail;
+}
+
+void DXSdaiInstanceParser::ReportError(DXSdaiLexer& lexer, const DXSdaiToken& at, DXSdaiInstanceId id) {
+  if (!_failed) {
+    if (at.kind == DXSdaiToken::Error) Fail(lexer.ErrorKind(), lexer.ErrorOffset(), lexer.ErrorDetail());
+    else Fail(DXSdaiDiagnosticKind::SyntaxError, at.offset, "unexpected token");
+  }
+  AddDiagnostic(_failKind, _failOffset, id, _failDetail);
+  _failed = false;
+}
+
+bool DXSdaiInstanceParser::Expect(DXSdaiLexer& lexer, DXSdaiToken::Kind kind, const char* detail) {
+  const DXSdaiToken t = lexer.Next();
+  if (t.kind == kind) return true;
+  if (t.kind == DXSdaiToken::Error) Fail(lexer.ErrorKind(), lexer.ErrorOffset(), lexer.ErrorDetail());
+  else Fail(DXSdaiDiagnosticKind::SyntaxError, t.offset, detail);
+  return false;
+}
+
+bool DXSdaiInstanceParser::ParseList(DXSdaiLexer& lexer, std::uint64_t& block, int depth) {
+  if (depth >= kMaxDepth) {
+    Fail(DXSdaiDiagnosticKind::SyntaxError, lexer.Position(), "lists nested too deeply");
+    return false;
+  }
+  if (_scratch.size() <= static_cast<size_t>(depth)) _scratch.resize(depth + 1);
+  _scratch[depth].clear();
+  DXSdaiToken t = lexer.Next();
+  if (t.kind != DXSdaiToken::RParen) {
+    for (;;) {
+      std::uint64_t cell = 0;
+      if (!ParseParameter(lexer, t, cell, depth + 1)) return false;
+      _scratch[depth].push_back(cell);
+      t = lexer.Next();
+      if (t.kind == DXSdaiToken::Comma) {
+        t = lexer.Next();
+        continue;
+      }
+      if (t.kind == DXSdaiToken::RParen) break;
+      if (t.kind == DXSdaiToken::Error) Fail(lexer.ErrorKind(), lexer.ErrorOffset(), lexer.ErrorDetail());
+      else Fail(DXSdaiDiagnosticKind::SyntaxError, t.offset, "expected ',' or ')' in a parameter list");
+      return false;
+    }
+  }
+  std::vector<std::uint64_t>& members = _scratch[depth];
+  block = _out.cells.size();
+  _out.cells.push_back(members.size());
+  _out.cells.insert(_out.cells.end(), members.begin(), members.end());
+  return true;
+}
+
+bool DXSdaiInstanceParser::ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken& t, std::uint64_t& cell, int depth) {
+  switch (t.kind) {
+    case DXSdaiToken::Dollar: cell = DXSdaiCell::Make(DXSdaiCell::Unset, 0); return true;
+    case DXSdaiToken::Star: cell = DXSdaiCell::Make(DXSdaiCell::Derived, 0); return true;
+    case DXSdaiToken::Integer: cell = DXSdaiCell::MakeInteger(t.value); return true;
+    case DXSdaiToken::BigInteger: cell = DXSdaiCell::Make(DXSdaiCell::BigInteger, t.offset); return true;
+    case DXSdaiToken::Real: cell = DXSdaiCell::MakeReal(t.real); return true;
+    case DXSdaiToken::String: cell = DXSdaiCell::Make(DXSdaiCell::String, t.offset); return true;
+    case DXSdaiToken::Enumeration: cell = DXSdaiCell::Make(DXSdaiCell::Enumeration, t.offset + 1); return true;
+    case DXSdaiToken::Binary: cell = DXSdaiCell::Make(DXSdaiCell::Binary, t.offset); return true;
+    case DXSdaiToken::InstanceName:
+      cell = DXSdaiCell::Make(DXSdaiCell::Reference, static_cast<std::uint64_t>(t.value));
+      return true;
+    case DXSdaiToken::LParen: {
+      std::uint64_t block = 0;
+      if (!ParseList(lexer, block, depth)) return false;
+      cell = DXSdaiCell::Make(DXSdaiCell::Aggregate, block);
+      return true;
+    }
+    case DXSdaiToken::Keyword: {
+      if (depth >= kMaxDepth) {
+        Fail(DXSdaiDiagnosticKind::SyntaxError, t.offset, "lists nested too deeply");
+        return false;
+      }
+      if (!Expect(lexer, DXSdaiToken::LParen, "expected '(' after a type name")) return false;
+      std::uint64_t inner = 0;
+      if (!ParseParameter(lexer, lexer.Next(), inner, depth + 1)) return false;
+      if (!Expect(lexer, DXSdaiToken::RParen, "a typed parameter holds one value")) return false;
+      const std::uint64_t block = _out.cells.size();
+      _out.cells.push_back(t.offset);
+      _out.cells.push_back(inner);
+      cell = DXSdaiCell::Make(DXSdaiCell::Typed, block);
+      return true;
+    }
+    case DXSdaiToken::Error:
+      Fail(lexer.ErrorKind(), lexer.ErrorOffset(), lexer.ErrorDetail());
+      return false;
+    default:
+      Fail(DXSdaiDiagnosticKind::SyntaxError, t.offset, "expected a parameter");
+      return false;
+  }
+}
+
+bool DXSdaiInstanceParser::ParseRecord(DXSdaiLexer& lexer, const DXSdaiToken& name, std::uint64_t& block) {
+  if (name.kind != DXSdaiToken::Keyword) {
+    Fail(DXSdaiDiagnosticKind::SyntaxError, name.offset, "expected an entity name");
+    return false;
+  }
+  if (!Expect(lexer, DXSdaiToken::LParen, "expected '(' after the entity name")) return false;
+  return ParseList(lexer, block, 0);
+}
+
+std::string_view DXSdaiInstanceParser::UpperName(std::string_view name) {
+  for (char c : name) {
+    if (c >= 'a' && c <= 'z') {
+      std::string up(name);
+      for (char& u : up) u = static_cast<char>(std::toupper(static_cast<unsigned char>(u)));
+      return _out.names.emplace_back(std::move(up));
+    }
+  }
+  return name;
+}
+
+std::uint32_t DXSdaiInstanceParser::TypeOf(const std::vector<std::string_view>& partials, bool complex) {
+  std::string_view key = partials[0];
+  std::string joined;
+  if (complex) {
+    for (size_t i = 0; i < partials.size(); ++i) {
+      if (i) joined += '+';
+      joined += partials[i];
+    }
+    joined.insert(0, "(");  // a complex of one partial must not share the simple instance's entry
+    key = joined;
+  }
+  const auto it = _out.typeIndex.find(key);
+  if (it != _out.typeIndex.end()) return it->second;
+  if (complex) key = _out.names.emplace_back(std::move(joined));
+  DXSdaiChunkType type;
+  type.partials = partials;
+  type.complex = complex;
+  for (std::string_view p : partials) type.entities.push_back(_dictionary ? _dictionary->FindEntity(p) : -1);
+  const auto index = static_cast<std::uint32_t>(_out.types.size());
+  _out.types.push_back(std::move(type));
+  _out.typeIndex.emplace(key, index);
+  return index;
+}
+
+void DXSdaiInstanceParser::CheckParameters(const DXSdaiChunkType& type, std::uint64_t block, DXSdaiInstanceId id,
+                                           std::uint64_t offset) {
+  if (!_dictionary) return;
+  for (size_t p = 0; p < type.partials.size(); ++p) {
+    const int e = type.entities[p];
+    if (e < 0) continue;
+    std::uint64_t params = block;
+    if (type.complex) params = DXSdaiCell::Payload(_out.cells[block + 1 + p]);
+    const DXSdaiEntityInfo& info = _dictionary->Entity(e);
+    const std::uint32_t first = type.complex ? info.ownAttributeBegin : 0;
+    const std::uint32_t expected = info.attributeCount - first;
+    const std::uint64_t count = _out.cells[params];
+    if (count != expected) {
+      AddDiagnostic(DXSdaiDiagnosticKind::ParameterMismatch, offset, id,
+                    std::string(type.partials[p]) + " expects " + std::to_string(expected) + " parameters, found " +
+                        std::to_string(count));
+      return;
+    }
+    for (std::uint32_t k = 0; k < expected; ++k) {
+      const DXSdaiAttributeInfo& a = _dictionary->Attribute(e, static_cast<int>(first + k));
+      if (!Compatible(a.type, DXSdaiCell::TagOf(_out.cells[params + 1 + k]))) {
+        AddDiagnostic(DXSdaiDiagnosticKind::ParameterMismatch, offset, id,
+                      std::string(type.partials[p]) + "." + a.name + " has a value of another kind");
+        return;
+      }
+    }
+  }
+}
+
+bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& name) {
+  const auto id = static_cast<DXSdaiInstanceId>(name.value);
+  if (!Expect(lexer, DXSdaiToken::Equals, "expected '=' after the instance name")) return false;
+  DXSdaiToken t = lexer.Next();
+  std::uint64_t block = 0;
+  bool complex = false;
+  _partials.clear();
+  if (t.kind == DXSdaiToken::Keyword) {
+    _partials.push_back(UpperName(std::string_view(_text.data() + t.offset, t.length)));
+    if (!ParseRecord(lexer, t, block)) return false;
+  } else if (t.kind == DXSdaiToken::LParen) {
+    complex = true;
+    std::vector<std::uint64_t> parts;
+    for (t = lexer.Next(); t.kind == DXSdaiToken::Keyword; t = lexer.Next()) {
+      _partials.push_back(UpperName(std::string_view(_text.data() + t.offset, t.length)));
+      std::uint64_t partBlock = 0;
+      if (!ParseRecord(lexer, t, partBlock)) return false;
+      parts.push_back(DXSdaiCell::Make(DXSdaiCell::Aggregate, partBlock));
+    }
+    if (t.kind != DXSdaiToken::RParen || parts.empty()) {
+      if (t.kind == DXSdaiToken::Error) Fail(lexer.ErrorKind(), lexer.ErrorOffset(), lexer.ErrorDetail());
+      else Fail(DXSdaiDiagnosticKind::SyntaxError, t.offset, "a complex instance is a list of NAME(...) partials");
+      return false;
+    }
+    block = _out.cells.size();
+    _out.cells.push_back(parts.size());
+    _out.cells.insert(_out.cells.end(), parts.begin(), parts.end());
+  } else {
+    if (t.kind == DXSdaiToken::Error) Fail(lexer.ErrorKind(), lexer.ErrorOffset(), lexer.ErrorDetail());
+    else Fail(DXSdaiDiagnosticKind::SyntaxError, t.offset, "expected an entity name or '(' after '='");
+    return false;
+  }
+  if (!Expect(lexer, DXSdaiToken::Semicolon, "expected ';' at the end of the instance")) return false;
+  const std::uint32_t type = TypeOf(_partials, complex);
+  _out.instances.push_back(DXSdaiInstanceLayout::Make(_model, id, type, complex, _out.index, block));
+  _out.offsets.push_back(name.offset);
+  CheckParameters(_out.types[type], block, id, name.offset);
+  return true;
+}
+
+void DXSdaiInstanceParser::SkipStatement(DXSdaiLexer& lexer) {
+  DXSdaiToken t = lexer.Next();
+  for (;;) {
+    switch (t.kind) {
+      case DXSdaiToken::End:
+      case DXSdaiToken::Semicolon:
+        return;
+      case DXSdaiToken::Keyword:
+        if (EqualsIgnoringCase(std::string_view(_text.data() + t.offset, t.length), "ENDSEC")) {
+          lexer.Seek(t.offset);
+          return;
+        }
+        break;
+      case DXSdaiToken::InstanceName: {
+        // A missing ';' must not swallow the next instance.
+        const DXSdaiToken next = lexer.Next();
+        if (next.kind == DXSdaiToken::Equals) {
+          lexer.Seek(t.offset);
+          return;
+        }
+        t = next;
+        continue;
+      }
+      case DXSdaiToken::Error:
+        if (lexer.ErrorKind() == DXSdaiDiagnosticKind::UnterminatedString ||
+            lexer.ErrorKind() == DXSdaiDiagnosticKind::UnterminatedComment)
+          AddDiagnostic(lexer.ErrorKind(), lexer.ErrorOffset(), 0, lexer.ErrorDetail());
+        break;
+      default:
+        break;
+    }
+    t = lexer.Next();
+  }
+}
+
+void DXSdaiInstanceParser::SkipSection(DXSdaiLexer& lexer) {
+  for (DXSdaiToken t = lexer.Next(); t.kind != DXSdaiToken::End; t = lexer.Next()) {
+    if (t.kind == DXSdaiToken::Keyword &&
+        EqualsIgnoringCase(std::string_view(_text.data() + t.offset, t.length), "ENDSEC")) {
+      lexer.Seek(t.offset);
+      return;
+    }
+  }
+}
+
+void DXSdaiInstanceParser::ParseInstances(std::uint64_t stop) {
+  DXSdaiLexer lexer(_text, _out.start, _text.size());
+  bool inData = true;
+  for (;;) {
+    const DXSdaiToken t = lexer.Next();
+    if (t.kind == DXSdaiToken::End) {
+      _out.reachedEnd = true;
+      _out.stop = _text.size();
+      if (inData) AddDiagnostic(DXSdaiDiagnosticKind::SyntaxError, t.offset, 0, "the DATA section is not closed by ENDSEC");
+      return;
+    }
+    if (t.kind == DXSdaiToken::InstanceName && inData) {
+      if (t.offset >= stop) {
+        _out.stop = t.offset;
+        return;
+      }
+      const size_t mark = _out.cells.size();
+      if (!ParseInstance(lexer, t)) {
+        _out.cells.resize(mark);
+        ReportError(lexer, t, static_cast<DXSdaiInstanceId>(t.value));
+        SkipStatement(lexer);
+      }
+      continue;
+    }
+    if (t.kind == DXSdaiToken::Keyword) {
+      const std::string_view word(_text.data() + t.offset, t.length);
+      if (EqualsIgnoringCase(word, "ENDSEC")) {
+        if (!Expect(lexer, DXSdaiToken::Semicolon, "expected ';' after ENDSEC")) {
+          ReportError(lexer, t, 0);
+          SkipStatement(lexer);
+        }
+        inData = false;
+        _out.sawEndOfData = true;
+        continue;
+      }
+      if (EqualsIgnoringCase(word, "END-ISO-10303-21")) {
+        _out.reachedEnd = true;
+        _out.stop = _text.size();
+        if (inData) AddDiagnostic(DXSdaiDiagnosticKind::SyntaxError, t.offset, 0, "the DATA section is not closed by ENDSEC");
+        return;
+      }
+      if (!inData && EqualsIgnoringCase(word, "DATA")) {
+        // Edition 3: a DATA section may carry a name and its schemas.
+        DXSdaiToken n = lexer.Next();
+        bool ok = true;
+        if (n.kind == DXSdaiToken::LParen) {
+          const size_t mark = _out.cells.size();
+          std::uint64_t block = 0;
+          ok = ParseList(lexer, block, 0);
+          _out.cells.resize(mark);
+          if (ok) n = lexer.Next();
+        }
+        if (ok && n.kind != DXSdaiToken::Semicolon) {
+          Fail(DXSdaiDiagnosticKind::SyntaxError, n.offset, "expected ';' after DATA");
+          ok = false;
+        }
+        if (!ok) {
+          ReportError(lexer, n, 0);
+          SkipStatement(lexer);
+        }
+        inData = true;
+        _out.sawEndOfData = false;
+        continue;
+      }
+      if (!inData) {
+        // Other sections of edition 3 (anchors, references, signatures) hold nothing the model keeps.
+        SkipSection(lexer);
+        continue;
+      }
+    }
+    ReportError(lexer, t, 0);
+    if (t.kind != DXSdaiToken::Semicolon) SkipStatement(lexer);
+  }
+}

@@ -1,0 +1,56 @@
+// DXSdaiInstanceParser: parses the instances of one piece of a DATA section into a compact chunk.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "DXSdaiLexer.h"
+#include "DXSdaiParsedChunk.h"
+
+class DXSdaiSchemaDictionary;
+
+class DXSdaiInstanceParser {
+ public:
+  // Faults beyond this many per chunk are counted, not kept: a binary file must not flood memory.
+  static constexpr size_t kMaxDiagnostics = 1000;
+  // Lists nested deeper than this are refused, so that hostile input cannot exhaust the stack.
+  static constexpr int kMaxDepth = 200;
+
+  DXSdaiInstanceParser(std::string_view text, const DXSdaiSchemaDictionary* dictionary, DXSdaiModel* model,
+                       DXSdaiParsedChunk& out);
+
+  // Parses from out.start, inside a DATA section, the instances that start before `stop`; sections may
+  // close and new DATA sections open on the way. Sets out.stop, out.reachedEnd and out.sawEndOfData.
+  void ParseInstances(std::uint64_t stop);
+
+  // Parses one NAME(...) record at the lexer (header entities). Answers the slot of its parameter block.
+  bool ParseRecord(DXSdaiLexer& lexer, const DXSdaiToken& name, std::uint64_t& block);
+  // Parses `(` parameters `)` when `open` is the `(` token: answers the slot of the block.
+  bool ParseList(DXSdaiLexer& lexer, std::uint64_t& block, int depth);
+  void ReportError(DXSdaiLexer& lexer, const DXSdaiToken& at, DXSdaiInstanceId id);
+  size_t SuppressedDiagnostics() const { return _suppressed; }
+
+ private:
+  bool ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken& first, std::uint64_t& cell, int depth);
+  bool ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& name);
+  void SkipStatement(DXSdaiLexer& lexer);
+  void SkipSection(DXSdaiLexer& lexer);
+  bool Expect(DXSdaiLexer& lexer, DXSdaiToken::Kind kind, const char* detail);
+  std::uint32_t TypeOf(const std::vector<std::string_view>& partials, bool complex);
+  std::string_view UpperName(std::string_view name);
+  void CheckParameters(const DXSdaiChunkType& type, std::uint64_t block, DXSdaiInstanceId id, std::uint64_t offset);
+  void Fail(DXSdaiDiagnosticKind kind, std::uint64_t offset, const char* detail);
+  void AddDiagnostic(DXSdaiDiagnosticKind kind, std::uint64_t offset, DXSdaiInstanceId id, std::string detail);
+
+  std::string_view _text;
+  const DXSdaiSchemaDictionary* _dictionary;
+  DXSdaiModel* _model;
+  DXSdaiParsedChunk& _out;
+  std::vector<std::vector<std::uint64_t>> _scratch;  // members of the lists being parsed, one per depth
+  std::vector<std::string_view> _partials;
+  bool _failed = false;
+  DXSdaiDiagnosticKind _failKind = DXSdaiDiagnosticKind::SyntaxError;
+  std::uint64_t _failOffset = 0;
+  const char* _failDetail = "";
+  size_t _suppressed = 0;
+};

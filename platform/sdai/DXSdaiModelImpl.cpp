@@ -1,0 +1,150 @@
+// DXSdaiModel::Impl: the loaded state of a model (the text, the parsed chunks, types, ids) and value access.
+#include "DXSdaiModelImpl.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "DXSdaiLexer.h"
+#include "DXSdaiSchemaDictionary.h"
+
+namespace {
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+}  // namespace
+
+void DXSdaiModel::Impl::Clear() {
+  std::lock_guard<std::mutex> lock(cacheMutex);
+  header = DXSdaiHeader();
+  diagnostics.clear();
+  chunks.clear();
+  chunkFirst.clear();
+  instanceCount = 0;
+  types.clear();
+  denseIds.clear();
+  sparseIds.clear();
+  aggregates.clear();
+  definitions.clear();
+  referencing.clear();
+  file.Close();
+  ownedText.clear();
+  text = {};
+}
+
+DXSdaiAppInstance* DXSdaiModel::Impl::InstanceAtPosition(size_t position) const {
+  if (position >= instanceCount) return nullptr;
+  const auto it = std::upper_bound(chunkFirst.begin(), chunkFirst.end(), position);
+  const size_t c = static_cast<size_t>(it - chunkFirst.begin()) - 1;
+  return &chunks[c]->instances[position - chunkFirst[c]];
+}
+
+DXSdaiAppInstance* DXSdaiModel::Impl::FindById(DXSdaiInstanceId id) const {
+  if (!denseIds.empty()) {
+    if (id >= denseIds.size() || !denseIds[id]) return nullptr;
+    return InstanceAtPosition(denseIds[id] - 1);
+  }
+  const auto it = sparseIds.find(id);
+  return it == sparseIds.end() ? nullptr : InstanceAtPosition(it->second);
+}
+
+size_t DXSdaiModel::Impl::PositionOf(const DXSdaiAppInstance* instance) const {
+  const std::uint32_t c = DXSdaiInstanceLayout::Chunk(*instance);
+  return chunkFirst[c] + static_cast<size_t>(instance - chunks[c]->instances.data());
+}
+
+std::uint64_t DXSdaiModel::Impl::DirectRef(const DXSdaiAppInstance* instance) const {
+  const std::uint32_t c = DXSdaiInstanceLayout::Chunk(*instance);
+  return kDirectInstance | PackInstance(c, static_cast<std::uint32_t>(instance - chunks[c]->instances.data()));
+}
+
+std::uint64_t DXSdaiModel::Impl::PartialBlock(const DXSdaiAppInstance& instance, size_t k) const {
+  const std::uint32_t c = DXSdaiInstanceLayout::Chunk(instance);
+  const std::uint64_t block = DXSdaiInstanceLayout::Params(instance);
+  if (!DXSdaiInstanceLayout::IsComplex(instance)) return Ref(c, block);
+  const std::vector<std::uint64_t>& cells = chunks[c]->cells;
+  if (k >= cells[block]) return kNoValue;
+  return Ref(c, DXSdaiCell::Payload(cells[block + 1 + k]));
+}
+
+std::uint64_t DXSdaiModel::Impl::AttributeRef(const DXSdaiAppInstance& instance, std::string_view attribute) const {
+  if (!dictionary) return kNoValue;
+  const DXSdaiTypeEntry& type = types[DXSdaiInstanceLayout::Type(instance)];
+  const std::uint32_t c = DXSdaiInstanceLayout::Chunk(instance);
+  const std::vector<std::uint64_t>& cells = chunks[c]->cells;
+  for (size_t p = 0; p < type.entities.size(); ++p) {
+    const int e = type.entities[p];
+    if (e < 0) continue;
+    const int k = dictionary->FindAttribute(e, attribute);
+    if (k < 0) continue;
+    std::uint64_t position = static_cast<std::uint64_t>(k);
+    if (type.complex) {
+      // A partial holds only the entity's own attributes; an inherited one lives in another partial.
+      const DXSdaiEntityInfo& info = dictionary->Entity(e);
+      const std::uint32_t own = info.ownAttributeBegin;
+      if (position < own) continue;
+      position -= own;
+    }
+    const std::uint64_t block = PartialBlock(instance, p) & kSlotMask;
+    if (position >= cells[block]) return kNoValue;  // fewer parameters than the entity has attributes
+    return Ref(c, block + 1 + position);
+  }
+  return kNoValue;
+}
+
+DXSdaiAggrInstance* DXSdaiModel::Impl::AggregateOf(std::uint64_t ref) {
+  const std::uint64_t cell = CellAt(ref);
+  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate) return nullptr;
+  std::lock_guard<std::mutex> lock(cacheMutex);
+  auto& slot = aggregates[ref];
+  if (!slot) {
+    const std::uint32_t c = static_cast<std::uint32_t>(ref >> kChunkShift);
+    const std::uint64_t block = DXSdaiCell::Payload(cell);
+    const std::uint64_t n = chunks[c]->cells[block];
+    std::vector<DXSdaiPrimitiveH> members;
+    members.reserve(n);
+    for (std::uint64_t k = 0; k < n; ++k) members.emplace_back(owner, Ref(c, block + 1 + k));
+    slot = std::make_unique<DXSdaiAggrInstance>(std::move(members));
+  }
+  return slot.get();
+}
+
+std::string DXSdaiModel::Impl::TypeNameOfTyped(std::uint64_t ref) const {
+  const std::uint64_t cell = CellAt(ref);
+  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Typed) return {};
+  const std::uint32_t c = static_cast<std::uint32_t>(ref >> kChunkShift);
+  std::string name(DXSdaiLexer::KeywordAt(text, chunks[c]->cells[DXSdaiCell::Payload(cell)]));
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return name;
+}
+
+bool DXSdaiModel::Impl::IsKindOf(const DXSdaiAppInstance& instance, int entity, std::string_view name) const {
+  const DXSdaiTypeEntry& type = types[DXSdaiInstanceLayout::Type(instance)];
+  for (size_t p = 0; p < type.partials.size(); ++p) {
+    const int e = type.entities[p];
+    if (e >= 0 && entity >= 0 && dictionary) {
+      if (dictionary->IsSubtypeOf(e, entity)) return true;
+    } else if (EqualsIgnoringCase(type.partials[p], name)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void DXSdaiModel::Impl::FillExtent(int entity, DXSdaiAggrInstance& extent) {
+  extent.Empty();
+  if (!dictionary) return;
+  std::vector<bool> match(types.size(), false);
+  bool any = false;
+  for (size_t t = 0; t < types.size(); ++t) {
+    for (int e : types[t].entities)
+      if (e >= 0 && dictionary->IsSubtypeOf(e, entity)) match[t] = true;
+    any = any || match[t];
+  }
+  if (!any) return;
+  for (const auto& c : chunks)
+    for (DXSdaiAppInstance& i : c->instances)
+      if (match[DXSdaiInstanceLayout::Type(i)]) extent.AddMember(&i);
+}

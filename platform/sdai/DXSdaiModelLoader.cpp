@@ -1,0 +1,193 @@
+// DXSdaiModelLoader: reads Part 21 text into a model: header, parallel parse of the DATA part, ids, references.
+#include "DXSdaiModelLoader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <unordered_map>
+
+#include "DXSdaiChunkSplitter.h"
+#include "DXSdaiSession.h"
+#include "DXSdaiHeaderParser.h"
+#include "DXSdaiInstanceParser.h"
+#include "DXSdaiLineTable.h"
+#include "DXSdaiMessageTable.h"
+#include "DXSdaiReferenceResolver.h"
+#include "DXSdaiSchemaDictionary.h"
+#include "KOVTrace.h"
+
+namespace {
+constexpr std::uint64_t kMinPieceBytes = 256 * 1024;
+
+template <class F>
+void RunOnThreads(unsigned threads, size_t jobs, F&& job) {
+  if (threads <= 1 || jobs <= 1) {
+    for (size_t k = 0; k < jobs; ++k) job(k);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t k = next++; k < jobs; k = next++) job(k);
+  };
+  std::vector<std::thread> pool;
+  const unsigned n = static_cast<unsigned>(std::min<size_t>(threads, jobs));
+  for (unsigned t = 1; t < n; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+}
+
+void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop) {
+  const std::uint64_t span = (stop < m.text.size() ? stop : m.text.size()) - std::min<std::uint64_t>(chunk.start, m.text.size());
+  // Typical files need a cell per nine bytes and an instance per fifty; reserving so keeps growth copies rare.
+  chunk.cells.reserve(span / 6 + 16);
+  chunk.instances.reserve(span / 40 + 4);
+  chunk.offsets.reserve(span / 40 + 4);
+  DXSdaiInstanceParser parser(m.text, m.dictionary, m.owner, chunk);
+  parser.ParseInstances(stop);
+  if (parser.SuppressedDiagnostics())
+    GetStepTrace()->TraPut(3, "STEP reader: %zu more faults in one part of the file were not kept",
+                           parser.SuppressedDiagnostics());
+  // The parsed text is no longer needed in memory: strings are re-read (and paged in again) on demand.
+  m.file.Release(chunk.start, chunk.stop);
+}
+}  // namespace
+
+void DXSdaiModelLoader::ParseChunks(DXSdaiModel::Impl& m, std::uint64_t dataStart, unsigned threads) {
+  const std::uint64_t bytes = m.text.size() - dataStart;
+  size_t pieces = threads <= 1 ? 1 : static_cast<size_t>(std::min<std::uint64_t>(threads * 4, bytes / kMinPieceBytes));
+  if (pieces < 1) pieces = 1;
+  const std::vector<std::uint64_t> starts = DXSdaiChunkSplitter::Split(m.text, dataStart, m.text.size(), pieces);
+  const size_t n = starts.size();
+  auto stopOf = [&](size_t k) { return k + 1 < n ? starts[k + 1] : ~std::uint64_t{0}; };
+  m.chunks.clear();
+  m.chunks.resize(n);
+  RunOnThreads(threads, n, [&](size_t k) {
+    auto chunk = std::make_unique<DXSdaiParsedChunk>();
+    chunk->index = static_cast<std::uint32_t>(k);
+    chunk->start = starts[k];
+    ParseOne(m, *chunk, stopOf(k));
+    m.chunks[k] = std::move(chunk);
+  });
+  // Check each guessed cut against where the piece before it really stopped; parse again from there if not.
+  for (size_t k = 1; k < m.chunks.size(); ++k) {
+    const DXSdaiParsedChunk& before = *m.chunks[k - 1];
+    if (before.reachedEnd) {
+      m.chunks.resize(k);
+      break;
+    }
+    if (before.stop == m.chunks[k]->start) continue;
+    auto chunk = std::make_unique<DXSdaiParsedChunk>();
+    chunk->index = static_cast<std::uint32_t>(k);
+    chunk->start = before.stop;
+    ParseOne(m, *chunk, std::max(stopOf(k), before.stop + 1));
+    m.chunks[k] = std::move(chunk);
+  }
+}
+
+void DXSdaiModelLoader::MergeTypes(DXSdaiModel::Impl& m) {
+  std::unordered_map<std::string, std::uint32_t> global;
+  std::vector<bool> reported;
+  for (auto& c : m.chunks) {
+    std::vector<std::uint32_t> map(c->types.size());
+    for (size_t t = 0; t < c->types.size(); ++t) {
+      const DXSdaiChunkType& local = c->types[t];
+      std::string key = local.complex ? "(" : "";
+      for (size_t p = 0; p < local.partials.size(); ++p) {
+        if (p) key += '+';
+        key += local.partials[p];
+      }
+      auto [it, added] = global.emplace(std::move(key), static_cast<std::uint32_t>(m.types.size()));
+      map[t] = it->second;
+      if (!added) continue;
+      DXSdaiTypeEntry e;
+      e.complex = local.complex;
+      e.entities = local.entities;
+      for (std::string_view p : local.partials) e.partials.emplace_back(p);
+      e.sorted = e.partials;
+      std::sort(e.sorted.begin(), e.sorted.end());
+      for (size_t p = 0; p < e.sorted.size(); ++p) {
+        if (p) e.name += '+';
+        e.name += e.sorted[p];
+      }
+      e.known = std::all_of(e.entities.begin(), e.entities.end(), [](int x) { return x >= 0; });
+      m.types.push_back(std::move(e));
+      reported.push_back(false);
+    }
+    for (size_t k = 0; k < c->instances.size(); ++k) {
+      DXSdaiAppInstance& i = c->instances[k];
+      const std::uint32_t g = map[DXSdaiInstanceLayout::Type(i)];
+      DXSdaiInstanceLayout::SetType(i, g);
+      if (reported[g] || m.types[g].known || !m.dictionary) continue;
+      reported[g] = true;
+      for (size_t p = 0; p < m.types[g].partials.size(); ++p) {
+        if (m.types[g].entities[p] >= 0) continue;
+        DXSdaiDiagnostic d;
+        d.kind = DXSdaiDiagnosticKind::UnknownEntity;
+        d.message = DXSdaiMessageTable::Compose(d.kind, m.types[g].partials[p] + " is kept with its type name");
+        d.offset = c->offsets[k];
+        d.instanceId = i.GetId();
+        m.diagnostics.push_back(std::move(d));
+      }
+    }
+    c->types.clear();
+    c->typeIndex.clear();
+    c->names.clear();
+  }
+}
+
+void DXSdaiModelLoader::Resolve(DXSdaiModel::Impl& m, unsigned threads) {
+  DXSdaiReferenceResolver::BuildIdTable(m, m.diagnostics);
+  m.chunkFirst.clear();
+  m.instanceCount = 0;
+  for (auto& c : m.chunks) {
+    m.chunkFirst.push_back(m.instanceCount);
+    m.instanceCount += c->instances.size();
+  }
+  std::vector<std::vector<DXSdaiDiagnostic>> faults(m.chunks.size());
+  RunOnThreads(threads, m.chunks.size(),
+               [&](size_t k) { DXSdaiReferenceResolver::ResolveChunk(m, *m.chunks[k], faults[k]); });
+  for (auto& f : faults)
+    for (auto& d : f) m.diagnostics.push_back(std::move(d));
+  for (auto& c : m.chunks) {
+    c->offsets.clear();
+    c->offsets.shrink_to_fit();
+  }
+}
+
+void DXSdaiModelLoader::Finish(DXSdaiModel::Impl& m) {
+  if (m.diagnostics.empty()) return;
+  std::stable_sort(m.diagnostics.begin(), m.diagnostics.end(),
+                   [](const DXSdaiDiagnostic& a, const DXSdaiDiagnostic& b) { return a.offset < b.offset; });
+  DXSdaiLineTable lines(m.text);
+  for (DXSdaiDiagnostic& d : m.diagnostics) {
+    if (d.kind == DXSdaiDiagnosticKind::IoError) continue;
+    lines.Locate(d.offset, d.line, d.column);
+  }
+  for (const DXSdaiDiagnostic& d : m.diagnostics) DXSdaiErrorEvent::Raise(d);
+}
+
+int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, unsigned threads) {
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  std::uint64_t dataStart = 0;
+  const int result = DXSdaiHeaderParser::Parse(m.text, m.header, dataStart, m.diagnostics);
+  if (!m.header.schemas.empty()) m.schemaName = m.header.schemas.front();
+  m.dictionary = m.schemaName.empty() ? nullptr : DXSdaiSchemaDictionary::ForFileSchema(m.schemaName);
+  if (result == DXSdaiHeaderParser::Ok && !m.dictionary) {
+    DXSdaiDiagnostic d;
+    d.kind = DXSdaiDiagnosticKind::UnknownSchema;
+    d.message = DXSdaiMessageTable::Compose(d.kind, "'" + m.schemaName + "': instances are kept without attribute names");
+    m.diagnostics.push_back(std::move(d));
+  }
+  if (result != DXSdaiHeaderParser::Ok) {
+    Finish(m);
+    return result;
+  }
+  ParseChunks(m, dataStart, threads);
+  for (auto& c : m.chunks)
+    for (auto& d : c->diagnostics) m.diagnostics.push_back(std::move(d));
+  for (auto& c : m.chunks) c->diagnostics.clear();
+  MergeTypes(m);
+  Resolve(m, threads);
+  Finish(m);
+  return 0;
+}

@@ -1,0 +1,15 @@
+// DXSdaiModelLoader: reads Part 21 text into a model: header, parallel parse of the DATA part, ids, references.
+#pragma once
+#include "DXSdaiModelImpl.h"
+
+class DXSdaiModelLoader {
+ public:
+  // The model's text is set; answers 0, or a positive value when there is no usable header or DATA section.
+  static int Load(DXSdaiModel::Impl& model, unsigned threads);
+
+ private:
+  static void ParseChunks(DXSdaiModel::Impl& model, std::uint64_t dataStart, unsigned threads);
+  static void MergeTypes(DXSdaiModel::Impl& model);
+  static void Resolve(DXSdaiModel::Impl& model, unsigned threads);
+  static void Finish(DXSdaiModel::Impl& model);
+};

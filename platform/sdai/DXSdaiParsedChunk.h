@@ -1,0 +1,34 @@
+// DXSdaiParsedChunk: what one piece of a DATA section parses into (values, instances, local type names, faults).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "DXSdaiAppInstance.h"
+#include "DXSdaiDiagnostic.h"
+
+// A type name as the chunk met it: a simple entity, or the partials of a complex instance in file order.
+struct DXSdaiChunkType {
+  std::vector<std::string_view> partials;  // upper case, file order
+  std::vector<int> entities;               // dictionary index per partial, -1 when unknown
+  bool complex = false;
+};
+
+struct DXSdaiParsedChunk {
+  std::uint32_t index = 0;       // position among the model's chunks (also in each instance's flags)
+  std::uint64_t start = 0;       // where parsing began (an instance boundary)
+  std::uint64_t stop = 0;        // first instance start at or after the chunk's end, or kReachedEnd
+  bool reachedEnd = false;       // END-ISO-10303-21 or the end of the text was met
+  bool sawEndOfData = false;     // an ENDSEC closed the last DATA section properly
+
+  std::vector<std::uint64_t> cells;             // DXSdaiCell values and blocks
+  std::vector<DXSdaiAppInstance> instances;     // file order; _type is a local type index until merged
+  std::vector<std::uint64_t> offsets;           // file offset of each instance's '#', for messages
+  std::vector<DXSdaiChunkType> types;
+  std::unordered_map<std::string_view, std::uint32_t> typeIndex;  // key: partial names joined by '+'
+  std::deque<std::string> names;                // storage of names that were not upper case in the file
+  std::vector<DXSdaiDiagnostic> diagnostics;
+};

@@ -1,0 +1,128 @@
+// DXSdaiReferenceResolver: the id table of a model and the turning of #n references into instance positions.
+#include "DXSdaiReferenceResolver.h"
+
+#include <algorithm>
+
+#include "DXSdaiLexer.h"
+#include "DXSdaiMessageTable.h"
+
+// Ids are usually 1..n with few gaps, so a vector indexed by id (four bytes a slot) answers a lookup in one
+// load; a file with sparse ids (a few huge numbers) falls back to a hash map rather than a huge vector.
+namespace {
+void Report(std::vector<DXSdaiDiagnostic>& out, DXSdaiDiagnosticKind kind, std::uint64_t offset, DXSdaiInstanceId id,
+            const std::string& detail) {
+  DXSdaiDiagnostic d;
+  d.kind = kind;
+  d.message = DXSdaiMessageTable::Compose(kind, detail);
+  d.offset = offset;
+  d.instanceId = id;
+  out.push_back(std::move(d));
+}
+
+std::string Label(DXSdaiInstanceId id) {
+  std::string label = std::to_string(id);
+  label.insert(label.begin(), '#');
+  return label;
+}
+
+// Offset of the first `#target` token of the instance text starting at `begin`.
+std::uint64_t LocateReference(std::string_view text, std::uint64_t begin, DXSdaiInstanceId target) {
+  DXSdaiLexer lexer(text, begin, text.size());
+  lexer.Next();  // the instance's own name
+  for (DXSdaiToken t = lexer.Next(); t.kind != DXSdaiToken::End && t.kind != DXSdaiToken::Semicolon; t = lexer.Next())
+    if (t.kind == DXSdaiToken::InstanceName && static_cast<DXSdaiInstanceId>(t.value) == target) return t.offset;
+  return begin;
+}
+}  // namespace
+
+bool DXSdaiReferenceResolver::Insert(DXSdaiModel::Impl& m, DXSdaiInstanceId id, std::uint32_t position) {
+  if (!m.denseIds.empty() || m.sparseIds.empty()) {
+    if (id < m.denseIds.size()) {
+      if (m.denseIds[id]) return false;
+      m.denseIds[id] = position + 1;
+      return true;
+    }
+  }
+  return m.sparseIds.emplace(id, position).second;
+}
+
+void DXSdaiReferenceResolver::BuildIdTable(DXSdaiModel::Impl& m, std::vector<DXSdaiDiagnostic>& diagnostics) {
+  size_t count = 0;
+  DXSdaiInstanceId maxId = 0;
+  for (const auto& c : m.chunks) {
+    count += c->instances.size();
+    for (const DXSdaiAppInstance& i : c->instances) maxId = std::max(maxId, i.GetId());
+  }
+  m.denseIds.clear();
+  m.sparseIds.clear();
+  if (maxId <= 2 * static_cast<DXSdaiInstanceId>(count) + 1024) m.denseIds.assign(maxId + 1, 0);
+  else m.sparseIds.reserve(count);
+
+  bool duplicates = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::uint32_t position = 0;
+    for (auto& c : m.chunks) {
+      std::vector<bool> drop;
+      for (size_t k = 0; k < c->instances.size(); ++k, ++position) {
+        if (Insert(m, c->instances[k].GetId(), position)) continue;
+        duplicates = true;
+        if (drop.empty()) drop.assign(c->instances.size(), false);
+        drop[k] = true;
+        Report(diagnostics, DXSdaiDiagnosticKind::DuplicateId, c->offsets[k], c->instances[k].GetId(),
+               Label(c->instances[k].GetId()) + " is defined again; the first definition is kept");
+      }
+      if (drop.empty()) continue;
+      size_t w = 0;
+      for (size_t k = 0; k < c->instances.size(); ++k) {
+        if (drop[k]) continue;
+        c->instances[w] = c->instances[k];
+        c->offsets[w] = c->offsets[k];
+        ++w;
+      }
+      c->instances.erase(c->instances.begin() + static_cast<std::ptrdiff_t>(w), c->instances.end());
+      c->offsets.resize(w);
+    }
+    if (!duplicates) break;
+    // Positions moved when duplicates were removed: fill the table again.
+    std::fill(m.denseIds.begin(), m.denseIds.end(), 0);
+    m.sparseIds.clear();
+    duplicates = false;
+  }
+}
+
+void DXSdaiReferenceResolver::ResolveChunk(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk,
+                                           std::vector<DXSdaiDiagnostic>& diagnostics) {
+  // Block headers (counts, type name offsets) are plain small numbers, never tagged: every tagged
+  // reference cell of the chunk is a reference, whatever block it sits in.
+  std::vector<std::uint64_t>& cells = chunk.cells;
+  for (size_t s = 0; s < cells.size(); ++s) {
+    const std::uint64_t c = cells[s];
+    if (DXSdaiCell::TagOf(c) != DXSdaiCell::Reference) continue;
+    const DXSdaiInstanceId id = DXSdaiCell::Payload(c);
+    const DXSdaiAppInstance* target = m.FindById(id);
+    if (target) {
+      const size_t index = static_cast<size_t>(target - m.chunks[DXSdaiInstanceLayout::Chunk(*target)]->instances.data());
+      cells[s] = DXSdaiCell::Make(DXSdaiCell::Reference,
+                                  DXSdaiModel::Impl::PackInstance(DXSdaiInstanceLayout::Chunk(*target),
+                                                                  static_cast<std::uint32_t>(index)));
+      continue;
+    }
+    cells[s] = DXSdaiCell::Make(DXSdaiCell::Unset, 0);
+    // The instance holding the cell: the first whose parameter block ends after it.
+    const auto it = std::lower_bound(chunk.instances.begin(), chunk.instances.end(), s,
+                                     [&](const DXSdaiAppInstance& i, size_t slot) {
+                                       const std::uint64_t b = DXSdaiInstanceLayout::Params(i);
+                                       return b + cells[b] < slot;
+                                     });
+    std::uint64_t offset = 0;
+    DXSdaiInstanceId owner = 0;
+    if (it != chunk.instances.end()) {
+      const size_t k = static_cast<size_t>(it - chunk.instances.begin());
+      owner = it->GetId();
+      offset = k < chunk.offsets.size() ? LocateReference(m.text, chunk.offsets[k], id) : 0;
+    }
+    if (diagnostics.size() < 1000)
+      Report(diagnostics, DXSdaiDiagnosticKind::DanglingReference, offset, owner,
+             Label(id) + " names no instance; the value reads as unset");
+  }
+}
