@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zip.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -300,12 +301,28 @@ void WriteGzip(const fs::path& path, const std::string& data) {
   gzclose(f);
 }
 
+// entryName is the zip's own name for its one entry, which must never choose where data goes.
+void WriteZip(const fs::path& path, const std::string& entryName, const std::string& data) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+  ASSERT_GE(zip_file_add(archive, entryName.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
 TEST_F(XmlDocumentTest, CompressedFilesAreParsedFromATemporaryCopy) {
   std::string xml = xmltest::ReadText(kDoc / "one_part.stpx");
-  for (const char* name : {"packed.stpXZ", "packed.stpxZ"}) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"packed.stpXZ", "gzip"}, {"packed.stpxZ", "gzip"}, {"zipped.stpXZ", "zip"}, {"escaping.stpxZ", "../../escape.stpx"}};
+  for (const auto& [name, form] : cases) {
     SCOPED_TRACE(name);
     fs::path packed = dir / name;
-    WriteGzip(packed, xml);
+    if (std::string(form) == "gzip")
+      WriteGzip(packed, xml);
+    else
+      WriteZip(packed, form, xml);
+    const std::string unpacked = fs::path(name).replace_extension(".stpx").string();
     fs::path temp;
     {
       Import run = Run(packed);
@@ -313,13 +330,16 @@ TEST_F(XmlDocumentTest, CompressedFilesAreParsedFromATemporaryCopy) {
       temp = run.doc->GetTemporaryDirectory().str();
       ASSERT_FALSE(temp.empty());
       EXPECT_TRUE(fs::is_directory(temp));
-      EXPECT_EQ(run.doc->GetFilePath().str(), (temp / "packed.stpx").string());
-      EXPECT_TRUE(fs::exists(temp / "packed.stpx"));
+      EXPECT_EQ(run.doc->GetFilePath().str(), (temp / unpacked).string());
+      EXPECT_TRUE(fs::exists(temp / unpacked));
+      EXPECT_EQ(run.doc->GetNodeContainer()->GetPartViewCount(), 3u);
       EXPECT_EQ(run.doc->GetNodeContainer()->GetRootNode()->GetAttribute("FilePath").str(), packed.string());
       EXPECT_EQ(run.doc->GetNodeContainer()->GetRootNode()->GetAttribute("Path").str(), dir.string() + "/");
     }
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_TRUE(fs::exists(packed));
+    EXPECT_FALSE(fs::exists(temp.parent_path() / "escape.stpx"));
+    EXPECT_FALSE(fs::exists(temp.parent_path().parent_path() / "escape.stpx"));
   }
 }
 

@@ -16,7 +16,8 @@ const fs::path kTree = fs::path(RAVELIN_FIXTURES) / "xml/tree";
 
 // Set RAVELIN_UPDATE_GOLDEN=1 to rewrite the .tree files after a deliberate change.
 TEST(XmlTree, GoldenDumps) {
-  for (const char* name : {"asm_two_level", "bad_nesting", "empty_uid", "reference_keeps_definition", "leaf_texts"}) {
+  for (const char* name : {"asm_two_level", "bad_nesting", "empty_uid", "reference_keeps_definition", "leaf_texts",
+                           "containers"}) {
     SCOPED_TRACE(name);
     Parsed parsed = ParseFile((kTree / (std::string(name) + ".stpx")).string());
     ASSERT_EQ(parsed.hr, S_OK);

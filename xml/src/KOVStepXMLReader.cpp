@@ -1,6 +1,8 @@
 // KOVStepXMLReader: the reader's tables, its element and text callbacks, and the end of the document.
 #include "KOVStepXMLReader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <system_error>
@@ -111,6 +113,20 @@ bool IsOccurrenceOrRelationship(const std::string& name) {
   return name == "Occurrence" || name == "ViewOccurrenceRelationship";
 }
 
+// The platform comparison, without its case-folded copies when both names are plain ASCII.
+bool SameName(const KOVUnicodeString& a, const KOVUnicodeString& b) {
+  const std::string& x = a.str();
+  const std::string& y = b.str();
+  auto ascii = [](const std::string& t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (!ascii(x) || !ascii(y)) return a.Compare(b) > 0;
+  if (x.size() != y.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(x[i])) != std::tolower(static_cast<unsigned char>(y[i]))) return false;
+  return true;
+}
+
 void Trim(std::string& text, char c) {
   size_t begin = text.find_first_not_of(c);
   if (begin == std::string::npos) {
@@ -121,7 +137,7 @@ void Trim(std::string& text, char c) {
 }
 }  // namespace
 
-KOVStepXMLReader::KOVStepXMLReader(const KOVUnicodeString& filePath) : _filePath(filePath) {
+KOVStepXMLReader::KOVStepXMLReader(const KOVUnicodeString& filePath) {
   _container.Attach(new KOVStepXMLNodeContainer());
   _container->CreateRootNode(_root);
   // The folder of an absolute path with the native separator, so that relative references
@@ -221,7 +237,7 @@ HRESULT KOVStepXMLReader::GetNodeContainer(KOVVar<KOVStepXMLNodeContainer>& cont
 
 int KOVStepXMLReader::GetElementDepth(const KOVUnicodeString& name) const {
   for (size_t i = 0; i < _nameStack.size(); ++i)
-    if (_nameStack[i].Compare(name) > 0) return static_cast<int>(i);
+    if (SameName(_nameStack[i], name)) return static_cast<int>(i);
   return static_cast<int>(_nameStack.size());
 }
 
@@ -401,19 +417,25 @@ HRESULT KOVStepXMLReader::StoreElementText() {
 void KOVStepXMLReader::ResolveExternalItems() {}
 
 void KOVStepXMLReader::BuildRepresentations() {
-  _roots = _tracked["PartVersion"];
-  if (_roots.empty()) return;
+  // Each single occurrence removes the first remaining copy of the part version that defines it;
+  // counted first and applied in one pass, so large assemblies stay linear.
+  const std::vector<KOVStepXMLNode*>& partVersions = _tracked["PartVersion"];
+  _roots.clear();
+  if (partVersions.empty()) return;
+  std::unordered_map<const KOVStepXMLNode*, size_t> removals;
   for (KOVStepXMLNode* occurrence : _tracked["OccurrenceSingleOccurrence"]) {
     if (!occurrence) continue;
     KOVStepXMLNode* node = occurrence->GetFirstChild("OccurrenceContainer");
     node = node ? node->GetFirstChild("PartView") : nullptr;
     node = node ? node->GetFirstChild("PartVersion") : nullptr;
-    if (!node) continue;
-    for (auto it = _roots.begin(); it != _roots.end(); ++it) {
-      if (*it == node) {
-        _roots.erase(it);
-        break;
-      }
+    if (node) ++removals[node];
+  }
+  for (KOVStepXMLNode* node : partVersions) {
+    auto it = removals.find(node);
+    if (it != removals.end() && it->second > 0) {
+      --it->second;
+      continue;
     }
+    _roots.push_back(node);
   }
 }

@@ -61,7 +61,6 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void Track(const KOVUnicodeString& elementName, KOVStepXMLNode* node);
   void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes);
 
-  KOVUnicodeString _filePath;
   std::vector<Message> _messages;
   KOVListValKOVIExchangeRepresentation_var _representations;
   KOVStepXMLNode* _root = nullptr;
