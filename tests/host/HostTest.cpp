@@ -41,10 +41,15 @@ std::string Quote(const std::string& s) {
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef RAVELIN_IMPORT_EXE
+    _exe = RAVELIN_IMPORT_EXE;
+#else
+    // Beside this test program in the build tree.
     char buf[PATH_MAX] = {};
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     ASSERT_GT(n, 0);
     _exe = fs::path(std::string(buf, static_cast<size_t>(n))).parent_path() / "ravelin-import";
+#endif
     ASSERT_TRUE(fs::exists(_exe)) << _exe;
     std::string tmpl = (fs::temp_directory_path() / "ravelin-host-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
