@@ -11,6 +11,7 @@
 #include "KOVIExchangePLMProperties.h"
 #include "KOVIExchangeProductRepresentation.h"
 #include "KOVIExchangeRepresentation.h"
+#include "KOVIExchangeBoundaryRepresentation.h"
 #include "KOVIExchangeUserProperties.h"
 #include "KOVIExchangeValidationProperties.h"
 
@@ -170,7 +171,9 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
   for (const std::string& name : RepresentationNames()) {
     KOVIExchangeRepresentation_var rep;
     HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
-    out.representations.push_back({name, hr, static_cast<bool>(rep)});
+    out.representations.push_back({name, hr, static_cast<bool>(rep), {}});
+    if (KOVIExchangeBoundaryRepresentation_var brep = rep)
+      out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get());
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;

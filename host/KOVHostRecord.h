@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KOVHostShapeWalk.h"
 #include "KOVTypes.h"
 
 class KOVHostRecord {
@@ -23,6 +24,7 @@ class KOVHostRecord {
     std::string name;
     HRESULT result = S_FALSE;
     bool present = false;
+    std::vector<KOVHostShapeWalk::Element> elements;  // of a boundary representation
   };
 
   // Header and PDM information, orientation and validation properties of one input document.

@@ -1,6 +1,11 @@
 // The shape import as the host reads it: element lists of the fixtures, their data in mm and in inch and degrees.
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "KOVHostJsonWriter.h"
+#include "KOVHostRecord.h"
+#include "KOVHostSummary.h"
 #include "KOVReport.h"
 #include "KOVSTEPImportInterface.h"
 #include "KOVStepImpElement.h"
@@ -179,6 +184,27 @@ TEST(ShapeImport, PlmPropertiesSkipTheFirst) {
   ASSERT_EQ(names.Size(), 1);
   EXPECT_EQ(values[1].str(), "steel");
   representation->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShapeImport, RecordCarriesTheElementsIntoJsonAndSummary) {
+  auto model = ReadFixture("conics-surfaces-inch-deg.stp");
+  KOVHostRecord record;
+  record.input = "part.stp";
+  record.document.representations.push_back({"BoundaryRepresentation", S_OK, true, WalkModel(model.get())});
+  const nlohmann::json json = nlohmann::json::parse(KOVHostJsonWriter::ToText(record));
+  const nlohmann::json& elements = json["document"]["representations"][0]["elements"];
+  ASSERT_EQ(elements.size(), 12u);
+  EXPECT_EQ(elements[0]["kind"], "cone");
+  EXPECT_EQ(elements[0]["factors"][1], 25.4);
+  EXPECT_EQ(elements[1]["result"], "E_FAIL");
+  EXPECT_NE(KOVHostSummary::ToText(record).find("Elements: 1 axis_system 1 circle 2 cone 1 cylinder 1 ellipse 1 "
+                                                "line 1 parabola 1 plane 1 point 1 sphere 1 torus"),
+            std::string::npos)
+      << KOVHostSummary::ToText(record);
 }
 
 }  // namespace
