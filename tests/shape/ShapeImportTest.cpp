@@ -10,6 +10,7 @@
 #include "KOVSTEPImportInterface.h"
 #include "KOVStepImpElement.h"
 #include "KOVStepOptions.h"
+#include "KOVStepTools.h"
 #include "KOVTrace.h"
 #include "ShapeFixture.h"
 
@@ -205,6 +206,40 @@ TEST(ShapeImport, RecordCarriesTheElementsIntoJsonAndSummary) {
                                                 "line 1 parabola 1 plane 1 point 1 sphere 1 torus"),
             std::string::npos)
       << KOVHostSummary::ToText(record);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShapeImport, InterfaceAnswersWithoutModelAndRebuildsAfterClean) {
+  KOVStepOptions options;
+  KOVStepTools::SetStepOptions(&options);
+  KOVVar<KOVSTEPImportInterface> import;
+  import.Attach(new KOVSTEPImportInterface());
+  int count = 0;
+  EXPECT_EQ(import->GetNbOfAllElements(count), S_OK);
+  EXPECT_EQ(count, 100000);
+  EXPECT_EQ(import->GetListOfElements(), nullptr);
+  EXPECT_EQ(import->InitializeMapping(nullptr), E_FAIL);
+  EXPECT_EQ(import->InitializeAsInput(KOVUnicodeString("file.stp")), E_NOINTERFACE);
+
+  auto model = ReadFixture("conics-surfaces-mm.stp");
+  import->InitializeAsInput(model.get(), KOVUnicodeString("toto"), KOVUnicodeString("stp"));
+  EXPECT_EQ(import->GetDocName().str(), "toto.stp");
+  KOVListValKOVBaseUnknown_var* first = import->GetListOfElements();
+  ASSERT_NE(first, nullptr);
+  const int size = first->Size();
+  ASSERT_TRUE(options.GetReceivedTolerance().has_value());
+  EXPECT_NEAR(*options.GetReceivedTolerance(), 0.01, 1e-15);
+  EXPECT_EQ(import->GetPositionMap().at(model->FindInstance(50)), 1u);
+  import->Clean();
+  KOVListValKOVBaseUnknown_var* second = import->GetListOfElements();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Size(), size);
+  EXPECT_EQ(import->GetPositionMap().size(), static_cast<size_t>(size));
+  import = nullptr;
+  KOVStepTools::SetStepOptions(nullptr);
 }
 
 }  // namespace
