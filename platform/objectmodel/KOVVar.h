@@ -3,10 +3,12 @@
 #include <utility>
 
 #include "KOVBaseUnknown.h"
+#include "KOVError.h"
 
 // Rules: a handle made from a raw pointer adds a reference (use Attach to adopt one);
 // a handle releases on reassignment and destruction; assigning a handle of another
-// interface queries this interface and leaves the handle empty when it is not answered.
+// interface queries this interface and leaves the handle empty when it is not answered;
+// reaching through an empty handle throws a KOVError instead of dereferencing null.
 template <class I>
 class KOVVar {
  public:
@@ -76,8 +78,8 @@ class KOVVar {
   }
 
   I* get() const { return _p; }
-  I* operator->() const { return _p; }
-  I& operator*() const { return *_p; }
+  I* operator->() const { return Checked(); }
+  I& operator*() const { return *Checked(); }
   explicit operator bool() const { return _p != nullptr; }
   bool operator!() const { return _p == nullptr; }
   bool operator==(const KOVVar& o) const { return _p == o._p; }
@@ -89,6 +91,10 @@ class KOVVar {
     if (!src) return;
     void* out = nullptr;
     if (SUCCEEDED(src->QueryInterface(I::ClassIID(), &out))) _p = static_cast<I*>(out);
+  }
+  I* Checked() const {
+    if (!_p) KOVError("empty handle", "KOVNullHandle").Throw(__FILE__, __LINE__);
+    return _p;
   }
   I* _p = nullptr;
 };

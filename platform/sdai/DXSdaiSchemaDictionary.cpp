@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "DXSdaiNameCompare.h"
 #include "DXSdaiSchemaTable.h"
 #include "DXSdaiSupplementEntities.h"
 
@@ -30,18 +31,6 @@ const DXSdaiSchemaTable& TableOf(DXSdaiSchemaId id) {
 }
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-// Compares a name as written (any case) with an upper-case table name.
-int CompareName(std::string_view name, const char* upper) {
-  size_t i = 0;
-  for (; i < name.size() && upper[i] != '\0'; ++i) {
-    const unsigned char a = static_cast<unsigned char>(Upper(name[i]));
-    const unsigned char b = static_cast<unsigned char>(upper[i]);
-    if (a != b) return a < b ? -1 : 1;
-  }
-  if (i < name.size()) return 1;
-  return upper[i] == '\0' ? 0 : -1;
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -111,60 +100,61 @@ const char* DXSdaiSchemaDictionary::SchemaName() const { return TableOf(_id).sch
 
 namespace {
 
-// The supplement row behind a dictionary index past the generated table, -1 when there is none.
-int SupplementRow(DXSdaiSchemaId id, int position) {
-  if (position < 0) return -1;
-  for (int row = 0; row < DXSdaiSupplementEntities::Count(); ++row) {
-    if (!DXSdaiSupplementEntities::AppliesTo(row, id)) continue;
-    if (position-- == 0) return row;
-  }
-  return -1;
-}
+// Supplements read the entities they borrow from the newest schema.
+const DXSdaiSchemaDictionary& Donor() { return DXSdaiSchemaDictionary::Get(DXSdaiSchemaId::AP242e2); }
 
 }  // namespace
 
+int DXSdaiSchemaDictionary::SupplementRowOf(int index) const {
+  const auto tableCount = static_cast<int>(TableOf(_id).entityCount);
+  return index < tableCount ? -1 : DXSdaiSupplementEntities::RowAt(_id, index - tableCount);
+}
+
 int DXSdaiSchemaDictionary::EntityCount() const {
-  int count = static_cast<int>(TableOf(_id).entityCount);
-  for (int row = 0; row < DXSdaiSupplementEntities::Count(); ++row) {
-    if (DXSdaiSupplementEntities::AppliesTo(row, _id)) ++count;
-  }
-  return count;
+  return static_cast<int>(TableOf(_id).entityCount) + DXSdaiSupplementEntities::CountFor(_id);
 }
 
 int DXSdaiSchemaDictionary::FindEntity(std::string_view name) const {
   const DXSdaiSchemaTable& table = TableOf(_id);
   const DXSdaiEntityInfo* begin = table.entities;
   const DXSdaiEntityInfo* end = table.entities + table.entityCount;
-  const DXSdaiEntityInfo* found = std::lower_bound(
-      begin, end, name, [](const DXSdaiEntityInfo& entity, std::string_view key) { return CompareName(key, entity.name) > 0; });
-  if (found != end && CompareName(name, found->name) == 0) return static_cast<int>(found - begin);
-  int position = static_cast<int>(table.entityCount);
-  for (int row = 0; row < DXSdaiSupplementEntities::Count(); ++row) {
-    if (!DXSdaiSupplementEntities::AppliesTo(row, _id)) continue;
-    if (CompareName(name, DXSdaiSupplementEntities::Entry(row).info.name) == 0) return position;
-    ++position;
-  }
-  return -1;
+  const DXSdaiEntityInfo* found = std::lower_bound(begin, end, name, [](const DXSdaiEntityInfo& entity, std::string_view key) {
+    return DXSdaiCompareName(key, entity.name) > 0;
+  });
+  if (found != end && DXSdaiCompareName(name, found->name) == 0) return static_cast<int>(found - begin);
+  const int position = DXSdaiSupplementEntities::PositionOf(_id, DXSdaiSupplementEntities::Find(name));
+  return position < 0 ? -1 : static_cast<int>(table.entityCount) + position;
 }
 
 const DXSdaiEntityInfo& DXSdaiSchemaDictionary::Entity(int index) const {
   const DXSdaiSchemaTable& table = TableOf(_id);
   if (index >= 0 && static_cast<std::uint32_t>(index) < table.entityCount) return table.entities[index];
-  const int row = SupplementRow(_id, index - static_cast<int>(table.entityCount));
-  return row < 0 ? kNoEntity : DXSdaiSupplementEntities::Entry(row).info;
+  const int row = SupplementRowOf(index);
+  if (row < 0) return kNoEntity;
+  const DXSdaiSupplementEntity& entry = DXSdaiSupplementEntities::Entry(row);
+  if (entry.own) return *entry.own;
+  return Donor().Entity(Donor().FindEntity(entry.name));
 }
 
-int DXSdaiSchemaDictionary::SupertypeCount(int index) const { return Entity(index).supertypeCount; }
+int DXSdaiSchemaDictionary::SupertypeCount(int index) const {
+  const int row = SupplementRowOf(index);
+  if (row < 0) return Entity(index).supertypeCount;
+  const DXSdaiSupplementEntity& entry = DXSdaiSupplementEntities::Entry(row);
+  if (entry.own) return entry.supertype ? 1 : 0;
+  return Donor().SupertypeCount(Donor().FindEntity(entry.name));
+}
 
 int DXSdaiSchemaDictionary::Supertype(int index, int k) const {
   const DXSdaiSchemaTable& table = TableOf(_id);
-  const DXSdaiEntityInfo& entity = Entity(index);
-  if (k < 0 || k >= entity.supertypeCount) return -1;
-  if (index >= 0 && static_cast<std::uint32_t>(index) < table.entityCount) {
-    return table.supertypes[entity.supertypeBegin + k];
+  if (k < 0 || k >= SupertypeCount(index)) return -1;
+  if (static_cast<std::uint32_t>(index) < table.entityCount) {
+    return table.supertypes[table.entities[index].supertypeBegin + k];
   }
-  const int row = SupplementRow(_id, index - static_cast<int>(table.entityCount));
-  return FindEntity(DXSdaiSupplementEntities::Entry(row).supertypes[k]);
+  // Supplement supertypes are named; the file's schema (or another supplement) holds them.
+  const DXSdaiSupplementEntity& entry = DXSdaiSupplementEntities::Entry(SupplementRowOf(index));
+  if (entry.own) return FindEntity(entry.supertype);
+  const int donorIndex = Donor().FindEntity(entry.name);
+  return FindEntity(Donor().Entity(Donor().Supertype(donorIndex, k)).name);
 }
 
 bool DXSdaiSchemaDictionary::IsSubtypeOf(int index, int ancestor) const {
@@ -195,13 +185,87 @@ const DXSdaiAttributeInfo& DXSdaiSchemaDictionary::Attribute(int entityIndex, in
   if (static_cast<std::uint32_t>(entityIndex) < table.entityCount) {
     return table.attributes[table.attributeOrder[entity.attributeBegin + k]];
   }
-  return DXSdaiSupplementEntities::Attribute(static_cast<int>(entity.attributeBegin) + k);
+  const DXSdaiSupplementEntity& entry = DXSdaiSupplementEntities::Entry(SupplementRowOf(entityIndex));
+  if (entry.own) return DXSdaiSupplementEntities::Attribute(static_cast<int>(entity.attributeBegin) + k);
+  return Donor().Attribute(Donor().FindEntity(entry.name), k);
 }
+
+namespace {
+
+// Names the readers use for an inherited attribute that the schemas call otherwise: the alias stands for
+// `name` as `owner` declares it, wherever the entity inherits it from there.
+constexpr struct {
+  std::string_view alias;
+  const char* owner;
+  std::string_view name;
+} kAttributeAliases[] = {
+    {"NAME_CO", "CHARACTERIZED_OBJECT", "NAME"},
+};
+
+}  // namespace
 
 int DXSdaiSchemaDictionary::FindAttribute(int entityIndex, std::string_view attributeName) const {
   const int count = static_cast<int>(Entity(entityIndex).attributeCount);
   for (int k = 0; k < count; ++k) {
-    if (CompareName(attributeName, Attribute(entityIndex, k).name) == 0) return k;
+    if (DXSdaiCompareName(attributeName, Attribute(entityIndex, k).name) == 0) return k;
+  }
+  for (const auto& alias : kAttributeAliases) {
+    if (attributeName.size() == alias.alias.size() && DXSdaiCompareName(attributeName, alias.alias.data()) == 0) {
+      return DeclaredPosition(entityIndex, FindEntity(alias.owner), alias.name);
+    }
+  }
+  return -1;
+}
+
+int DXSdaiSchemaDictionary::DeclaredPosition(int entityIndex, int owner, std::string_view attributeName) const {
+  if (owner < 0 || !IsSubtypeOf(entityIndex, owner)) return -1;
+  // Replays the Part 21 order: supertypes depth-first, each once, each followed by its own attributes.
+  const auto ownMatch = [&](int entity, int position) {
+    const DXSdaiEntityInfo& info = Entity(entity);
+    for (int k = static_cast<int>(info.ownAttributeBegin); k < static_cast<int>(info.attributeCount); ++k) {
+      if (DXSdaiCompareName(attributeName, Attribute(entity, k).name) == 0) {
+        return position + k - static_cast<int>(info.ownAttributeBegin);
+      }
+    }
+    return -1;
+  };
+  if (entityIndex == owner) return ownMatch(owner, static_cast<int>(Entity(owner).ownAttributeBegin));
+  std::vector<int> seen;
+  int position = 0;
+  const auto visit = [&](const auto& self, int current) -> int {
+    for (int k = 0; k < SupertypeCount(current); ++k) {
+      const int supertype = Supertype(current, k);
+      if (supertype < 0 || std::find(seen.begin(), seen.end(), supertype) != seen.end()) continue;
+      seen.push_back(supertype);
+      const int found = self(self, supertype);
+      if (found >= 0) return found;
+      if (supertype == owner) return ownMatch(owner, position);
+      const DXSdaiEntityInfo& info = Entity(supertype);
+      position += static_cast<int>(info.attributeCount - info.ownAttributeBegin);
+    }
+    return -1;
+  };
+  return visit(visit, entityIndex);
+}
+
+std::span<const char* const> DXSdaiSchemaDictionary::EnumerationItems(std::string_view typeName) const {
+  const DXSdaiSchemaTable& table = TableOf(_id);
+  const DXSdaiEnumerationInfo* begin = table.enumerations;
+  const DXSdaiEnumerationInfo* end = table.enumerations + table.enumerationCount;
+  const DXSdaiEnumerationInfo* found = std::lower_bound(
+      begin, end, typeName,
+      [](const DXSdaiEnumerationInfo& enumeration, std::string_view key) { return DXSdaiCompareName(key, enumeration.name) > 0; });
+  if (found != end && DXSdaiCompareName(typeName, found->name) == 0) {
+    return {table.enumerationItems + found->itemBegin, found->itemCount};
+  }
+  if (_id != DXSdaiSchemaId::AP242e2) return Donor().EnumerationItems(typeName);
+  return {};
+}
+
+int DXSdaiSchemaDictionary::EnumerationOrdinal(std::string_view typeName, std::string_view item) const {
+  const std::span<const char* const> items = EnumerationItems(typeName);
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (DXSdaiCompareName(item, items[k]) == 0) return static_cast<int>(k);
   }
   return -1;
 }

@@ -1,6 +1,7 @@
 // The schema dictionary: constant tables of entities per schema, generated from the EXPRESS long forms.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // Schemas the dictionary holds. Extra entries of our own (names the system reads that a schema lacks)
@@ -15,19 +16,26 @@ enum class DXSdaiAttrType : std::uint8_t {
 struct DXSdaiAttributeInfo {
   const char* name;           // upper case
   DXSdaiAttrType type;
-  const char* typeName;       // the named type (entity, select, enumeration or defined type); "" when none
+  const char* typeName;       // the named type (entity, select, enumeration or defined type); for an
+                              // aggregate, its innermost element's named type; "" when none
   bool optional;
-  bool derivedInSubtype;      // redeclared as derived: written `*` by this entity
+  bool derivedInSubtype;      // redeclared as derived by this entity or a supertype: written `*`
 };
 
 struct DXSdaiEntityInfo {
   const char* name;           // upper case
   bool isAbstract;
-  std::uint16_t supertypeBegin, supertypeCount;   // into the schema's supertype index table
+  std::uint16_t supertypeBegin, supertypeCount;   // into the schema's supertype index table (use Supertype())
   std::uint32_t attributeBegin, attributeCount;   // all explicit attributes in Part 21 order, inherited first
-  std::uint32_t ownAttributeBegin;                // k of the first of the entity's own attributes (complex partials)
+  std::uint32_t ownAttributeBegin;                // k of the first own attribute: a complex partial's start
   std::uint32_t ancestorBegin;                    // into the schema's table of sorted supertype closures
   std::uint16_t ancestorCount;
+};
+
+// An enumeration type (or a type defined as one): its items, upper case, in declaration order.
+struct DXSdaiEnumerationInfo {
+  const char* name;
+  std::uint32_t itemBegin, itemCount;
 };
 
 class DXSdaiSchemaDictionary {
@@ -35,7 +43,7 @@ class DXSdaiSchemaDictionary {
   // Chosen from FILE_SCHEMA: the name before any "{", ignoring case; AP242's edition from the object
   // identifier in braces (ed2 when absent or unknown). Null when no schema matches.
   static const DXSdaiSchemaDictionary* ForFileSchema(std::string_view fileSchema);
-  static const DXSdaiSchemaDictionary& Get(DXSdaiSchemaId id);
+  static const DXSdaiSchemaDictionary& Get(DXSdaiSchemaId id);   // Count or beyond answers AP242 ed2
 
   DXSdaiSchemaId Id() const { return _id; }
   const char* SchemaName() const;   // e.g. "CONFIG_CONTROL_DESIGN", "AUTOMOTIVE_DESIGN"
@@ -43,18 +51,31 @@ class DXSdaiSchemaDictionary {
   int EntityCount() const;
   // Index of an entity by name (case-insensitive), -1 when unknown. Supplement entries have indices too.
   int FindEntity(std::string_view name) const;
+  // An index out of range reads as an empty entity (name "", no attributes).
   const DXSdaiEntityInfo& Entity(int index) const;
-  // Direct supertypes of an entity.
+  // Direct supertypes of an entity, in SUBTYPE OF order; -1 for k out of range.
   int SupertypeCount(int index) const;
   int Supertype(int index, int k) const;
-  // True when `index` is `ancestor` or one of its subtypes (precomputed sets; constant time).
+  // True when `index` is `ancestor` or one of its subtypes (a binary search in a precomputed sorted set).
   bool IsSubtypeOf(int index, int ancestor) const;
-  const DXSdaiAttributeInfo& Attribute(int entityIndex, int k) const;  // k over all explicit attributes
+  // k over all explicit attributes in Part 21 order; out of range reads as an empty record (name "").
+  const DXSdaiAttributeInfo& Attribute(int entityIndex, int k) const;
   // Position of an attribute (case-insensitive) among the entity's explicit attributes, -1 when it has none.
+  // "NAME_CO" names the NAME an entity inherits from CHARACTERIZED_OBJECT.
   int FindAttribute(int entityIndex, std::string_view attributeName) const;
+
+  // Items of an enumeration type (case-insensitive name), empty when unknown. A type the schema lacks is
+  // looked up in the newest schema, where the supplement entities come from.
+  std::span<const char* const> EnumerationItems(std::string_view typeName) const;
+  // 0-based position of `item` (case-insensitive) in the enumeration type; -1 when either is unknown.
+  int EnumerationOrdinal(std::string_view typeName, std::string_view item) const;
 
   constexpr explicit DXSdaiSchemaDictionary(DXSdaiSchemaId id) : _id(id) {}
 
  private:
+  int SupplementRowOf(int index) const;   // row behind a supplement index, -1 for the schema's own entities
+  // Position in the entity's list of the attribute that `owner` declares under that name; -1 when not inherited.
+  int DeclaredPosition(int entityIndex, int owner, std::string_view attributeName) const;
+
   DXSdaiSchemaId _id;
 };

@@ -18,6 +18,12 @@ bool ReadDigits(const std::string& s, size_t& i, size_t count, int& value) {
   i += count;
   return true;
 }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[month - 1];
+}
 }  // namespace
 
 KOVDXUnicodeString KOVDXUnicodeString::JoinPath(const KOVUnicodeString& directory, const KOVUnicodeString& name) {
@@ -66,7 +72,7 @@ std::optional<KOVDXDateTime> KOVDXUnicodeString::ParseISO8601() const {
   if (!ReadDigits(s, i, 4, dt.year) || i >= s.size() || s[i++] != '-') return std::nullopt;
   if (!ReadDigits(s, i, 2, dt.month) || i >= s.size() || s[i++] != '-') return std::nullopt;
   if (!ReadDigits(s, i, 2, dt.day)) return std::nullopt;
-  if (dt.month < 1 || dt.month > 12 || dt.day < 1 || dt.day > 31) return std::nullopt;
+  if (dt.month < 1 || dt.month > 12 || dt.day < 1 || dt.day > DaysInMonth(dt.year, dt.month)) return std::nullopt;
   if (i == s.size()) return dt;
   if (s[i] != 'T' && s[i] != 't' && s[i] != ' ') return std::nullopt;
   ++i;
@@ -86,6 +92,7 @@ std::optional<KOVDXDateTime> KOVDXUnicodeString::ParseISO8601() const {
     }
   }
   if (dt.hour > 24 || dt.minute > 59 || dt.second >= 61.0) return std::nullopt;
+  if (dt.hour == 24 && (dt.minute != 0 || dt.second != 0.0)) return std::nullopt;
   if (i == s.size()) return dt;
   if (s[i] == 'Z' || s[i] == 'z') {
     dt.hasZone = true;
@@ -95,8 +102,10 @@ std::optional<KOVDXDateTime> KOVDXUnicodeString::ParseISO8601() const {
   int sign = s[i++] == '-' ? -1 : 1;
   int zh = 0, zm = 0;
   if (!ReadDigits(s, i, 2, zh)) return std::nullopt;
-  if (i < s.size() && s[i] == ':') ++i;
-  if (i < s.size() && !ReadDigits(s, i, 2, zm)) return std::nullopt;
+  if (i < s.size()) {
+    if (s[i] == ':') ++i;
+    if (!ReadDigits(s, i, 2, zm)) return std::nullopt;  // "+05:" with nothing after is not a zone
+  }
   if (i != s.size() || zh > 23 || zm > 59) return std::nullopt;
   dt.hasZone = true;
   dt.zoneOffsetMinutes = sign * (zh * 60 + zm);

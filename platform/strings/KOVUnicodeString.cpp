@@ -93,16 +93,24 @@ KOVUnicodeString KOVUnicodeString::SubString(size_t start, size_t length) const 
 void KOVUnicodeString::BuildFromNum(int value, const char* format) { *this = FromNum(value, format); }
 void KOVUnicodeString::BuildFromNum(double value, const char* format) { *this = FromNum(value, format); }
 
+namespace {
+// Sized to the result, so a wide field never truncates.
+template <class N>
+std::string FormatNumber(const char* format, N value) {
+  int size = std::snprintf(nullptr, 0, format, value);
+  if (size <= 0) return {};
+  std::string text(static_cast<size_t>(size), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, value);
+  return text;
+}
+}  // namespace
+
 KOVUnicodeString KOVUnicodeString::FromNum(int value, const char* format) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format ? format : "%d", value);
-  return KOVUnicodeString(buffer);
+  return KOVUnicodeString(FormatNumber(format ? format : "%d", value));
 }
 
 KOVUnicodeString KOVUnicodeString::FromNum(double value, const char* format) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, format ? format : "%g", value);
-  return KOVUnicodeString(buffer);
+  return KOVUnicodeString(FormatNumber(format ? format : "%g", value));
 }
 
 bool KOVUnicodeString::ConvertToNum(int& value) const {

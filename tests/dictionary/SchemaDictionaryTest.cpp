@@ -58,6 +58,25 @@ bool TableHas(Id id, const char* name) {
   return false;
 }
 
+// Inherited attributes rebuilt from each supertype's own ones: depth-first, each supertype once.
+void CollectInherited(const DXSdaiSchemaDictionary& dict, int e, std::vector<const DXSdaiAttributeInfo*>& out) {
+  std::vector<bool> seen(dict.EntityCount(), false);
+  auto visit = [&](auto&& self, int current) -> void {
+    for (int k = 0; k < dict.SupertypeCount(current); ++k) {
+      const int s = dict.Supertype(current, k);
+      ASSERT_GE(s, 0);
+      if (seen[s]) continue;
+      seen[s] = true;
+      self(self, s);
+      const DXSdaiEntityInfo& info = dict.Entity(s);
+      for (int j = static_cast<int>(info.ownAttributeBegin); j < static_cast<int>(info.attributeCount); ++j) {
+        out.push_back(&dict.Attribute(s, j));
+      }
+    }
+  };
+  visit(visit, e);
+}
+
 TEST(SchemaDictionary, FileSchemaChoosesTheTable) {
   struct Case {
     const char* fileSchema;
@@ -92,7 +111,9 @@ TEST(SchemaDictionary, FileSchemaChoosesTheTable) {
     SCOPED_TRACE(c.fileSchema);
     const DXSdaiSchemaDictionary* dict = DXSdaiSchemaDictionary::ForFileSchema(c.fileSchema);
     ASSERT_EQ(dict != nullptr, c.known);
-    if (dict) EXPECT_EQ(dict->Id(), c.id);
+    if (dict) {
+      EXPECT_EQ(dict->Id(), c.id);
+    }
   }
 }
 
@@ -101,6 +122,8 @@ TEST(SchemaDictionary, SchemaNames) {
   EXPECT_STREQ(Dict(Id::AP214).SchemaName(), "AUTOMOTIVE_DESIGN");
   EXPECT_STREQ(Dict(Id::AP242e1).SchemaName(), "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF");
   for (Id id : kAllIds) EXPECT_EQ(Dict(id).Id(), id);
+  EXPECT_EQ(DXSdaiSchemaDictionary::Get(Id::Count).Id(), Id::AP242e2);
+  EXPECT_EQ(DXSdaiSchemaDictionary::Get(static_cast<Id>(200)).Id(), Id::AP242e2);
 }
 
 TEST(SchemaDictionary, FindEntityIgnoresCaseAndAnswersMinusOneWhenUnknown) {
@@ -179,6 +202,9 @@ TEST(SchemaDictionary, ExplicitAttributesInPart21Order) {
       {Id::AP242e2, "DERIVED_UNIT", "ELEMENTS"},
       {Id::AP242e2, "TESSELLATED_FACE_SURFACE", "NAME,BOUNDS,TESSELLATED_FACE_GEOMETRY,SAME_SENSE"},
       {Id::AP214, "Z5_UUID_ATTRIBUTE", "IDENTIFIER,IDENTIFIED_ITEM"},
+      // Two supertypes may each declare a NAME: both keep their place.
+      {Id::AP242e2, "CHARACTERIZED_REPRESENTATION", "NAME,ITEMS,CONTEXT_OF_ITEMS,NAME*,DESCRIPTION*"},
+      {Id::AP242e2, "CHANGE_ELEMENT", "NAME,DESCRIPTION,NAME,DESCRIPTION"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Dict(c.id).SchemaName()) + " " + c.entity);
@@ -226,6 +252,49 @@ TEST(SchemaDictionary, AttributeBaseTypes) {
   }
 }
 
+TEST(SchemaDictionary, EnumerationOrdinals) {
+  struct Case {
+    Id id;
+    const char* type;
+    const char* item;
+    int ordinal;
+  } cases[] = {
+      {Id::AP214, "SURFACE_SIDE", "POSITIVE", 0},
+      {Id::AP214, "SURFACE_SIDE", "NEGATIVE", 1},
+      {Id::AP214, "surface_side", "both", 2},
+      {Id::AP242e2, "SI_PREFIX", "MILLI", 10},
+      {Id::AP203e1, "SI_PREFIX", "KILO", 5},
+      {Id::AP203e1, "TRANSITION_CODE", "DISCONTINUOUS", 0},
+      // A type the schema lacks, used by a supplement entity, comes from the newest schema.
+      {Id::AP203e1, "SURFACE_SIDE", "NEGATIVE", 1},
+      {Id::AP214, "SURFACE_SIDE", "NEG", -1},
+      {Id::AP214, "SURFACE_SIDE", "", -1},
+      {Id::AP214, "NO_SUCH_TYPE", "POSITIVE", -1},
+      {Id::AP214, "LABEL", "POSITIVE", -1},
+      {Id::AP242e2, "", "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Dict(c.id).SchemaName()) + " " + c.type + "." + c.item);
+    EXPECT_EQ(Dict(c.id).EnumerationOrdinal(c.type, c.item), c.ordinal);
+  }
+  EXPECT_EQ(Dict(Id::AP242e2).EnumerationItems("SURFACE_SIDE").size(), 3u);
+  EXPECT_TRUE(Dict(Id::AP242e2).EnumerationItems("CARTESIAN_POINT").empty());
+}
+
+TEST(SchemaDictionary, EveryEnumerationAttributeNamesAKnownEnumeration) {
+  for (Id id : kAllIds) {
+    const DXSdaiSchemaDictionary& dict = Dict(id);
+    for (int e = 0; e < dict.EntityCount(); ++e) {
+      for (int k = 0; k < static_cast<int>(dict.Entity(e).attributeCount); ++k) {
+        const DXSdaiAttributeInfo& attribute = dict.Attribute(e, k);
+        if (attribute.type != DXSdaiAttrType::Enumeration) continue;
+        ASSERT_FALSE(dict.EnumerationItems(attribute.typeName).empty())
+            << dict.SchemaName() << " " << dict.Entity(e).name << "." << attribute.name << " " << attribute.typeName;
+      }
+    }
+  }
+}
+
 TEST(SchemaDictionary, AbstractFlags) {
   struct Case {
     Id id;
@@ -236,6 +305,8 @@ TEST(SchemaDictionary, AbstractFlags) {
       {Id::AP242e2, "B_SPLINE_CURVE", false}, {Id::AP242e2, "CARTESIAN_POINT", false},
       {Id::AP242e2, "TESSELLATED_ITEM", true}, {Id::AP214, "DATED_EFFECTIVITY", false},
       {Id::AP203e1, "ADVANCED_FACE", false},  {Id::AP242e2, "CURVE_11", false},
+      {Id::AP203e1, "ACTION_ASSIGNMENT", true}, {Id::AP214, "BINARY_BOOLEAN_EXPRESSION", true},
+      {Id::AP242e1, "ASSEMBLY_GEOMETRIC_CONSTRAINT", true}, {Id::AP214, "TESSELLATED_VERTEX_POINT", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Dict(c.id).SchemaName()) + " " + c.entity);
@@ -354,6 +425,36 @@ TEST(SchemaDictionary, AttributeByNameAnswersMinusOneWhenAbsent) {
   EXPECT_EQ(dict.FindAttribute(dict.EntityCount(), "NAME"), -1);
 }
 
+TEST(SchemaDictionary, NameCoIsTheNameInheritedFromCharacterizedObject) {
+  struct Case {
+    Id id;
+    const char* entity;
+    int position;
+  } cases[] = {
+      {Id::AP242e2, "MODEL_GEOMETRIC_VIEW", 0},
+      {Id::AP242e2, "CHARACTERIZED_OBJECT", 0},
+      {Id::AP242e2, "CHARACTERIZED_REPRESENTATION", 3},
+      {Id::AP242e2, "CHANGE_ELEMENT", 2},
+      {Id::AP203e1, "MODEL_GEOMETRIC_VIEW", 0},
+      {Id::AP214, "CHARACTERIZED_OBJECT", 0},
+      {Id::AP242e2, "CARTESIAN_POINT", -1},
+      {Id::AP242e2, "REPRESENTATION", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Dict(c.id).SchemaName()) + " " + c.entity);
+    const DXSdaiSchemaDictionary& dict = Dict(c.id);
+    const int e = dict.FindEntity(c.entity);
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(dict.FindAttribute(e, "NAME_CO"), c.position);
+    EXPECT_EQ(dict.FindAttribute(e, "name_co"), c.position);
+    if (c.position >= 0) {
+      EXPECT_STREQ(dict.Attribute(e, c.position).name, "NAME");
+    }
+  }
+  EXPECT_EQ(Dict(Id::AP242e2).FindAttribute(-1, "NAME_CO"), -1);
+  EXPECT_EQ(Dict(Id::AP242e2).FindAttribute(Dict(Id::AP242e2).FindEntity("MODEL_GEOMETRIC_VIEW"), "NAME_C"), -1);
+}
+
 TEST(SchemaDictionary, OutOfRangeIndicesReadAsEmpty) {
   const DXSdaiSchemaDictionary& dict = Dict(Id::AP214);
   for (int bad : {-1, dict.EntityCount(), dict.EntityCount() + 100}) {
@@ -376,10 +477,14 @@ TEST(SchemaDictionary, SupplementsApplyExactlyWhereTheSchemaLacksTheName) {
     int applied = 0;
     for (int row = 0; row < DXSdaiSupplementEntities::Count(); ++row) {
       const DXSdaiSupplementEntity& entry = DXSdaiSupplementEntities::Entry(row);
-      SCOPED_TRACE(std::string(dict.SchemaName()) + " " + entry.info.name);
-      EXPECT_EQ(DXSdaiSupplementEntities::AppliesTo(row, id), !TableHas(id, entry.info.name));
+      SCOPED_TRACE(std::string(dict.SchemaName()) + " " + entry.name);
+      EXPECT_EQ(DXSdaiSupplementEntities::AppliesTo(row, id), !TableHas(id, entry.name));
+      if (row > 0) {
+        EXPECT_LT(std::string(DXSdaiSupplementEntities::Entry(row - 1).name), entry.name);
+      }
+      EXPECT_EQ(DXSdaiSupplementEntities::Find(entry.name), row);
       if (DXSdaiSupplementEntities::AppliesTo(row, id)) ++applied;
-      const int e = dict.FindEntity(entry.info.name);
+      const int e = dict.FindEntity(entry.name);
       ASSERT_GE(e, 0);
       EXPECT_EQ(e >= static_cast<int>(TableOf(id).entityCount), DXSdaiSupplementEntities::AppliesTo(row, id));
     }
@@ -388,30 +493,52 @@ TEST(SchemaDictionary, SupplementsApplyExactlyWhereTheSchemaLacksTheName) {
 }
 
 TEST(SchemaDictionary, SupplementsInheritWhatTheirSupertypeHas) {
-  // A supplement's inherited attributes must be its supertype's, in every schema it applies to.
+  // A supplement's inherited attributes must be its supertypes', in every schema it applies to.
   for (Id id : kAllIds) {
     const DXSdaiSchemaDictionary& dict = Dict(id);
     for (int e = static_cast<int>(TableOf(id).entityCount); e < dict.EntityCount(); ++e) {
       const DXSdaiEntityInfo& entity = dict.Entity(e);
       SCOPED_TRACE(std::string(dict.SchemaName()) + " " + entity.name);
+      const bool own = DXSdaiSupplementEntities::Entry(DXSdaiSupplementEntities::Find(entity.name)).own != nullptr;
       std::vector<const DXSdaiAttributeInfo*> inherited;
-      for (int k = 0; k < dict.SupertypeCount(e); ++k) {
-        const int s = dict.Supertype(e, k);
-        ASSERT_GE(s, 0);
-        ASSERT_LT(s, static_cast<int>(TableOf(id).entityCount));
-        for (int j = 0; j < static_cast<int>(dict.Entity(s).attributeCount); ++j) inherited.push_back(&dict.Attribute(s, j));
-      }
+      CollectInherited(dict, e, inherited);
       ASSERT_EQ(entity.ownAttributeBegin, inherited.size());
       for (size_t k = 0; k < inherited.size(); ++k) {
         const DXSdaiAttributeInfo& mine = dict.Attribute(e, static_cast<int>(k));
         EXPECT_STREQ(mine.name, inherited[k]->name);
+        EXPECT_TRUE(mine.derivedInSubtype || !inherited[k]->derivedInSubtype) << mine.name;
+        if (!own) continue;   // a borrowed entity may retype or derive what it inherits
+        EXPECT_EQ(mine.derivedInSubtype, inherited[k]->derivedInSubtype);
         EXPECT_EQ(mine.type, inherited[k]->type);
         EXPECT_STREQ(mine.typeName, inherited[k]->typeName);
         EXPECT_EQ(mine.optional, inherited[k]->optional);
-        EXPECT_EQ(mine.derivedInSubtype, inherited[k]->derivedInSubtype);
       }
     }
   }
+}
+
+TEST(SchemaDictionary, BorrowedSupplementsReadAsTheNewestSchemaHasThem) {
+  const DXSdaiSchemaDictionary& donor = Dict(Id::AP242e2);
+  for (Id id : {Id::AP203e1, Id::AP203e2, Id::AP214, Id::AP242e1}) {
+    const DXSdaiSchemaDictionary& dict = Dict(id);
+    for (int row = 0; row < DXSdaiSupplementEntities::Count(); ++row) {
+      const DXSdaiSupplementEntity& entry = DXSdaiSupplementEntities::Entry(row);
+      if (entry.own || !DXSdaiSupplementEntities::AppliesTo(row, id)) continue;
+      SCOPED_TRACE(std::string(dict.SchemaName()) + " " + entry.name);
+      EXPECT_EQ(Names(dict, entry.name), Names(donor, entry.name));
+      EXPECT_EQ(Supertypes(dict, entry.name), Supertypes(donor, entry.name));
+      EXPECT_EQ(dict.Entity(dict.FindEntity(entry.name)).isAbstract, donor.Entity(donor.FindEntity(entry.name)).isAbstract);
+    }
+  }
+  // The tessellated family reads in a schema that predates it, kind tests included.
+  const DXSdaiSchemaDictionary& ap214 = Dict(Id::AP214);
+  EXPECT_EQ(Names(ap214, "TRIANGULATED_FACE"), Names(donor, "TRIANGULATED_FACE"));
+  EXPECT_TRUE(ap214.IsSubtypeOf(ap214.FindEntity("TRIANGULATED_FACE"), ap214.FindEntity("TESSELLATED_FACE")));
+  EXPECT_TRUE(ap214.IsSubtypeOf(ap214.FindEntity("TRIANGULATED_FACE"), ap214.FindEntity("REPRESENTATION_ITEM")));
+  EXPECT_FALSE(ap214.IsSubtypeOf(ap214.FindEntity("TRIANGULATED_FACE"), ap214.FindEntity("FACE")));
+  const DXSdaiSchemaDictionary& ap203 = Dict(Id::AP203e1);
+  EXPECT_EQ(Names(ap203, "MEASURE_REPRESENTATION_ITEM"), "NAME,VALUE_COMPONENT,UNIT_COMPONENT");
+  EXPECT_EQ(Supertypes(ap203, "GEOMETRIC_ITEM_SPECIFIC_USAGE"), "ITEM_IDENTIFIED_REPRESENTATION_USAGE");
 }
 
 TEST(SchemaDictionary, NamesTheReadersUseAreKnownInEverySchema) {
@@ -420,7 +547,13 @@ TEST(SchemaDictionary, NamesTheReadersUseAreKnownInEverySchema) {
     for (const char* name : {"Z5_UUID_ATTRIBUTE", "CURVE_11", "TESSELLATED_VERTEX_POINT", "TESSELLATED_EDGE_CURVE",
                              "TESSELLATED_FACE_SURFACE", "TESSELLATED_CLOSED_SHELL", "TESSELLATED_OPEN_SHELL",
                              "TESSELLATED_BREP_SHAPE_REPRESENTATION", "SHAPE_REPRESENTATION", "ADVANCED_FACE",
-                             "B_SPLINE_SURFACE_WITH_KNOTS", "CONVERSION_BASED_UNIT", "SHAPE_DEFINITION_REPRESENTATION"}) {
+                             "B_SPLINE_SURFACE_WITH_KNOTS", "CONVERSION_BASED_UNIT", "SHAPE_DEFINITION_REPRESENTATION",
+                             "TESSELLATED_SOLID", "TESSELLATED_SHELL", "TESSELLATED_WIRE", "TESSELLATED_VERTEX",
+                             "TESSELLATED_POINT_SET", "TESSELLATED_GEOMETRIC_SET", "COORDINATES_LIST",
+                             "COMPLEX_TRIANGULATED_SURFACE_SET", "TESSELLATED_CONNECTING_EDGE",
+                             "REPOSITIONED_TESSELLATED_ITEM", "TESSELLATED_SHAPE_REPRESENTATION_WITH_ACCURACY_PARAMETERS",
+                             "MEASURE_REPRESENTATION_ITEM", "GEOMETRIC_ITEM_SPECIFIC_USAGE", "DRAUGHTING_MODEL",
+                             "CONSTRUCTIVE_GEOMETRY_REPRESENTATION", "SHELL_BASED_WIREFRAME_SHAPE_REPRESENTATION"}) {
       EXPECT_GE(dict.FindEntity(name), 0) << dict.SchemaName() << " " << name;
     }
   }

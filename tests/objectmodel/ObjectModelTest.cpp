@@ -1,7 +1,16 @@
 // Object model: reference counts, interface queries, handles and creation by name.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "KOVComponentRegistry.h"
+#include "KOVEnvironment.h"
+#include "KOVError.h"
+#include "KOVMsgCatalog.h"
+#include "KOVTrace.h"
 #include "KOVVar.h"
 
 namespace {
@@ -71,4 +80,104 @@ TEST(ObjectModel, InstantiateByNameAndAlias) {
   EXPECT_TRUE(FAILED(KOVInstantiateComponent("NoSuchComponent", ITestA::ClassIID(), c.Out())));
   KOVComponentRegistry::Instance().Unregister("TestComponent");
   EXPECT_FALSE(KOVComponentRegistry::Instance().IsRegistered("testalias"));
+}
+
+TEST(ObjectModel, HandlesReleaseOnReassignAndRefuseEmptyAccess) {
+  g_destroyed = 0;
+  KOVVar<ITestA> a;
+  a.Attach(new TestImpl);
+  KOVVar<ITestA> copy = a;
+  EXPECT_EQ(a->RefCount(), 2u);
+  copy.Attach(new TestImpl);  // drops the shared reference, adopts a new object
+  EXPECT_EQ(a->RefCount(), 1u);
+  a = copy;  // the first object goes
+  EXPECT_EQ(g_destroyed, 1);
+  KOVVar<ITestB> b;
+  b = a;  // assignment across interface types queries
+  EXPECT_EQ(a->RefCount(), 3u);
+  a = nullptr;
+  copy = nullptr;
+  EXPECT_EQ(g_destroyed, 1);
+  b = b;
+  EXPECT_EQ(b->RefCount(), 1u);
+  b = nullptr;
+  EXPECT_EQ(g_destroyed, 2);
+  EXPECT_THROW(b->B(), KOVError);
+  EXPECT_THROW(*b, KOVError);
+}
+
+TEST(ObjectModel, GuardedBlockCatchesOrRethrows) {
+  auto thrower = [] { KOVError("bad trimming", "KOVStepError").Throw("Elem.cpp", 42); };
+  std::string seen;
+  EXPECT_FALSE(KOVGuardedBlock(thrower, [&](KOVError& e) {
+    seen = e.GetKind() + "@" + e.GetFile() + ":" + std::to_string(e.GetLine());
+    return false;
+  }));
+  EXPECT_EQ(seen, "KOVStepError@Elem.cpp:42");
+  EXPECT_THROW(KOVGuardedBlock(thrower, [](KOVError&) { return true; }), KOVError);
+  EXPECT_TRUE(KOVGuardedBlock([] {}, nullptr));
+  try {
+    KOVError::ThrowSmartPtr(new KOVError("owned"), "f.cpp", 7);
+  } catch (const KOVError& e) {
+    EXPECT_STREQ(e.what(), "owned");
+    EXPECT_EQ(e.GetLine(), 7);
+  }
+}
+
+TEST(ObjectModel, EnvironmentDefinedEmptyAndAbsent) {
+  ::setenv("RAVELIN_TEST_SET", "12", 1);
+  ::setenv("RAVELIN_TEST_EMPTY", "", 1);
+  ::unsetenv("RAVELIN_TEST_ABSENT");
+  int value = -1;
+  EXPECT_TRUE(KOVDXEnvironmentVariable::GetValue("RAVELIN_TEST_SET", value));
+  EXPECT_EQ(value, 12);
+  EXPECT_TRUE(KOVDXEnvironmentVariable::HasBeenSet("RAVELIN_TEST_EMPTY"));
+  EXPECT_NE(KOVGetEnv("RAVELIN_TEST_EMPTY"), nullptr);
+  EXPECT_FALSE(KOVDXEnvironmentVariable::HasBeenSet("RAVELIN_TEST_ABSENT"));
+  EXPECT_FALSE(KOVGetEnvValue("RAVELIN_TEST_ABSENT").has_value());
+  EXPECT_FALSE(KOVDXEnvironmentVariable::GetValue("RAVELIN_TEST_ABSENT", value));
+  EXPECT_EQ(value, 12);
+}
+
+TEST(ObjectModel, TraceKeepsLinesAndWritesTheFile) {
+  KOVTrace trace("test");
+  std::string path = ::testing::TempDir() + "ravelin-trace.txt";
+  std::remove(path.c_str());
+  trace.SetFile(path);
+  trace.TraPut(3, "<E> Exception capturee dans %s pour l'entite %d\n", "KOVStepMapping::Construct", 12);
+  trace.TraPut(1, "%s", std::string(5000, 'x').c_str());  // longer than any fixed line buffer
+  trace.SetFile("");
+  auto lines = trace.GetLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].level, 3);
+  EXPECT_EQ(lines[0].text, "<E> Exception capturee dans KOVStepMapping::Construct pour l'entite 12\n");
+  EXPECT_EQ(lines[1].text.size(), 5000u);
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char first[128] = {};
+  ASSERT_NE(std::fgets(first, sizeof first, f), nullptr);
+  std::fclose(f);
+  EXPECT_STREQ(first, "[3] <E> Exception capturee dans KOVStepMapping::Construct pour l'entite 12\n");
+  trace.Clear();
+  EXPECT_TRUE(trace.GetLines().empty());
+  EXPECT_FALSE(trace.Contains("Exception"));
+  std::remove(path.c_str());
+}
+
+TEST(ObjectModel, CatalogueAnswersTheKeyWhenTextIsMissing) {
+  KOVMsgCatalog::RegisterText("TestCat", "Test.WithParams", "product /p1 under /p2");
+  struct Case {
+    const char* key;
+    std::vector<std::string> params;
+    const char* expected;
+  } cases[] = {
+      {"Test.WithParams", {"bolt", "frame"}, "product bolt under frame"},
+      {"Test.WithParams", {"bolt"}, "product bolt under "},
+      {"Test.Missing", {}, "Test.Missing"},
+      {"Test.Missing", {"p"}, "Test.Missing p"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KOVMsgCatalog::BuildMessage("TestCat", c.key, c.params), c.expected) << c.key;
+  EXPECT_EQ(MyMsgCatalog("OtherCat", "Test.WithParams"), "Test.WithParams");
+  KOVMsgCatalog::ClearTexts();
+  EXPECT_FALSE(KOVMsgCatalog::HasText("TestCat", "Test.WithParams"));
 }

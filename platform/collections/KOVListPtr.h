@@ -1,0 +1,13 @@
+// KOVListPtr<T>: 1-based list of plain pointers the list does not own.
+#pragma once
+#include "KOVListVal.h"
+
+template <class T>
+class KOVListPtr : public KOVListVal<T*> {
+ public:
+  using KOVListVal<T*>::KOVListVal;
+};
+
+// Declares KOVListPtr<T> under the platform's typedef name, e.g. KOV_DECLARE_LISTPTR(DXSdaiAppInstance)
+// gives KOVListPtrDXSdaiAppInstance.
+#define KOV_DECLARE_LISTPTR(T) using KOVListPtr##T = KOVListPtr<T>;

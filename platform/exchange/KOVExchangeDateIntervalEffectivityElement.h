@@ -1,0 +1,17 @@
+// KOVExchangeDateIntervalEffectivityElement: an effectivity over an interval of dates.
+#pragma once
+#include "KOVExchangeEffectivityElement.h"
+
+class KOVExchangeDateIntervalEffectivityElement : public KOVExchangeEffectivityElement {
+ public:
+  KOVExchangeDateIntervalEffectivityElement(int indication, KOVUnicodeString context);
+
+  void SetStart(const KOVUnicodeString& start) { _Start = start; }
+  void SetEnd(const KOVUnicodeString& end) { _End = end; }
+  HRESULT GetStart(KOVUnicodeString& start) override;
+  HRESULT GetEnd(KOVUnicodeString& end) override;
+
+ private:
+  KOVUnicodeString _Start;
+  KOVUnicodeString _End;
+};

@@ -1,0 +1,14 @@
+// KOVExchangeVariabilityEffectivityElement: an effectivity that holds for given product specifications.
+#pragma once
+#include "KOVExchangeEffectivityElement.h"
+
+class KOVExchangeVariabilityEffectivityElement : public KOVExchangeEffectivityElement {
+ public:
+  KOVExchangeVariabilityEffectivityElement(int indication, KOVUnicodeString context);
+
+  void SetVariabilityEffectivityInfos(const KOVExchangeVariabilityEffectivityInfos& infos) { _Infos = infos; }
+  HRESULT GetVariabilityEffectivityInfos(KOVExchangeVariabilityEffectivityInfos& infos) override;
+
+ private:
+  KOVExchangeVariabilityEffectivityInfos _Infos;
+};

@@ -1,0 +1,14 @@
+// KOVIExchangeProductDocuments: every document assigned to a product.
+#pragma once
+#include "KOVIExchangeInputDocument.h"
+#include "KOVVar.h"
+
+class KOVIExchangeProductDocuments : public virtual KOVBaseUnknown {
+  KOV_DECLARE_INTERFACE(KOVIExchangeProductDocuments)
+ public:
+  // Appends one document per assigned document.
+  virtual HRESULT GetDocuments(KOVListValKOVIExchangeInputDocument_var& documents) = 0;
+};
+
+KOV_DEFINE_IID(KOVIExchangeProductDocuments)
+KOV_DECLARE_VAR(KOVIExchangeProductDocuments)

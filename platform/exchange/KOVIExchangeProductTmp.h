@@ -1,0 +1,13 @@
+// KOVIExchangeProductTmp: the kinematic mechanisms a product carries.
+#pragma once
+#include "KOVIExchangeRepresentation.h"
+#include "KOVVar.h"
+
+class KOVIExchangeProductTmp : public virtual KOVBaseUnknown {
+  KOV_DECLARE_INTERFACE(KOVIExchangeProductTmp)
+ public:
+  virtual HRESULT GetMechanismRepresentations(KOVListValKOVIExchangeRepresentation_var& mechanisms) = 0;
+};
+
+KOV_DEFINE_IID(KOVIExchangeProductTmp)
+KOV_DECLARE_VAR(KOVIExchangeProductTmp)

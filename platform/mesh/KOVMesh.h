@@ -1,0 +1,2 @@
+// Polyhedral mesh stand-ins: this folder grows with the tessellated-face operators that need it.
+#pragma once

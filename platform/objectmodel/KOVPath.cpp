@@ -1,0 +1,34 @@
+// Path splitting over plain text and real paths through the file system.
+#include "KOVPath.h"
+
+#include <filesystem>
+#include <system_error>
+
+void KOVSplitPath(const KOVUnicodeString& path, KOVUnicodeString& directory, KOVUnicodeString& name) {
+  const std::string& s = path.str();
+  size_t pos = s.find_last_of("/\\");
+  if (pos == std::string::npos) {
+    directory = KOVUnicodeString();
+    name = path;
+    return;
+  }
+  directory = KOVUnicodeString(pos == 0 ? std::string("/") : s.substr(0, pos));
+  name = KOVUnicodeString(s.substr(pos + 1));
+}
+
+void KOVSplitPathEx(const KOVUnicodeString& path, KOVUnicodeString& directory, KOVUnicodeString& name) {
+  KOVSplitPath(path, directory, name);
+  bool absolute = !directory.IsNull() && (directory.str()[0] == '/' || directory.str()[0] == '\\');
+  if (absolute) return;
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::current_path(ec);
+  if (ec) return;
+  directory = KOVUnicodeString((directory.IsNull() ? base : (base / directory.str()).lexically_normal()).string());
+}
+
+KOVUnicodeString KOVGetRealPath(const KOVUnicodeString& path) {
+  if (path.IsNull()) return path;
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(path.str(), ec);
+  return ec ? path : KOVUnicodeString(real.string());
+}

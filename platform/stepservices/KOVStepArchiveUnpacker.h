@@ -1,0 +1,27 @@
+// KOVStepArchiveUnpacker: safe unpacking of a STEP archive (zip) into a directory, naming its root file.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "KOVTypes.h"
+
+class KOVStepArchiveUnpacker {
+ public:
+  struct Result {
+    HRESULT status = E_FAIL;
+    std::string root;                 // full path of the root file; empty on failure
+    std::vector<std::string> files;   // full paths of the files written, in archive order
+    std::string error;                // why it failed
+  };
+
+  // The root is the single STEP or XML file at the top of the archive, else the first in archive order.
+  // Every entry name is checked before anything is written: an absolute path, a drive letter, a ".."
+  // component, a link or a name that is not a plain file or directory fails the whole archive. Files are
+  // created without following links and never overwrite an existing file.
+  static Result Unpack(const std::string& archivePath, const std::string& targetDirectory);
+
+  // Splits an entry name into its components ("." and empty ones dropped); false when the name is unsafe.
+  static bool SafeComponents(const std::string& entryName, std::vector<std::string>& parts);
+  // True for the extensions of STEP and STEP XML files (any letter case).
+  static bool IsStepOrXmlName(const std::string& fileName);
+};

@@ -1,0 +1,10 @@
+// KOVStepError: the platform error raised by the STEP services and by element setters given unusable values.
+#pragma once
+#include <string>
+
+#include "KOVError.h"
+
+class KOVStepError : public KOVError {
+ public:
+  explicit KOVStepError(std::string message = {}) : KOVError(std::move(message), "KOVStepError") {}
+};

@@ -1,0 +1,190 @@
+// Unpacking through zlib and libzip into one named target file.
+#include "KOVDXFileServices.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "KOVDXFileSystem.h"
+#include "KOVDXUnicodeString.h"
+#include "KOVTrace.h"
+
+namespace {
+constexpr int kOk = 0;
+constexpr int kUnreadable = -1;
+constexpr int kUnknownFormat = -2;
+constexpr int kCorrupt = -3;
+constexpr int kTargetRefused = -4;
+constexpr int kWriteFailed = -5;
+constexpr size_t kChunk = 1 << 16;
+
+// The target file, created new and removed again unless Keep() is called.
+class TargetFile {
+ public:
+  explicit TargetFile(const std::string& path) : _path(path) {
+    _fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  }
+  ~TargetFile() {
+    if (_fd >= 0) ::close(_fd);
+    if (_fd >= 0 && !_kept) ::unlink(_path.c_str());
+  }
+  bool IsOpen() const { return _fd >= 0; }
+  bool Write(const char* data, size_t size) {
+    while (size > 0) {
+      ssize_t n = ::write(_fd, data, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      data += n;
+      size -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+  bool Keep() {
+    int fd = _fd;
+    _fd = -1;
+    if (::close(fd) != 0) {
+      ::unlink(_path.c_str());
+      return false;
+    }
+    _kept = true;
+    return true;
+  }
+
+ private:
+  std::string _path;
+  int _fd = -1;
+  bool _kept = false;
+};
+
+int Gunzip(int sourceFd, TargetFile& target) {
+  gzFile in = gzdopen(sourceFd, "rb");
+  if (!in) {
+    ::close(sourceFd);
+    return kUnreadable;
+  }
+  std::vector<char> buffer(kChunk);
+  int result = kOk;
+  for (;;) {
+    int n = gzread(in, buffer.data(), static_cast<unsigned>(buffer.size()));
+    if (n < 0) {
+      result = kCorrupt;
+      break;
+    }
+    if (n == 0) {
+      // A stream cut short reads as a clean end; zlib reports it through the error state.
+      int err = Z_OK;
+      gzerror(in, &err);
+      if (err != Z_OK && err != Z_STREAM_END) result = kCorrupt;
+      break;
+    }
+    if (!target.Write(buffer.data(), static_cast<size_t>(n))) {
+      result = kWriteFailed;
+      break;
+    }
+  }
+  gzclose(in);  // closes sourceFd as well
+  return result;
+}
+
+bool IsLinkEntry(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+  return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+int Unzip(const std::string& source, TargetFile& target) {
+  int error = 0;
+  zip_t* archive = zip_open(source.c_str(), ZIP_RDONLY, &error);
+  if (!archive) return kCorrupt;
+  int result = kCorrupt;  // an archive without a regular entry holds nothing to unpack
+  zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+    size_t length = std::strlen(st.name);
+    if (length == 0 || st.name[length - 1] == '/' || IsLinkEntry(archive, static_cast<zip_uint64_t>(i))) continue;
+    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+    if (!file) break;
+    std::vector<char> buffer(kChunk);
+    zip_uint64_t total = 0;
+    result = kOk;
+    for (;;) {
+      zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+      if (n < 0) {
+        result = kCorrupt;  // includes a CRC mismatch found at the end of the entry
+        break;
+      }
+      if (n == 0) break;
+      total += static_cast<zip_uint64_t>(n);
+      if (!target.Write(buffer.data(), static_cast<size_t>(n))) {
+        result = kWriteFailed;
+        break;
+      }
+    }
+    zip_fclose(file);
+    if (result == kOk && (st.valid & ZIP_STAT_SIZE) && total != st.size) result = kCorrupt;
+    break;
+  }
+  zip_discard(archive);
+  return result;
+}
+}  // namespace
+
+int KOVDXFileServices::ExtractOrUncompressFile(const KOVUnicodeString& source, const KOVUnicodeString& target) {
+  if (source.IsNull() || target.IsNull()) return kUnreadable;
+  int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return kUnreadable;
+  struct stat st {};
+  unsigned char magic[4] = {};
+  ssize_t got = 0;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    GetStepTrace()->TraPut(2, "<E> Cannot unpack %s: not a regular file\n", source.c_str());
+    return kUnreadable;
+  }
+  got = ::pread(fd, magic, sizeof magic, 0);
+  bool gzip = got >= 2 && magic[0] == 0x1f && magic[1] == 0x8b;
+  bool zip = got == 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0;
+  if (!gzip && !zip) {
+    ::close(fd);
+    GetStepTrace()->TraPut(2, "<E> Cannot unpack %s: neither gzip nor zip\n", source.c_str());
+    return kUnknownFormat;
+  }
+  TargetFile out(target.str());
+  if (!out.IsOpen()) {
+    ::close(fd);
+    GetStepTrace()->TraPut(2, "<E> Cannot create %s\n", target.c_str());
+    return kTargetRefused;
+  }
+  int result;
+  if (gzip) {
+    result = Gunzip(fd, out);
+  } else {
+    ::close(fd);
+    result = Unzip(source.str(), out);
+  }
+  if (result == kOk && !out.Keep()) result = kWriteFailed;
+  if (result != kOk) GetStepTrace()->TraPut(2, "<E> Unpacking %s failed (%d)\n", source.c_str(), result);
+  return result;
+}
+
+int KOVDXFileServices::IsAReadableFile(const KOVUnicodeString& path) {
+  return KOVDXFileSystem::IsFile(path) && ::access(path.c_str(), R_OK) == 0 ? 0 : -1;
+}
+
+void KOVDXFileServices::SplitFilePath(const KOVUnicodeString& path, KOVUnicodeString& directory,
+                                      KOVUnicodeString& basename, KOVUnicodeString& extension) {
+  KOVDXUnicodeString p(path);
+  directory = p.GetDirectory();
+  basename = p.GetBasename();
+  KOVUnicodeString ext = p.GetExtension();
+  extension = ext.IsNull() ? ext : ext.SubString(1);
+}

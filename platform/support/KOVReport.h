@@ -1,0 +1,60 @@
+// KOVReport: the conversion report, kept in memory line by line in the order received.
+#pragma once
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "KOVUnicodeString.h"
+
+class KOVDXGvp;
+
+class KOVReport {
+ public:
+  struct Line {
+    std::string call;  // the operation that wrote it, e.g. "PutCharMsg"
+    std::string text;
+  };
+
+  void PutReport(const KOVUnicodeString& name, int code, int count);
+  void PutCharMsg(const KOVUnicodeString& text);
+  // computed 1: properties computed by the host; 0: read from the file.
+  void PutMsgGeometricProperties(int computed, const KOVDXGvp& gvp);
+  // Properties of a named product; box is six values (minimum then maximum corner) or null for none.
+  void PutMsgGeometricProperties(const KOVUnicodeString& name, const KOVDXGvp& gvp, int formationNumber,
+                                 const double* box);
+  // Assembly check: agreement, product, counted and declared children, computed and file centroids.
+  void PutMsgCheckProperties(int agreement, const KOVUnicodeString& name, int pendingInstances, int avpChildCount,
+                             const double computed[3], const double file[3]);
+  // Geometric check: agreement and the twelve values of the comparison in the caller's order.
+  void PutMsgCheckProperties(int agreement, double v1, double v2, double v3, double v4, double v5, double v6,
+                             double v7, double v8, double v9, double v10, double v11, double v12);
+  // Occurrence check: agreement, error, label, computed and file points.
+  void PutMsgCheckProperties(int agreement, double error, const KOVUnicodeString& label, const double computed[3],
+                             const double file[3]);
+  // Combines ok (1 agree, 0 disagree) into the status of key: one disagreement makes it 0 for good.
+  void UpdatePropertiesStatus(const KOVUnicodeString& key, int ok);
+  // Writes one line with the status of every key.
+  void PutMsgPropertiesStatus();
+  // Tessellated properties; a null centroid or box is a value not given.
+  void PutMsgTessellatedProperties(int computed, int facets, int segments, const double* surfaceCentroid,
+                                   const double* wireCentroid, double area, double length, const double* box);
+
+  std::vector<Line> GetLines() const;
+  bool Contains(const std::string& fragment) const;
+  // -1 when the key got no status, else 0 or 1.
+  int GetPropertiesStatus(const KOVUnicodeString& key) const;
+  void Clear();
+
+ private:
+  void Put(const char* call, std::string text);
+  mutable std::mutex _mutex;
+  std::vector<Line> _lines;
+  std::map<std::string, int> _status;
+};
+
+// The conversion report of the process, or null while it is switched off.
+KOVReport* StaticReport();
+// Test and host hooks: switch the report off (StaticReport answers null) or on, and empty it.
+void KOVSetStaticReportActive(bool active);
+void KOVResetStaticReport();

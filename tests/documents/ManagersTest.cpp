@@ -1,0 +1,118 @@
+// Per-file managers answer their documented defaults until the file gives them something.
+#include <gtest/gtest.h>
+
+#include "KOVStepAttrCurveStyleImp.h"
+#include "KOVStepColourImported.h"
+#include "KOVStepImpGVP.h"
+#include "KOVStepImpGroups.h"
+#include "KOVStepImpUDA.h"
+#include "KOVStepImpVisibilityMngr.h"
+#include "KOVStepImportLayer.h"
+#include "KOVStepSdaiPVN.h"
+
+TEST(ManagersTest, ColourDefaultsAreWhiteOpaqueVisible) {
+  KOVStepColourImported colours;
+  double r = 0, g = 0, b = 0, a = 1;
+  int visible = 0;
+  EXPECT_EQ(colours.GetPropertieImport(42, &r, &g, &b, &a, &visible), 0);
+  EXPECT_EQ(r, 1.0);
+  EXPECT_EQ(g, 1.0);
+  EXPECT_EQ(b, 1.0);
+  EXPECT_EQ(a, 0.0);
+  EXPECT_EQ(visible, 1);
+  EXPECT_EQ(colours.StepAttrCurveStyle(), nullptr);
+  EXPECT_EQ(colours.StepAttrPointStyle(), nullptr);
+}
+
+TEST(ManagersTest, CurveStyleEntriesOutsideTheTableGiveTheDefaultLine) {
+  KOVStepAttrCurveStyleImp styles;
+  styles.AddStyle(3, 0.5);
+  struct Row {
+    int entry, lineType;
+    double width;
+  } rows[] = {{1, 3, 0.5}, {0, 1, 0.13}, {2, 1, 0.13}, {-1, 1, 0.13}};
+  for (const Row& row : rows) {
+    int lineType = -7;
+    double width = -7;
+    styles.GetLineTypeAndWidth(row.entry, lineType, width);
+    EXPECT_EQ(lineType, row.lineType) << row.entry;
+    EXPECT_EQ(width, row.width) << row.entry;
+  }
+}
+
+TEST(ManagersTest, LayerOfNothingIs10000) {
+  KOVStepImportLayer layers;
+  DXSdaiAppInstance* none = nullptr;
+  EXPECT_EQ(layers.GetEntityLayer(none), 10000);
+  EXPECT_EQ(layers.ClearMapping(), 0);
+}
+
+TEST(ManagersTest, ValidationPropertiesWithoutTablesWriteNothing) {
+  KOVStepImpGVP gvp;
+  double centroid[3] = {7, 7, 7};
+  double volume = 7, area = 7, length = 7;
+  gvp.GetGVPVol(0, centroid, volume, area);
+  gvp.GetGVPShell(0, centroid, area);
+  gvp.GetGVPWire(0, centroid, length);
+  EXPECT_EQ(centroid[0], 7);
+  EXPECT_EQ(volume, 7);
+  EXPECT_EQ(area, 7);
+  EXPECT_EQ(length, 7);
+  DXSdaiAppInstance* set = nullptr;
+  int count = -3;
+  gvp.GetGVPFace(1, set, count, 0);
+  EXPECT_EQ(set, nullptr);
+  EXPECT_EQ(count, -3);
+  double box[6] = {1, 1, 1, 1, 1, 1};
+  gvp.GetGVPBoundingBox(box);
+  for (double v : box) EXPECT_EQ(v, 0.0);
+}
+
+TEST(ManagersTest, GroupNamesNeedAPublishedTable) {
+  KOVListValKOVUnicodeString* names = reinterpret_cast<KOVListValKOVUnicodeString*>(0x1);
+  KOVStepImpGroups::SetStaticPtr(nullptr);
+  EXPECT_EQ(KOVStepImpGroups::StaticGetGroupsNames(names, nullptr), 0);
+  EXPECT_EQ(names, reinterpret_cast<KOVListValKOVUnicodeString*>(0x1));
+  KOVStepImpGroups groups;
+  EXPECT_EQ(groups.Init(nullptr), 0);
+  KOVStepImpGroups::SetStaticPtr(&groups);
+  names = nullptr;
+  // A null instance leaves a new empty list that the caller owns.
+  EXPECT_EQ(KOVStepImpGroups::StaticGetGroupsNames(names, nullptr), 0);
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->Size(), 0);
+  delete names;
+  KOVStepImpGroups::SetStaticPtr(nullptr);
+}
+
+TEST(ManagersTest, EverythingIsVisibleWithOrWithoutAManager) {
+  EXPECT_EQ(KOVStepImpVisibilityMngr::IsVisible(5), 1);
+  DXSdaiModel* model = nullptr;
+  KOVStepImpVisibilityMngr::CreateStepVisibilityMngr(model);
+  EXPECT_EQ(KOVStepImpVisibilityMngr::IsVisible(5), 1);
+  EXPECT_EQ(KOVStepImpVisibilityMngr::IsGSVisible(5), 1);
+  KOVStepImpVisibilityMngr::DeleteStepVisibilityMngr();
+}
+
+TEST(ManagersTest, UserAttributesAndTheirCounters) {
+  KOVStepImpUDA uda;
+  KOVListValKOVUnicodeString names, values, types;
+  KOVRawCollint kinds;
+  uda.GetUDA(3, names, values, types, kinds);
+  EXPECT_EQ(names.Size(), 0);
+  auto* pd = reinterpret_cast<DXSdaiAppInstance*>(0x10);
+  EXPECT_EQ(uda.Get_Current_VP_Computed(pd), nullptr);
+  KOVStepImpUDA::_CurrentStepPD = pd;
+  KOVUnicodeString owner("PRODUCT_DEFINITION"), type("string");
+  uda.StoreUDA_VPcomputed(owner, type, 0);
+  uda.StoreUDA_VPcomputed(owner, type, 0);
+  ASSERT_NE(uda.Get_Current_VP_Computed(pd), nullptr);
+  EXPECT_EQ((uda.Get_Current_VP_Computed(pd)->counts[{"PRODUCT_DEFINITION", "string"}]), 2);
+}
+
+TEST(ManagersTest, PmiReaderWithoutAnnotations) {
+  KOVStepSdaiPVN pvn;
+  EXPECT_EQ(pvn.CreateTableAnno(nullptr, nullptr), 0);
+  std::unordered_map<int, KOVBaseUnknown_var> mapping;
+  EXPECT_EQ(pvn.BuildFakeGeometricalSetMapping(mapping), E_FAIL);
+}

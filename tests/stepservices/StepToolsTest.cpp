@@ -1,0 +1,272 @@
+// Import switches, modes, task identifiers, tessellated associations, point styles and archive unpacking.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "KOVStepArchiveUnpacker.h"
+#include "KOVStepAttrPointStyle.h"
+#include "KOVStepError.h"
+#include "KOVStepOptions.h"
+#include "KOVStepTools.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class StepToolsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    KOVStepTools::InitFlags(0);
+    KOVStepOptions::DeleteCurrentOptions();
+  }
+};
+
+TEST_F(StepToolsTest, SwitchDefaultsAndReset) {
+  struct Switch {
+    const char* name;
+    int (*get)();
+    void (*set)(int);
+    int byDefault;
+  };
+  const Switch switches[] = {
+      {"colours and layers", KOVStepTools::IsImportColorsLayers, KOVStepTools::SetImportColorsLayers, 1},
+      {"validation properties", KOVStepTools::IsImportGVP, KOVStepTools::SetImportGVP, 1},
+      {"user-defined attributes", KOVStepTools::AreUDAImported, KOVStepTools::SetUDAImported, 1},
+      {"annotations", KOVStepTools::AreAnnotationsImported, KOVStepTools::SetAnnotationsImported, 1},
+      {"semantic annotations", KOVStepTools::AreSemanticAnnotationsImported,
+       KOVStepTools::SetSemanticAnnotationsImported, 0},
+      {"preferred tessellation", KOVStepTools::IsPreferedTessRep, KOVStepTools::SetPreferedTessRep, 0},
+      {"products as one part", KOVStepTools::ArePrdTo3DPartAuthorized, KOVStepTools::SetPrdTo3DPartAuthorized, 0},
+      {"generic naming", KOVStepTools::IsGenericNamingEnabled, KOVStepTools::SetGenericNamingEnabled, 0},
+      {"compression", KOVStepTools::IsActiveSTEPCompress, KOVStepTools::SetActiveSTEPCompress, 0},
+      {"sampling points", KOVStepTools::IsImportCOPS, KOVStepTools::SetImportCOPS, 0},
+  };
+  for (const Switch& s : switches) {
+    EXPECT_EQ(s.get(), s.byDefault) << s.name;
+    s.set(2);
+    EXPECT_EQ(s.get(), 2) << s.name;
+  }
+  EXPECT_FALSE(KOVStepTools::IsAP242Requested());
+  KOVStepTools::SetAP242Requested(true);
+  KOVStepTools::SetSupportPreviewRefExt();
+  KOVStepTools::ActiveStreamGenerationMode();
+  EXPECT_EQ(KOVStepTools::IsPreviewSupportedRefExt(), 1);
+  EXPECT_EQ(KOVStepTools::IsActiveStreamGenerationMode(), 1);
+  KOVStepTools::UnActiveStreamGenerationMode();
+  EXPECT_EQ(KOVStepTools::IsActiveStreamGenerationMode(), 0);
+  KOVStepTools::ActiveStreamGenerationMode();
+
+  KOVStepTools::InitFlags(0);
+  for (const Switch& s : switches) EXPECT_EQ(s.get(), s.byDefault) << s.name << " after reset";
+  EXPECT_FALSE(KOVStepTools::IsAP242Requested());
+  EXPECT_EQ(KOVStepTools::IsPreviewSupportedRefExt(), 0);
+  EXPECT_EQ(KOVStepTools::IsActiveStreamGenerationMode(), 0);
+}
+
+TEST_F(StepToolsTest, OptionsAreSharedWithTheOptionsSlot) {
+  EXPECT_EQ(KOVStepTools::GetStepOptions(), nullptr);
+  KOVStepOptions* made = KOVStepOptions::CreateCurrentOptions(0);
+  EXPECT_EQ(KOVStepTools::GetStepOptions(), made);
+  KOVStepOptions mine;
+  KOVStepTools::SetStepOptions(&mine);
+  EXPECT_EQ(KOVStepTools::GetStepOptions(), &mine);
+  KOVStepTools::SetStepOptions(nullptr);
+  EXPECT_EQ(KOVStepTools::GetStepOptions(), nullptr);
+}
+
+TEST_F(StepToolsTest, TaskIdentifiersAreFreshVersion4Uuids) {
+  const std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+  std::set<std::string> seen;
+  for (int i = 0; i < 50; ++i) {
+    KOVUnicodeString id = KOVStepTools::GenerateNewTaskUUID();
+    EXPECT_TRUE(std::regex_match(id.str(), form)) << id.str();
+    EXPECT_EQ(KOVStepTools::GetCurrentTaskUUID(), id);
+    seen.insert(id.str());
+  }
+  EXPECT_EQ(seen.size(), 50u);
+}
+
+TEST_F(StepToolsTest, TessellatedAssociationsFirstRecordHoldsUntilReset) {
+  int tess = -7;
+  EXPECT_LT(KOVStepTools::RetrieveTessIdFromExact(10, tess), 0);
+  EXPECT_EQ(tess, -7);
+  KOVStepTools::InsertExactTessAssociation(10, 20);
+  KOVStepTools::InsertExactTessAssociation(10, 30);
+  EXPECT_GE(KOVStepTools::RetrieveTessIdFromExact(10, tess), 0);
+  EXPECT_EQ(tess, 20);
+  KOVStepTools::InitFlags(0);
+  EXPECT_LT(KOVStepTools::RetrieveTessIdFromExact(10, tess), 0);
+}
+
+TEST(StepPointStyle, MarkerCodes) {
+  KOVStepAttrPointStyle styles;
+  const std::pair<const char*, int> markers[] = {{"x", 1},        {"dot", 2},    {"plus", 3},     {"asterisk", 4},
+                                                 {"ring", 5},     {"square", 6}, {"triangle", 7}, {"TRIANGLE", 7},
+                                                 {"unknown", 1},  {"", 1}};
+  for (const auto& [name, code] : markers) styles.SetPointTypeImp(name);
+  int entry = 1;
+  for (const auto& [name, code] : markers) EXPECT_EQ(styles.GetPointTypeImp(entry++), code) << name;
+  EXPECT_EQ(styles.GetPointTypeImp(0), -1);
+  EXPECT_EQ(styles.GetPointTypeImp(entry), -1);
+  styles.InitTabPointStyleImport();
+  EXPECT_EQ(styles.GetPointTypeImp(1), -1);
+}
+
+TEST(StepErrorObject, IsAPlatformError) {
+  try {
+    KOVStepError("bad relimitation").Throw(__FILE__, __LINE__);
+  } catch (const KOVError& e) {
+    EXPECT_EQ(e.GetKind(), "KOVStepError");
+    EXPECT_EQ(e.GetMessage(), "bad relimitation");
+    return;
+  }
+  FAIL() << "not thrown";
+}
+
+// ---- archives ----------------------------------------------------------------------------------
+
+struct ZipEntry {
+  std::string name;
+  std::string content;  // ignored for directories
+  bool link = false;
+};
+
+class ArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string base = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    std::string pattern = base + "/ravelin-stpa-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    _dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(_dir); }
+
+  std::string MakeArchive(const std::vector<ZipEntry>& entries) {
+    std::string path = _dir + "/model.stpa";
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(zip, nullptr);
+    for (const ZipEntry& e : entries) {
+      if (!e.name.empty() && e.name.back() == '/') {
+        zip_dir_add(zip, e.name.c_str(), ZIP_FL_ENC_UTF_8);
+        continue;
+      }
+      _keep.push_back(e.content);
+      zip_source_t* src = zip_source_buffer(zip, _keep.back().data(), _keep.back().size(), 0);
+      zip_int64_t index = zip_file_add(zip, e.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+      EXPECT_GE(index, 0) << e.name;
+      if (e.link) {
+        zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+      }
+    }
+    EXPECT_EQ(zip_close(zip), 0);
+    return path;
+  }
+
+  std::string _dir;
+  std::deque<std::string> _keep;  // libzip reads the buffers at close: they must not move
+};
+
+TEST_F(ArchiveTest, RootChoice) {
+  struct Case {
+    const char* what;
+    std::vector<ZipEntry> entries;
+    const char* root;  // relative to the directory
+  };
+  const Case cases[] = {
+      {"single top-level file among nested ones",
+       {{"parts/", ""}, {"parts/bolt.stp", "b"}, {"assembly.stp", "a"}, {"readme.txt", "r"}},
+       "assembly.stp"},
+      {"XML root", {{"data/x.bin", "x"}, {"Root.STPX", "<x/>"}}, "Root.STPX"},
+      {"several at the top: first in archive order", {{"sub/a.step", "a"}, {"b.stp", "b"}, {"c.stp", "c"}},
+       "sub/a.step"},
+      {"none at the top: first nested", {{"doc.txt", "d"}, {"deep/er/p.p21", "p"}, {"deep/q.stp", "q"}},
+       "deep/er/p.p21"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(_dir);
+    fs::create_directory(_dir);
+    std::string archive = MakeArchive(c.entries);
+    std::vector<KOVUnicodeString> roots;
+    ASSERT_EQ(KOVStepTools::UnzipSTPA(archive, roots), S_OK);
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0].str(), _dir + "/" + c.root);
+    fs::remove_all(_dir);
+    fs::create_directory(_dir);
+    archive = MakeArchive(c.entries);
+    KOVListValKOVUnicodeString rootList;
+    ASSERT_EQ(KOVStepTools::UnzipSTPA(archive, rootList), S_OK);
+    ASSERT_EQ(rootList.Size(), 1);
+    EXPECT_EQ(rootList[1].str(), _dir + "/" + c.root);
+    for (const ZipEntry& e : c.entries) {
+      if (e.name.back() == '/') continue;
+      std::ifstream in(_dir + "/" + e.name);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_EQ(text.str(), e.content) << e.name;
+    }
+  }
+}
+
+TEST_F(ArchiveTest, UnsafeArchivesWriteNothing) {
+  struct Case {
+    const char* what;
+    std::vector<ZipEntry> entries;
+  };
+  const Case cases[] = {
+      {"parent component", {{"root.stp", "r"}, {"../escape.stp", "e"}}},
+      {"parent in the middle", {{"root.stp", "r"}, {"a/../../escape.stp", "e"}}},
+      {"backslash parent", {{"root.stp", "r"}, {"a\\..\\..\\escape.stp", "e"}}},
+      {"absolute path", {{"root.stp", "r"}, {"/tmp/escape.stp", "e"}}},
+      {"parent directory entry", {{"root.stp", "r"}, {"../", ""}}},
+      {"control character", {{"root.stp", "r"}, {"a\nb.stp", "e"}}},
+      {"drive letter", {{"root.stp", "r"}, {"C:/escape.stp", "e"}}},
+      {"link entry", {{"root.stp", "r"}, {"link.stp", "/etc/passwd", true}}},
+      {"no STEP file", {{"readme.txt", "r"}}},
+      {"empty archive", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(_dir);
+    fs::create_directory(_dir);
+    std::string archive = MakeArchive(c.entries);
+    std::vector<KOVUnicodeString> roots{"stale"};
+    EXPECT_EQ(KOVStepTools::UnzipSTPA(archive, roots), E_FAIL);
+    EXPECT_TRUE(roots.empty());
+    EXPECT_FALSE(fs::exists(_dir + "/root.stp"));
+    EXPECT_FALSE(fs::exists(fs::path(_dir).parent_path() / "escape.stp"));
+    EXPECT_FALSE(fs::is_symlink(_dir + "/link.stp"));
+  }
+}
+
+TEST_F(ArchiveTest, ExistingFilesAndLinksAreNotFollowedOrOverwritten) {
+  std::string archive = MakeArchive({{"model.stpa", "overwrite"}, {"root.stp", "r"}});
+  std::vector<KOVUnicodeString> roots;
+  EXPECT_EQ(KOVStepTools::UnzipSTPA(archive, roots), E_FAIL);
+  EXPECT_TRUE(roots.empty());
+
+  fs::remove_all(_dir);
+  fs::create_directory(_dir);
+  fs::create_directory(_dir + "/outside");
+  archive = MakeArchive({{"sub/root.stp", "r"}});
+  fs::create_directory_symlink(_dir + "/outside", _dir + "/sub");
+  EXPECT_EQ(KOVStepTools::UnzipSTPA(archive, roots), E_FAIL);
+  EXPECT_FALSE(fs::exists(_dir + "/outside/root.stp"));
+}
+
+TEST(ArchiveNames, NotAnArchive) {
+  std::vector<KOVUnicodeString> roots;
+  EXPECT_EQ(KOVStepTools::UnzipSTPA(std::string(RAVELIN_FIXTURES) + "/no-such-archive.stpa", roots), E_FAIL);
+  EXPECT_TRUE(roots.empty());
+}
+}  // namespace
