@@ -386,7 +386,7 @@ void DXSdaiInstanceParser::ParseInstances(std::uint64_t stop) {
 void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
   DXSdaiLexer lexer(_text, _out.start, _text.size());
   bool inData = true;
-  constexpr std::uint64_t kReleaseStep = 8 << 20;
+  constexpr std::uint64_t kReleaseStep = 1 << 20;
   std::uint64_t released = _out.start;
   for (;;) {
     const DXSdaiToken t = lexer.Next();
