@@ -12,6 +12,7 @@
 class DXSdaiAppInstance;
 class KOVStepSdaiLink;
 class KOVStepSdaiPVN;
+class KOVDXTvp;
 
 class KOVStepInputDocument : public KOVIExchangeInputDocument, public KOVIInputFilterServices {
   KOV_IMPLEMENTS(KOVStepInputDocument, KOVIExchangeInputDocument, KOVIInputFilterServices)
@@ -65,6 +66,8 @@ class KOVStepInputDocument : public KOVIExchangeInputDocument, public KOVIInputF
  private:
   HRESULT OverloadDocumentPath();
   HRESULT OpenFromPath(const KOVUnicodeString& path);
+  void CheckTessellatedProperties();
+  bool ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeString& name);
   bool OwnsFile() const { return _Mode == 0 || _Mode == -2 || _FromOtherFormat; }
   void DeleteLink(KOVStepSdaiLink*& link);
 

@@ -295,3 +295,34 @@ TEST_F(DocumentTest, CompressedFilesAreUnpackedIntoATemporaryDirectory) {
   }
   std::filesystem::remove_all(directory);
 }
+
+TEST_F(DocumentTest, DocumentsOpenedForAnotherFormatOwnTheirLink) {
+  KOVIExchangeInputDocument_var document;
+  ASSERT_EQ(KOVInstantiateComponent("Input_stp", IID_KOVIExchangeInputDocument, document.Out()), S_OK);
+  EXPECT_EQ(Impl(document)->InitializeFromOtherFormat(Fixture("part_single.stp"), 1), S_OK);
+  EXPECT_EQ(Impl(document)->GetMode(), 2);
+  ASSERT_NE(LinkOf(document), nullptr);
+  document = nullptr;
+  EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), nullptr);
+}
+
+TEST_F(DocumentTest, RepresentationsFromAReferencedFileUseASecondLink) {
+  HRESULT hr;
+  auto owner = Open(Fixture("asm_basic.stp"), hr);
+  ASSERT_EQ(hr, S_OK);
+  KOVStepSdaiLink* link = LinkOf(owner);
+  {
+    KOVIExchangeInputDocument_var referenced;
+    ASSERT_EQ(KOVInstantiateComponent("Input_stp", IID_KOVIExchangeInputDocument, referenced.Out()), S_OK);
+    Impl(referenced)->Initialize(Fixture("part_single.stp"), link, 1);
+    EXPECT_EQ(Impl(referenced)->GetSdaiLink(), link);
+    KOVStepSdaiLink* second = Impl(referenced)->GetSdaiLinkRep();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, link);
+    EXPECT_EQ(second->GetProd(0)->name.str(), "Bracket");
+    EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), second);
+  }
+  // The second link went with its document; the borrowed one stays.
+  EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), nullptr);
+  EXPECT_EQ(LinkOf(owner)->GetProdSize(), 3);
+}
