@@ -72,6 +72,7 @@ TEST_F(DocumentTest, FilesThatCannotBeUsedAnswerOne) {
       {"bad_schema.stp", "KOVStepMsg.Imp.WrongHeader", false},
       {"direct_geometry.stp", "KOVStepMsg.Imp.Persistence_InvalidFile", true},
       {"no_such_file.stp", nullptr, false},
+      {"no_data.stp", nullptr, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
@@ -83,6 +84,10 @@ TEST_F(DocumentTest, FilesThatCannotBeUsedAnswerOne) {
     EXPECT_EQ(hr, S_FALSE);
     if (row.key) {
       EXPECT_EQ(CountKey(row.key), 1);
+    } else {
+      // A file that was not read builds nothing.
+      ASSERT_NE(LinkOf(document), nullptr);
+      EXPECT_EQ(LinkOf(document)->GetProdSize(), -1);
     }
   }
 }

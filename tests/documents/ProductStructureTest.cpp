@@ -122,6 +122,18 @@ TEST_F(DocumentTest, PlacementWithoutLocationIsTracedAsAnError) {
   EXPECT_NE(TraceText().find("<E> KOVStepSdaiAssembly: axis placement without location"), std::string::npos);
 }
 
+TEST_F(DocumentTest, AnOccurrenceWithoutItsRelationshipMakesTheFileAPart) {
+  HRESULT hr;
+  auto document = Open(Fixture("asm_dangling.stp"), hr);
+  ASSERT_EQ(hr, S_OK);
+  KOVStepSdaiLink* link = LinkOf(document);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(CountKey("KOVStepMsg.Imp.AssemblyAsPart"), 1);
+  EXPECT_EQ(link->IsAnAssembly(), 0);
+  EXPECT_EQ(link->GetProdSize(), 3);
+  for (int i = 0; i < link->GetNodeSize(); ++i) EXPECT_NE(link->GetNode(i)->transformation, nullptr);
+}
+
 TEST_F(DocumentTest, SingleRootFileIsOnePartWithoutOccurrences) {
   HRESULT hr;
   auto document = Open(Fixture("part_single.stp"), hr);
