@@ -2,7 +2,10 @@
 #include "KOVStepOptions.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
+#include "KOVReport.h"
 #include "KOVTrace.h"
 
 namespace {
@@ -69,13 +72,25 @@ void KOVStepOptions::SetGVPTolerance(int index, double value) {
 }
 
 void KOVStepOptions::WriteOptionRpt(int level) const {
-  KOVTrace* trace = GetStepTrace();
-  if (!trace) return;
   int mode = 0;
-  int hasMode = GetGVPCheckMode(mode);
-  trace->TraPut(level,
-                "STEP options: ImportLayers=%d InstanceStyling=%d AssemblyProperties=%d Persistence=%d "
-                "Polyhedral=%d Kinematics=%d KinematicsVP=%d Composites=%d Groups=%d GVPCheckMode=%s%d\n",
-                _importLayers, _instanceStyling, _assemblyProperties, _persistenceMode, _polyhedral ? 1 : 0,
-                _kinematics, _kinematicsVP, _compositesMode, _groupsImport, hasMode ? "" : "unset ", mode);
+  bool hasMode = GetGVPCheckMode(mode) != 0;
+  const std::pair<const char*, std::string> rows[] = {
+      {"ImportLayers", std::to_string(_importLayers)},
+      {"InstanceStyling", std::to_string(_instanceStyling)},
+      {"AssemblyPropertiesRequested", std::to_string(_assemblyProperties)},
+      {"IsActiveSTEPPersistenceMode", std::to_string(_persistenceMode)},
+      {"IsPolyhedralAllowed", std::to_string(_polyhedral ? 1 : 0)},
+      {"KinematicImportRequested", std::to_string(_kinematics)},
+      {"KinematicsValidationPropertiesRequested", std::to_string(_kinematicsVP)},
+      {"GetCompositesMode", std::to_string(_compositesMode)},
+      {"GroupsImportRequested", std::to_string(_groupsImport)},
+      {"GetGVPCheckMode", hasMode ? std::to_string(mode) : std::string("unset")},
+  };
+  KOVReport* report = StaticReport();
+  KOVTrace* trace = GetStepTrace();
+  for (const auto& [name, value] : rows) {
+    std::string line = std::string("STEP option ") + name + " = " + value;
+    if (report) report->PutCharMsg(KOVUnicodeString(line));
+    if (trace) trace->TraPut(level, "%s\n", line.c_str());
+  }
 }

@@ -53,7 +53,7 @@ class KOVStepOptions {
   // Receives the model's scaled uncertainty.
   virtual void SetTolerance(double& scaledUncertainty);
 
-  // Writes the options to the STEP trace at the given level.
+  // Writes the options to the conversion report, one line each, and to the STEP trace at the given level.
   void WriteOptionRpt(int level) const;
 
   void SetImportLayers(int value) { _importLayers = value; }

@@ -101,7 +101,7 @@ bool IsLinkEntry(zip_t* archive, zip_uint64_t index) {
 
 int Unzip(const std::string& source, TargetFile& target) {
   int error = 0;
-  zip_t* archive = zip_open(source.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  zip_t* archive = zip_open(source.c_str(), ZIP_RDONLY, &error);
   if (!archive) return kCorrupt;
   int result = kCorrupt;  // an archive without a regular entry holds nothing to unpack
   zip_int64_t count = zip_get_num_entries(archive, 0);

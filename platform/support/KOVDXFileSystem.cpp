@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -125,8 +126,19 @@ HRESULT KOVDXFileSystem::CopyToDir(const KOVUnicodeString& file, const KOVUnicod
   return S_OK;
 }
 
+bool KOVDXFileSystem::IsSafeToDelete(const KOVUnicodeString& path) {
+  if (path.IsNull()) return false;
+  std::filesystem::path p = std::filesystem::path(path.str()).lexically_normal();
+  if (!p.empty() && !p.has_filename()) p = p.parent_path();  // "a/b/" names "a/b"
+  std::string name = p.filename().string();
+  if (p.empty() || p.relative_path().empty() || name.empty() || name == "." || name == "..") return false;
+  // A top-level directory ("/etc", "/tmp") is never a directory a holder made.
+  std::filesystem::path relative = p.relative_path();
+  return !p.has_root_directory() || std::distance(relative.begin(), relative.end()) >= 2;
+}
+
 HRESULT KOVDXFileSystem::Delete(const KOVUnicodeString& path) {
-  if (path.IsNull()) return E_INVALIDARG;
+  if (!IsSafeToDelete(path)) return E_INVALIDARG;
   std::error_code ec;
   // remove_all removes a link itself, never what it points to.
   std::uintmax_t removed = std::filesystem::remove_all(path.str(), ec);

@@ -33,6 +33,13 @@ void KOVDXStats::EndTimer(int id) {
   _running.erase(it);
 }
 
+double KOVDXStats::GetDeltaTime() {
+  Clock::time_point now = Clock::now();
+  double seconds = std::chrono::duration<double>(now - _stageStart).count();
+  _stageStart = now;
+  return seconds;
+}
+
 double KOVDXStats::GetTotalTime(int id) const {
   auto it = _totals.find(id);
   return it == _totals.end() ? 0.0 : it->second;

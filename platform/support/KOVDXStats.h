@@ -17,7 +17,9 @@ class KOVDXStats {
   // Ends timer id and adds its time to the timer's total; nothing when it was not started.
   void EndTimer(int id);
   // Seconds of the last timer ended.
-  double GetDeltaTime() const { return _lastDelta; }
+  double GetLastTimerTime() const { return _lastDelta; }
+  // Seconds since the previous call (or since the statistics were made): the time of one stage.
+  double GetDeltaTime();
   // Seconds accumulated by timer id.
   double GetTotalTime(int id) const;
 
@@ -57,6 +59,7 @@ class KOVDXStats {
   std::map<int, Clock::time_point> _running;
   std::map<int, double> _totals;
   double _lastDelta = 0.0;
+  Clock::time_point _stageStart = Clock::now();
   std::map<int, std::int64_t> _memoryStart, _memoryDelta;
   std::int64_t _peak = 0;
   GeometricProperties _properties;

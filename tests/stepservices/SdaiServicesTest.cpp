@@ -343,3 +343,31 @@ TEST(CorpusHeaders, EveryCorpusFileNamesAKnownSchema) {
   EXPECT_GT(files, 0);
 }
 }  // namespace
+
+namespace {
+TEST(CorpusUnits, EveryUnitContextGivesKnownFactors) {
+  fs::path corpus = fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step";
+  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus";
+  DXSdaiVolatileModelRepo* repo = DXSdaiSession::CurrentSession()->OpenVolatileModelRepo("REPO-OPEN");
+  int contexts = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    std::string ext = entry.path().extension().string();
+    if (ext != ".stp" && ext != ".step") continue;
+    DXSdaiModel* model = nullptr;
+    ASSERT_EQ(KOVStepTools::ReadStepFile(model, entry.path().string(), 0, repo), 0) << entry.path();
+    std::vector<DXSdaiAppInstance*> found;
+    CreateListWithNameEntity(model, "GLOBAL_UNIT_ASSIGNED_CONTEXT", found);
+    for (DXSdaiAppInstance* context : found) {
+      ++contexts;
+      double angle = 0, length = 0;
+      EXPECT_EQ(KOVSTEPToolsUnit::GetUnitOfContext(context, angle, length), 1) << entry.path() << context->GetLabel();
+      EXPECT_TRUE(std::abs(length - 1.0) < 1e-9 || std::abs(length - 25.4) < 1e-9)
+          << entry.path() << " " << context->GetLabel() << " length " << length;
+      EXPECT_TRUE(std::abs(angle - 1.0) < 1e-12 || std::abs(angle - kPi / 180) < 1e-9)
+          << entry.path() << " " << context->GetLabel() << " angle " << angle;
+    }
+    repo->DeleteModel(model);
+  }
+  EXPECT_GT(contexts, 0);
+}
+}  // namespace

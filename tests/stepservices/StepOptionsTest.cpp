@@ -1,6 +1,7 @@
 // Current STEP options and the conversion-option singleton: lifetime, defaults and settable answers.
 #include <gtest/gtest.h>
 
+#include "KOVReport.h"
 #include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
 
@@ -70,6 +71,19 @@ TEST_F(StepOptionsTest, TolerancesOverwriteOnlyWhatWasSet) {
   double uncertainty = 0.01;
   o.SetTolerance(uncertainty);
   EXPECT_EQ(o.GetReceivedTolerance(), 0.01);
+}
+
+TEST_F(StepOptionsTest, OptionReportListsEveryAnswer) {
+  KOVResetStaticReport();
+  KOVStepOptions o;
+  o.SetPolyhedralAllowed(true);
+  o.SetGVPCheckMode(3);
+  o.WriteOptionRpt(2);
+  ASSERT_NE(StaticReport(), nullptr);
+  EXPECT_TRUE(StaticReport()->Contains("STEP option IsPolyhedralAllowed = 1"));
+  EXPECT_TRUE(StaticReport()->Contains("STEP option GetGVPCheckMode = 3"));
+  EXPECT_TRUE(StaticReport()->Contains("STEP option KinematicImportRequested = -1"));
+  KOVResetStaticReport();
 }
 
 TEST_F(StepOptionsTest, SingletonExistsOnlyWhenCreated) {

@@ -1,9 +1,11 @@
-// Conversion report and exchange error channel: order kept, read back, switched off, reset.
+// Conversion report and exchange error channel (order kept, read back, switched off, reset); property records.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "KOVDXGvp.h"
+#include "KOVDXProperty.h"
 #include "KOVExchangeErr.h"
 #include "KOVMsgCatalog.h"
 #include "KOVReport.h"
@@ -121,4 +123,15 @@ TEST(ExchangeErr, LevelSwitchAndReset) {
   ASSERT_NE(GetExchangeErr(), nullptr);
   EXPECT_TRUE(GetExchangeErr()->GetMessages().empty());
   EXPECT_EQ(GetExchangeErr()->GetCurLevel(), 0);
+}
+
+TEST(Property, SetsKeepPropertiesThatShareOnlyTheirName) {
+  std::set<KOVDXProperty> group;
+  group.insert({"mass", "12.5", "real", "", "kilogram"});
+  group.insert({"mass", "12.5", "real", "", "kilogram"});
+  group.insert({"mass", "3", "integer"});
+  group.insert({"colour", "red", "string"});
+  ASSERT_EQ(group.size(), 3u);
+  EXPECT_EQ(group.begin()->GetName(), KOVUnicodeString("colour"));
+  EXPECT_EQ(std::next(group.begin())->GetValue(), KOVUnicodeString("12.5"));
 }

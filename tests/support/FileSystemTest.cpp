@@ -87,6 +87,20 @@ TEST(FileSystem, RemovalDeletesLinksInsideWithoutFollowingThem) {
   EXPECT_EQ(KOVDXFileSystem::Delete(Scratch() + "/never-made"), S_FALSE);
 }
 
+// Only the text check is exercised on dangerous paths: Delete itself is never pointed at them.
+TEST(FileSystem, PathsNoHolderCanMeanAreNeverDeleted) {
+  struct Case {
+    const char* path;
+    bool safe;
+  } cases[] = {{"", false},           {"/", false},          {"//", false},         {"///", false},
+               {"/etc", false},       {"/etc/", false},      {"/tmp/..", false},    {"/tmp/../etc", false},
+               {".", false},          {"..", false},         {"a/..", false},       {"a/b/../..", false},
+               {"../..", false},      {"/tmp/ravelin-Ab12Cd", true}, {"/tmp/x/", true}, {"build/tmp", true},
+               {"ravelin-Ab12Cd", true}};
+  for (const auto& c : cases) EXPECT_EQ(KOVDXFileSystem::IsSafeToDelete(c.path), c.safe) << c.path;
+  EXPECT_EQ(KOVDXFileSystem::Delete(""), E_INVALIDARG);
+}
+
 TEST(FileSystem, TemporaryDirectoryComesFromTMPDIR) {
   const char* saved = std::getenv("TMPDIR");
   std::string restore = saved ? saved : "";

@@ -44,8 +44,12 @@ TEST(Stats, CurrentObjectTimersAndResidentMemory) {
   stats->EndTimer(95);
   stats->StartTimer(95);
   stats->EndTimer(95);
-  EXPECT_GE(stats->GetDeltaTime(), 0.0);
-  EXPECT_GE(stats->GetTotalTime(95), stats->GetDeltaTime());
+  EXPECT_GE(stats->GetLastTimerTime(), 0.0);
+  EXPECT_GE(stats->GetTotalTime(95), stats->GetLastTimerTime());
+  double first = stats->GetDeltaTime();
+  double second = stats->GetDeltaTime();
+  EXPECT_GE(first, 0.0);
+  EXPECT_GE(second, 0.0);
 
   std::int64_t before = KOVDXStats::ResidentMemory();
   EXPECT_GT(before, 0);

@@ -214,3 +214,40 @@ TEST(AnnotationSetVP, CurrentCollectorAndComparison) {
   EXPECT_EQ(KOVDXAnnotationSetVP::GetCurrentInstance(), nullptr);
   KOVResetStaticReport();
 }
+
+TEST(AnnotationSetVP, TypedEntriesSkipAbsentValues) {
+  KOVDXAnnotationSetVP::DeleteCurrentInstance();
+  KOVDXAnnotationSetVP* vp = KOVDXAnnotationSetVP::CreateInstance();
+  const double c[3] = {5, 5, 0}, none[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, off[3] = {5, 9, 0};
+  const int links[2] = {35, 36};
+  int handle = 0;
+  vp->CreateNewPVNVP(600, handle, "Front", "", KOVDXAnnotationSetVP::kCapture);
+  EXPECT_EQ(handle, 1);
+  vp->AddComputed_Capture_VP(600, 2);
+  vp->AddRead_Capture_VP(600, 2, 2, links, -1, -1, true, false);
+  vp->CreateNewPVNVP(510, handle, "flatness1", "flatness", KOVDXAnnotationSetVP::kTessellated);
+  EXPECT_EQ(handle, 1);  // ranks follow ids
+  vp->AddComputed_PVNTess_VP(510, 2, 3, c, 100, 34.1421356, c);
+  vp->AddRead_PVNTess_VP(510, 1, links, 2, 3, c, 100, 34.1421, none, -1, -1);
+  vp->CreateNewPVNVP(550, "note1", "note", KOVDXAnnotationSetVP::kPolyline);
+  vp->AddComputed_PVNPolyline_VP(550, c, 20);
+  vp->AddRead_PVNPolyline_VP(550, 0, nullptr, off, 20, -1, -1);
+  EXPECT_EQ(vp->AddRead_PVNPolyline_VP(999, 0, nullptr, c, 1, -1, -1), E_INVALIDARG);
+  vp->AddRead_GlobalPVNGraphic_VP(4, 1);
+  vp->AddComputed_GlobalPVNGraphic_VP(4, 1);
+  const auto* flatness = vp->GetRecord(510);
+  ASSERT_NE(flatness, nullptr);
+  EXPECT_EQ(flatness->read.count("surface centre.x"), 0u);
+  EXPECT_EQ(flatness->read.count("affected area"), 0u);
+  EXPECT_EQ(flatness->read.at("facet count"), 2);
+  KOVResetStaticReport();
+  EXPECT_EQ(vp->CompareAllPVNVP(StaticReport()), 0);
+  auto lines = StaticReport()->GetLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].text, "PVN OK : #510 flatness1");
+  EXPECT_EQ(lines[1].text, "PVN KO : #550 note1 : curve centre.y");
+  EXPECT_EQ(lines[2].text, "PVN OK : #600 Front");
+  EXPECT_EQ(lines[3].text, "PVN OK : product");
+  KOVDXAnnotationSetVP::DeleteCurrentInstance();
+  KOVResetStaticReport();
+}

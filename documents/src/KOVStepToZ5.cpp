@@ -1,0 +1,361 @@
+// KOVStepToZ5: the import task; picks the input and output documents, hands over the conversion options and converts.
+#include "KOVStepToZ5.h"
+
+#include <cstdio>
+
+#include "KOVComponentRegistry.h"
+#include "KOVDXGvp.h"
+#include "KOVDXStats.h"
+#include "KOVDisplayAdvController.h"
+#include "KOVEnvironment.h"
+#include "KOVError.h"
+#include "KOVIAStepSettingAtt.h"
+#include "KOVIDXImportedObject.h"
+#include "KOVIExchangeAdvProgressTask.h"
+#include "KOVIExchangeDocumentOrientation.h"
+#include "KOVIExchangeInputDocument.h"
+#include "KOVIExchangeLogError.h"
+#include "KOVIExchangeOutputDocument.h"
+#include "KOVIInputFilterServices.h"
+#include "KOVIQivStepSettingAtt.h"
+#include "KOVStepOptions.h"
+#include "KOVStepTools.h"
+#include "KOVTrace.h"
+#include "KOVLogFileFactory.h"
+
+namespace {
+
+struct LoadTimeValues {
+  int yUp = -1;
+  bool computeGVP = false;
+  void Read() {
+    yUp = -1;
+    int v = 0;
+    if (KOVDXEnvironmentVariable::GetValue("KOVDXSTEPImportWithYUpOrientation", v)) yUp = v;
+    computeGVP = KOVGetEnv("KOVDXComputeGVP") != nullptr;
+  }
+  LoadTimeValues() { Read(); }
+};
+
+LoadTimeValues& LoadTime() {
+  static LoadTimeValues values;
+  return values;
+}
+// Read when the library is loaded, as the host expects.
+const bool kLoadTimeRead = (LoadTime(), true);
+
+bool Defined(const char* name) { return KOVDXEnvironmentVariable::HasBeenSet(name); }
+
+// Runs fn inside the statistics timer id when there is a current statistics object.
+template <class F>
+auto Timed(int id, F fn) {
+  KOVDXStats* stats = KOVDXStats::KOVDXStatsCurrent();
+  if (stats) stats->StartTimer(id);
+  auto result = fn();
+  if (stats) stats->EndTimer(id);
+  return result;
+}
+
+// The file-name part of a path (after the last separator).
+KOVUnicodeString FileNamePart(const KOVUnicodeString& path) {
+  const std::string& s = path.str();
+  size_t cut = s.find_last_of("/\\");
+  return KOVUnicodeString(cut == std::string::npos ? s : s.substr(cut + 1));
+}
+
+KOVUnicodeString ExtensionOf(const KOVUnicodeString& path) {
+  const std::string& s = path.str();
+  size_t dot = s.rfind('.');
+  return KOVUnicodeString(dot == std::string::npos ? s : s.substr(dot + 1));
+}
+
+}  // namespace
+
+// What one run holds; closing the output document and the log happens on every way out.
+struct KOVStepToZ5Run {
+  KOVIExchangeInputDocument_var input;
+  KOVIExchangeOutputDocument_var output;
+  bool made = false;
+  KOVIExchangeLogError_var log;
+  bool outputClosed = false;
+  bool logClosed = false;
+
+  void CloseOutput() {
+    if (made && output && !outputClosed) {
+      outputClosed = true;
+      Timed(98, [&] { return output->Close(); });
+    }
+  }
+  void CloseLog() {
+    if (log && !logClosed) {
+      logClosed = true;
+      log->CloseLog();
+    }
+  }
+  void AddLog(const char* line) {
+    if (log) log->AddLine(KOVUnicodeString(line), 4, 2);
+  }
+  ~KOVStepToZ5Run() {
+    // A platform error thrown by a close is not ours to pass on from a destructor.
+    try {
+      CloseOutput();
+    } catch (const KOVError&) {
+    }
+    try {
+      CloseLog();
+    } catch (const KOVError&) {
+    }
+  }
+};
+
+void KOVStepToZ5::ReadLoadTimeValues() { LoadTime().Read(); }
+
+KOVStepToZ5::KOVStepToZ5() { (void)kLoadTimeRead; }
+
+KOVStepToZ5::~KOVStepToZ5() { _CallerText = nullptr; }
+
+void KOVStepToZ5::Initialize(KOVUnicodeString path, KOVUnicodeString* caller) {
+  _Path = std::move(path);
+  _CallerText = caller;
+  _Status = 0;
+  KOVUnicodeString ext = ExtensionOf(_Path);
+  _XMLMode = (ext == KOVUnicodeString("stpx") || ext == KOVUnicodeString("stpxZ")) ? 1 : 0;
+  (void)KOVStepTools::GenerateNewTaskUUID();
+}
+
+HRESULT KOVStepToZ5::SetParameters(unsigned char& update, unsigned char& revision, KOVUnicodeString& lifecycle) {
+  _UpdateFlag = update;
+  _RevisionFlag = revision;
+  if (update || revision) _LifecycleValue = lifecycle;
+  return S_OK;
+}
+
+HRESULT KOVStepToZ5::SetResolvedInputFilter(KOVBaseUnknown* filter) {
+  if (!filter) return E_INVALIDARG;
+  _ResolvedFilter = KOVBaseUnknown_var(filter);
+  return _ResolvedFilter ? S_OK : E_FAIL;
+}
+
+HRESULT KOVStepToZ5::AddConversionOptions(const KOVListValKOVUnicodeString& names,
+                                          const KOVListValKOVUnicodeString& values) {
+  if (names.Size() != values.Size()) return E_INVALIDARG;
+  _OptionNames.Append(names);
+  _OptionValues.Append(values);
+  return S_OK;
+}
+
+void KOVStepToZ5::AppendOption(const char* name, const KOVUnicodeString& value) {
+  _OptionNames.Append(KOVUnicodeString(name));
+  _OptionValues.Append(value);
+}
+
+HRESULT KOVStepToZ5::PerformDXTask() {
+  _Status = 0;
+  KOVTrace* trace = GetStepTrace();
+  trace->TraPut(3, "Lecture d'un fichier STEP par VURN\n");
+  trace->TraPut(3, "----------------------------------\n");
+  KOVStepToZ5Run run;
+  try {
+    HRESULT hr = Run(run);
+    if (FAILED(hr)) _Status = 1;
+    return hr;
+  } catch (const KOVError&) {
+    trace->TraPut(3, "<E> Exception capturee dans KOVStepToZ5::PerformDXTask\n");
+    // A caught error is a failed run: the status says so, and the run's destructor closes output and log.
+    _Status = 1;
+    return E_FAIL;
+  }
+}
+
+HRESULT KOVStepToZ5::Run(KOVStepToZ5Run& run) {
+  // Input document.
+  const char* inputName = Defined("KOVDXStepParserLight") ? "STEPInputDocLight" : (_XMLMode ? "stpimpxml" : "Input_stp");
+  HRESULT hr = KOVInstantiateComponent(inputName, KOVIExchangeInputDocument::ClassIID(), run.input.Out());
+  if (FAILED(hr) || !run.input) return E_FAIL;
+
+  // Progress.
+  KOVIExchangeAdvProgressTask_var controller;
+  KOVDisplayAdvController::GetCurrentController(controller);
+  if (controller) controller->NotifyProgress(1);
+
+  // Log.
+  KOVIExchangeLogError* rawLog = nullptr;
+  CreateZ6LogFile(_Path, rawLog, 0);
+  if (rawLog) {
+    run.log.Attach(rawLog);
+    run.input->SetLogError(run.log.get());
+  }
+
+  // Tolerances.
+  KOVStepOptions* options = KOVStepTools::GetStepOptions();
+  if (options) {
+    double tol[4] = {1.0, 1.0, 0.0, 0.0};
+    options->GetGVPTolerances(tol);
+    KOVDXGvp::SetTolerances(tol[0], tol[1]);
+  }
+
+  // File cleaner.
+  if (Defined("KOVDXAcitveStepFileCleaner")) {
+    if (Defined("KOVDXCallStepCleanerIfError"))
+      run.input->SetOption(KOVUnicodeString("CallFileCleanerIfError"), KOVUnicodeString("yes"));
+    run.input->SetOption(KOVUnicodeString("NameOfFileCleaner"), KOVUnicodeString("STEPFileCleaner"));
+  }
+
+  // Product-to-part mode and filter.
+  const int productTo3DPart = KOVStepTools::ArePrdTo3DPartAuthorized();
+  if (_ResolvedFilter) {
+    KOVIInputFilterServices_var filterServices(run.input);
+    if (filterServices) filterServices->ApplyFilter(_ResolvedFilter);
+  }
+
+  // Initialisation.
+  run.input->SetOption(KOVUnicodeString("VURN_STP_CREATE_ASSEMBLY_FOR_MULTIROOT_ALONE"), KOVUnicodeString("TRUE"));
+  hr = run.input->Initialize(_Path);
+  // Any failure stops the run: a document that did not open has nothing to convert.
+  if (hr == S_FALSE || FAILED(hr)) return E_FAIL;
+
+  // Prefix.
+  if (options) {
+    const std::string& p = _Path.str();
+    size_t dot = p.rfind('.');
+    KOVUnicodeString stem(dot == std::string::npos ? p : p.substr(0, dot));
+    options->SetPrefixForDgc(FileNamePart(stem).ConvertToLatin1().c_str());
+  }
+
+  // Output document.
+  const char* outputName = "PLMZ5";
+  if (productTo3DPart) {
+    outputName = "PrdTo3DPart";
+  } else if (options && _XMLMode) {
+    int k = options->KinematicImportRequested();
+    if (k == 0) outputName = "PLMZ5_Kinematic";
+    else if (k == 1) outputName = "PLMZ5_Mechanism";
+  }
+  // The out-pointer must be of the interface asked for: an interface pointer is not a base-object pointer.
+  hr = KOVInstantiateComponent(outputName, KOVIExchangeOutputDocument::ClassIID(), run.output.Out());
+  if (FAILED(hr) || !run.output) return FAILED(hr) ? hr : E_FAIL;
+  run.made = true;
+  Timed(96, [&] { return run.output->Initialize(); });
+
+  // Conversion options.
+  AppendConversionOptions(productTo3DPart, options);
+  if (run.log) run.output->SetLogError(run.log.get());
+
+  // Y-up orientation.
+  const int yUp = LoadTime().yUp;
+  if (yUp == 0) {
+    run.AddLog("KOVDXSTEPImportWithYUpOrientation=0 Disable YUp Orientation");
+  } else {
+    if (yUp == 1) run.AddLog("KOVDXSTEPImportWithYUpOrientation=1 Force YUp Orientation");
+    KOVIExchangeDocumentOrientation_var orientation(run.input);
+    if (orientation) {
+      KOVIExchangeDocumentOrientation::Orientation code = static_cast<KOVIExchangeDocumentOrientation::Orientation>(0);
+      HRESULT ohr = orientation->GetDocumentOrientation(code);
+      if ((SUCCEEDED(ohr) && static_cast<int>(code) == 2) || yUp == 1) {
+        AppendOption("DisplayAxis", KOVUnicodeString("RotateZXY"));
+        run.AddLog("Set YUp Orientation");
+      }
+    }
+  }
+
+  // Conversion; the input is closed whatever the conversion answered.
+  run.output->SetConversionOptions(_OptionNames, _OptionValues);
+  HRESULT converted = Timed(99, [&] { return run.output->Convert(run.input); });
+  Timed(97, [&] { return run.input->Close(); });
+  if (converted != S_OK) return FAILED(converted) ? converted : E_FAIL;
+
+  // Created document.
+  KOVIDXImportedObject_var imported(run.output);
+  if (imported) imported->GetImportedDocument(_CreatedDocument);
+
+  // End: the output document and the log are closed before the run's handles go.
+  run.CloseOutput();
+  run.CloseLog();
+  return S_OK;
+}
+
+void KOVStepToZ5::AppendConversionOptions(int productTo3DPart, KOVStepOptions* options) {
+  const KOVUnicodeString t("True");
+  if (productTo3DPart) {
+    AppendOption("ProductTo3DPart", t);
+  } else if (KOVStepTools::AreAnnotationsImported()) {
+    AppendOption("3D_annotations", t);
+    AppendOption("3D_annotations_AffectedGeometryVP", t);
+    AppendOption("EdgesTrackerMode", KOVUnicodeString("OnlyWhenPVN"));
+  }
+  if (KOVStepTools::IsPreferedTessRep()) AppendOption("StepImportTessPrefered", t);
+  AppendOption("Lod_in_tess_mode", KOVUnicodeString("False"));
+  if (options && options->IsPolyhedralAllowed()) AppendOption("VURN_Meshdata_Import", t);
+  AppendHealingOptions();
+  AppendOption("eXtremeRangeMode", KOVUnicodeString("Support_OutputChoice"));
+  AppendOption("eXtremeRangeLimitation", KOVUnicodeString("Support_OnlySmallOrLarge"));
+  if (options && options->AssemblyPropertiesRequested() && _XMLMode) AppendOption("AVP", t);
+  if (!Defined("KOVDX_DISABLE_INTCURVE")) AppendOption("IntCurveFromMergedCurveMode", t);
+  AppendOption("Cycle_Detection", t);
+  if (options && options->IsActiveSTEPPersistenceMode()) AppendOption("Persistence_Mode", t);
+  AppendOption("GeometricModelerReader", KOVUnicodeString("VURN_MWZ_STEP"));
+  AppendLifecycleOptions();
+  AppendOption("Process_Custom_Types", t);
+  if (KOVStepTools::IsGenericNamingEnabled() || Defined("KOVDXSTEPPVNGenericNaming")) {
+    AppendOption("EnableGenericNaming", t);
+    AppendOption("PersistentIDMode", KOVUnicodeString("Persistent_ID_Tolerant"));
+  }
+  if (options) {
+    switch (options->KinematicImportRequested()) {
+      case 0: AppendOption("ExchangeKinematicMotion", t); break;
+      case 1: AppendOption("ExchangeKinematicMechanism", t); break;
+      case 2: AppendOption("ExchangeKinematicNewMechanism", t); break;
+      default: break;
+    }
+  }
+  AppendOption("ExchangeMultiVersions", t);
+  if (Defined("KOVSTEPXML_WITH_TORVDOC")) AppendOption("VURN_INIT_TORV_GENERIC_INPUTDOCUMENT", t);
+  if (LoadTime().computeGVP) AppendOption("VURN_STEP_MODE", t);
+}
+
+void KOVStepToZ5::AppendHealingOptions() {
+  const bool oldOptimize = Defined("KOVDXOldOptimizeOptions");
+  const bool vurnOptimize = Defined("KOVDXUsedVURNOptimizeOptions");
+  const bool noSimplify = Defined("KOVDXNoSimplifyInDefaultMode");
+  if (oldOptimize) return;
+
+  KOVIQivStepSettingAtt_var component;
+  HRESULT hr = KOVInstantiateComponent("KOVQivStepSettingCtrl", KOVIQivStepSettingAtt::ClassIID(), component.Out());
+  if (FAILED(hr) || !component) return;
+  KOVIAStepSettingAtt_var settings(component);
+  if (!settings) return;
+
+  const KOVUnicodeString ifHealing("IfXHealing");
+  if (vurnOptimize) AppendOption("Optimization_Tolerance", KOVUnicodeString("Resolution"));
+  AppendOption("XHealingMode", KOVUnicodeString("OnCheckError"));
+  if (!noSimplify) {
+    AppendOption("SimplifyMode", ifHealing);
+    AppendOption("TopGeoSimplifyMode", ifHealing);
+  }
+  short mode = -1;
+  settings->GetXHealingToleranceMode(mode);
+  if (mode == 0) {
+    AppendOption("XHealingAndSimplifyToleranceFactor", KOVUnicodeString("1"));
+  } else if (mode == 1) {
+    if (noSimplify) AppendOption("SimplifyMode", ifHealing);
+    short factor = -1;
+    settings->GetXHealingToleranceFactor(factor);
+    if (factor < 5 || factor > 100) factor = 5;
+    AppendOption("XHealingAndSimplifyToleranceFactor", KOVUnicodeString::FromNum(static_cast<int>(factor), "%d"));
+  }
+}
+
+void KOVStepToZ5::AppendLifecycleOptions() {
+  if (!_UpdateFlag && !_RevisionFlag) {
+    std::optional<std::string> env = KOVGetEnvValue("KOVDX_Import_Lifecycle_STEP");
+    if (!env) return;
+    AppendOption("VURN_LIFECYCLE", _LifecycleValue.IsNull() ? KOVUnicodeString("VURN_LIFECYCLE_LA") : _LifecycleValue);
+    KOVUnicodeString mode = KOVUnicodeString(*env).ToUpper();
+    if (mode == KOVUnicodeString("UPDATE")) AppendOption("VURN_LIFECYCLE_MODE", KOVUnicodeString("Update"));
+    else if (mode == KOVUnicodeString("NEWVERSION")) AppendOption("VURN_LIFECYCLE_MODE", KOVUnicodeString("Revision"));
+    return;
+  }
+  AppendOption("VURN_LIFECYCLE", _LifecycleValue);
+  // Both flags set: a new revision is the stronger request.
+  AppendOption("VURN_LIFECYCLE_MODE", KOVUnicodeString(_RevisionFlag ? "Revision" : "Update"));
+}

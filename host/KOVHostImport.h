@@ -1,0 +1,37 @@
+// KOVHostImport: one import run by the stand-in host, as the command line and the tests start it.
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KOVHostRecord.h"
+
+class KOVHostImport {
+ public:
+  struct Request {
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> options;   // handed to the input document's options
+    std::vector<std::pair<std::string, std::string>> switches;  // STEP import switches
+    std::string logPath;                                        // conversion log; empty: none written
+    std::string tracePath;                                      // STEP trace; empty: not written
+    bool progress = false;                                      // progress line on standard error
+  };
+
+  struct Outcome {
+    int exitCode = 0;    // 0 success; 2 missing or unreadable file; 3 not STEP; 4 import failed; 5 bad request
+    std::string reason;  // one line when exitCode is not 0
+    std::shared_ptr<KOVHostRecord> record;
+  };
+
+  static Outcome Run(const Request& request);
+
+  // The switch names --set accepts, in the order they are documented.
+  static const std::vector<std::string>& SwitchNames();
+  // Sets one switch; false when the name is unknown or the value is not an integer.
+  static bool SetSwitch(const std::string& name, const std::string& value);
+  // Puts every switch back to the value of an ordinary import.
+  static void ResetSwitches();
+  // "missing", "unreadable", "not STEP" or empty when the file looks like a STEP file.
+  static std::string CheckFile(const std::string& path);
+};

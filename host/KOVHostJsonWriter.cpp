@@ -1,0 +1,172 @@
+// Writes a host record as JSON: nlohmann-json objects keep keys sorted, arrays keep the order received.
+#include "KOVHostJsonWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+json Properties(const std::vector<KOVHostRecord::Property>& list, bool withType) {
+  json a = json::array();
+  for (const auto& p : list) {
+    json o = {{"name", p.name}, {"value", p.value}};
+    if (withType) o["type"] = p.type;
+    a.push_back(std::move(o));
+  }
+  return a;
+}
+
+template <class T>
+json Optional(const std::optional<T>& v) {
+  return v ? json(*v) : json(nullptr);
+}
+
+template <size_t N>
+json Doubles(const std::array<double, N>& v) {
+  json a = json::array();
+  for (double d : v) a.push_back(KOVHostJsonWriter::Rounded(d));
+  return a;
+}
+
+json Document(const KOVHostRecord::Document& d) {
+  json o;
+  o["path"] = d.path;
+  o["header"] = json::object();
+  for (const auto& [k, v] : d.header) o["header"][k] = v;
+  o["orientation"] = Optional(d.orientation);
+  o["validation_properties"] = json::object();
+  for (const auto& [k, values] : d.validationProperties) {
+    json a = json::array();
+    for (double x : values) a.push_back(KOVHostJsonWriter::Rounded(x));
+    o["validation_properties"][k] = std::move(a);
+  }
+  json reps = json::array();
+  for (const auto& r : d.representations)
+    reps.push_back({{"name", r.name}, {"result", KOVHostJsonWriter::ResultName(r.result)}, {"present", r.present}});
+  o["representations"] = std::move(reps);
+  return o;
+}
+
+json Product(const KOVHostRecord::Product& p) {
+  json o;
+  o["name"] = p.name;
+  o["version"] = Optional(p.version);
+  o["product_name"] = Optional(p.productName);
+  o["description"] = Optional(p.description);
+  o["external_name"] = Optional(p.externalName);
+  o["source_type"] = Optional(p.sourceType);
+  o["uid"] = Optional(p.uid);
+  o["file_path"] = Optional(p.filePath);
+  o["plm_type"] = Optional(p.plmType);
+  o["approval"] = {{"status", Optional(p.approvalStatus)}, {"level", Optional(p.approvalLevel)}};
+  o["revision"] = Optional(p.revision);
+  o["file"] = {{"name", Optional(p.fileName)},
+               {"extension", Optional(p.fileExtension)},
+               {"current_path", Optional(p.currentFilePath)},
+               {"original_path", Optional(p.originalFilePath)},
+               {"internal", Optional(p.isInternalComponent)}};
+  o["user_properties"] = Properties(p.userProperties, true);
+  o["plm_attributes"] = Properties(p.plmAttributes, true);
+  o["owner"] = Properties(p.owner, false);
+  o["approver"] = Properties(p.approver, false);
+  o["object_information"] = Properties(p.objectInformation, false);
+  json inst = json::array();
+  for (const auto& i : p.instances) {
+    json io;
+    io["name"] = i.name;
+    io["description"] = i.description;
+    io["product"] = i.product;
+    io["placement"] = (i.matrix && i.translation)
+                          ? json{{"matrix", Doubles(*i.matrix)}, {"translation", Doubles(*i.translation)}}
+                          : json(nullptr);
+    io["object_information"] = Properties(i.objectInformation, false);
+    inst.push_back(std::move(io));
+  }
+  o["instances"] = std::move(inst);
+  o["document_result"] = KOVHostJsonWriter::ResultName(p.documentResult);
+  o["document"] = p.document ? Document(*p.document) : json(nullptr);
+  return o;
+}
+
+const char* SeverityName(int severity) {
+  switch (severity) {
+    case 0: return "error";
+    case 1: return "warning";
+    default: return "information";
+  }
+}
+
+}  // namespace
+
+double KOVHostJsonWriter::Rounded(double value) {
+  if (!std::isfinite(value)) return value;
+  double r = std::round(value * 1e9) / 1e9;
+  return r == 0.0 ? 0.0 : r;  // no "-0"
+}
+
+std::string KOVHostJsonWriter::ResultName(HRESULT hr) {
+  switch (hr) {
+    case S_OK: return "S_OK";
+    case S_FALSE: return "S_FALSE";
+    case E_FAIL: return "E_FAIL";
+    case E_NOTIMPL: return "E_NOTIMPL";
+    case E_NOINTERFACE: return "E_NOINTERFACE";
+    case E_POINTER: return "E_POINTER";
+    case E_ABORT: return "E_ABORT";
+    case E_UNEXPECTED: return "E_UNEXPECTED";
+    case E_OUTOFMEMORY: return "E_OUTOFMEMORY";
+    case E_INVALIDARG: return "E_INVALIDARG";
+    default: break;
+  }
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(hr));
+  return buf;
+}
+
+std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
+  json o;
+  o["format"] = "ravelin-import/1";
+  o["input"] = r.input;
+  o["task"] = {{"result", ResultName(r.taskResult)},
+               {"status", r.status},
+               {"gvp_status", r.gvpStatus},
+               {"created_document", r.createdDocument},
+               {"converted", r.converted},
+               {"output_document", r.outputDocument}};
+  json opts = json::array();
+  for (const auto& [n, v] : r.options) opts.push_back({{"name", n}, {"value", v}});
+  o["options"] = std::move(opts);
+  o["document"] = Document(r.document);
+  o["roots"] = r.roots;
+  o["products"] = json::object();
+  for (const auto& [key, p] : r.products) o["products"][key] = Product(p);
+  o["counts"] = {{"products", r.ProductCount()},
+                 {"instances", r.InstanceCount()},
+                 {"documents", r.DocumentCount()},
+                 {"messages", r.messages.size()}};
+  json msgs = json::array();
+  for (const auto& m : r.messages)
+    msgs.push_back({{"severity", SeverityName(m.severity)}, {"catalogue", m.catalogue}, {"key", m.key}, {"text", m.text}});
+  o["messages"] = std::move(msgs);
+  o["walk_errors"] = r.walkErrors;
+  return o.dump(2) + "\n";
+}
+
+bool KOVHostJsonWriter::WriteFile(const KOVHostRecord& record, const std::string& path, std::string& reason) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    reason = "cannot write " + path;
+    return false;
+  }
+  out << ToText(record);
+  out.close();
+  if (!out) {
+    reason = "cannot write " + path;
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,69 @@
+// KOVHostMessageTexts: English catalogue texts; "/p1", "/p2" stand for the message's parameters.
+#include "KOVHostMessageTexts.h"
+
+#include "KOVMsgCatalog.h"
+
+namespace {
+struct Text {
+  const char* catalogue;
+  const char* key;
+  const char* text;
+};
+
+const Text kTexts[] = {
+    {"KOVStepMsg", "KOVStepMsg.SimpleMsg", "/p1"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.WrongHeader", "The file header names a schema this import does not read."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.OldStyleAssemblyStructure",
+     "The assembly structure is given by mapped items (an older way of writing assemblies)."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.AssemblyAsPart", "The assembly is imported as a single part."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.Persistence_InvalidFile",
+     "The file cannot be imported in persistence mode: it holds both an assembly and geometry of its own."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.DuplicatedProduct",
+     "Several products are named /p1 with different versions; the later ones are renamed."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.AssemblyCycle",
+     "The assembly is cyclic: /p1 is used again below /p2; that occurrence is dropped."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.MatrixInvalide", "The placement of /p1 is not a valid matrix."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.DateTime.NotISO", "The date /p1 is not an ISO 8601 date."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.DegeneratedObject", "A degenerate object was met: /p1."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.InvalidObject", "An invalid object was met: /p1."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.ReadObject", "An object could not be read: /p1."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UnaccessibleExternalFile", "The referenced file /p1 cannot be read."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UnaccessibleXSDFile", "The XML schema /p1 cannot be found."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.XMLParserKO", "The XML file could not be parsed."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.XMLParserMsg", "XML parser: /p1"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.AORS_NS_Birectional", "A bidirectional alternate relationship is not supported: /p1."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.AORS_NS_Transfo", "An alternate with a transformation is not supported: /p1."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.PVN_Empty", "The annotation /p1 is empty."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.PVN_NoAnnotationPlane", "The annotation /p1 has no annotation plane."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.PVN_NoLinks", "The annotation /p1 is linked to no geometry."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.PVN_Unknown", "The annotation /p1 is of an unknown kind."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.Warning_UDA_unsupported", "The user-defined attribute /p1 is not supported."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_ValidationProperties", "User-defined attribute validation properties: /p1"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_ComputedReadProperties", "User-defined attributes computed /p1, read /p2."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_StatusOK", "The user-defined attributes agree with the file."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_StatusKO", "The user-defined attributes do not agree with the file."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_Part", "Part"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_Solid", "Solid"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_Shell", "Shell"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_Wire", "Wire"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_Point", "Point"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_GeoSet", "Geometrical set"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_String", "text"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_Integer", "integer"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_Real", "real"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_Boolean", "boolean"},
+    {"KOVStepMsg", "KOVStepMsg.Imp.UDA_Measure", "measure"},
+    {"KOVStepMsg", "KOVStepMsg.Exp.GVPofPart", "Geometric validation properties of the part /p1: /p2"},
+    {"KOVStepMsg", "KOVStepMsg.Exp.TVPofPart", "Tessellated validation properties of the part /p1: /p2"},
+    {"KOVStepSettingDlg", "KOVStepImpTrimmedCurve.InvalidParamDeg",
+     "A trimming parameter of /p1 is out of range and was ignored."},
+    {"KOVStepSettingDlg", "KOVStepImpTrimmedCurve.Param", "Trimming parameters of /p1: /p2"},
+    {"GeometricalSet", "Main.Vanilla.Title", "Geometry"},
+    {"GeometricalSet", "Main.Construction.Title", "Construction geometry"},
+    {"GeometricalSet", "Main.Default.Title", "Geometrical set"},
+};
+}  // namespace
+
+void KOVHostMessageTexts::Register() {
+  for (const Text& t : kTexts) KOVMsgCatalog::RegisterText(t.catalogue, t.key, t.text);
+}

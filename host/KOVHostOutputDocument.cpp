@@ -1,0 +1,288 @@
+// KOVHostOutputDocument: walks an input document as a real host does and records what it receives.
+#include "KOVHostOutputDocument.h"
+
+#include <algorithm>
+
+#include "KOVHostCreatedDocument.h"
+#include "KOVIExchangeDocumentHeaderInfo.h"
+#include "KOVIExchangeDocumentOrientation.h"
+#include "KOVIExchangeFileInfo.h"
+#include "KOVIExchangePLMObject.h"
+#include "KOVIExchangePLMProperties.h"
+#include "KOVIExchangeProductRepresentation.h"
+#include "KOVIExchangeRepresentation.h"
+#include "KOVIExchangeUserProperties.h"
+#include "KOVIExchangeValidationProperties.h"
+
+namespace {
+
+using Property = KOVHostRecord::Property;
+
+std::string S(const KOVUnicodeString& s) { return s.str(); }
+
+// The interface I of an object, or an empty handle.
+template <class I>
+KOVVar<I> Query(KOVBaseUnknown* object) {
+  KOVVar<I> out;
+  if (object) object->QueryInterface(I::ClassIID(), out.Out());
+  return out;
+}
+
+std::vector<Property> Pairs(const KOVListValKOVUnicodeString& names, const KOVListValKOVUnicodeString& values,
+                            const KOVListValKOVUnicodeString* types = nullptr) {
+  std::vector<Property> out;
+  const int n = names.Size();
+  for (int i = 1; i <= n; ++i) {
+    Property p;
+    p.name = S(names[i]);
+    if (i <= values.Size()) p.value = S(values[i]);
+    if (types && i <= types->Size()) p.type = S((*types)[i]);
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+// Calls a one-text getter and keeps the text only for an S_OK answer.
+template <class F>
+std::optional<std::string> Text(F getter) {
+  KOVUnicodeString s;
+  if (getter(s) == S_OK) return S(s);
+  return std::nullopt;
+}
+
+void ReadHeader(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out) {
+  auto header = Query<KOVIExchangeDocumentHeaderInfo>(document);
+  if (!header) return;
+  auto keep = [&](const char* key, std::optional<std::string> v) {
+    if (v) out.header[key] = *v;
+  };
+  keep("FileName", Text([&](KOVUnicodeString& s) { return header->GetDocumentFileName(s); }));
+  keep("PartNumber", Text([&](KOVUnicodeString& s) { return header->GetDocumentPartNumber(s); }));
+  keep("ModificationDate", Text([&](KOVUnicodeString& s) { return header->GetDocumentModificationDate(s); }));
+  keep("SourceSystem", Text([&](KOVUnicodeString& s) { return header->GetDocumentSourceSystem(s); }));
+  keep("Revision", Text([&](KOVUnicodeString& s) { return header->GetDocumentRevision(s); }));
+  keep("Description", Text([&](KOVUnicodeString& s) { return header->GetDocumentDescription(s); }));
+  KOVUnicodeString format, modeler, third, fourth;
+  if (header->GetDocumentFormatAndModeler(format, modeler, third, fourth) == S_OK) {
+    out.header["Format"] = S(format);
+    out.header["Modeler"] = S(modeler);
+  }
+  KOVIExchangePLMObject_var plm(header);
+  if (plm) {
+    KOVUnicodeString status, level, third2;
+    if (plm->GetApprovalInformation(status, level, third2) == S_OK) {
+      out.header["ApprovalStatus"] = S(status);
+      out.header["ApprovalLevel"] = S(level);
+    }
+  }
+}
+
+void ReadValidationProperties(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out) {
+  using VP = KOVIExchangeValidationProperties;
+  auto vp = Query<VP>(document);
+  if (!vp) return;
+  int status = 0;
+  if (vp->GetVPFromNode(nullptr, VP::PropertyStatus, status) != S_OK) return;
+  out.validationProperties["status"] = {static_cast<double>(status)};
+  const std::pair<const char*, VP::NameProperty> scalars[] = {
+      {"solid_area", VP::SolidArea}, {"shell_area", VP::ShellArea}, {"wire_length", VP::WireLength},
+      {"volume", VP::SolidVolume}};
+  for (const auto& [key, code] : scalars) {
+    double v = 0;
+    if (vp->GetVPFromNode(nullptr, code, v) == S_OK) out.validationProperties[key] = {v};
+  }
+  const std::pair<const char*, VP::NameProperty> points[] = {
+      {"solid_centroid", VP::SolidCentroid}, {"wire_centroid", VP::WireCentroid}, {"shell_centroid", VP::ShellCentroid}};
+  for (const auto& [key, code] : points) {
+    double x = 0, y = 0, z = 0;
+    if (vp->GetVPFromNode(nullptr, code, x, y, z) == S_OK) out.validationProperties[key] = {x, y, z};
+  }
+}
+
+}  // namespace
+
+KOVHostOutputDocument::KOVHostOutputDocument(std::string name) : _name(std::move(name)) {}
+
+KOVHostOutputDocument::~KOVHostOutputDocument() = default;
+
+const std::vector<std::string>& KOVHostOutputDocument::RepresentationNames() {
+  static const std::vector<std::string> names = {"ProductStructureRepresentation", "BoundaryRepresentation",
+                                                 "TessellatedRepresentation", "3dTessellatedAnnotationRepresentation",
+                                                 "3dSemanticAnnotationRepresentation", "CompositesRepresentation"};
+  return names;
+}
+
+HRESULT KOVHostOutputDocument::Initialize() { return S_OK; }
+
+HRESULT KOVHostOutputDocument::SetConversionOptions(const KOVListValKOVUnicodeString& names,
+                                                    const KOVListValKOVUnicodeString& values) {
+  _options.clear();
+  const int n = std::min(names.Size(), values.Size());
+  for (int i = 1; i <= n; ++i) _options.emplace_back(S(names[i]), S(values[i]));
+  return names.Size() == values.Size() ? S_OK : E_INVALIDARG;
+}
+
+HRESULT KOVHostOutputDocument::SetLogError(KOVIExchangeLogError* log) {
+  _log = log;
+  return S_OK;
+}
+
+HRESULT KOVHostOutputDocument::Convert(const KOVIExchangeInputDocument_var& input) {
+  if (!input) return E_INVALIDARG;
+  _record = std::make_shared<KOVHostRecord>();
+  _record->outputDocument = _name;
+  _record->options = _options;
+  _path.clear();
+  WalkDocument(input.get(), _record->document, true);
+  // Sub-documents are closed before the top document, last opened first.
+  for (auto it = _subDocuments.rbegin(); it != _subDocuments.rend(); ++it) (*it)->Close();
+  _subDocuments.clear();
+  _record->converted = true;
+  _created.Attach(new KOVHostCreatedDocument(_record));
+  KOVHostRecord::SetLast(_record);
+  if (_log) _log->AddLine(KOVUnicodeString("Conversion by the stand-in host: " + _name), 4, 2);
+  return S_OK;
+}
+
+HRESULT KOVHostOutputDocument::Close() {
+  _log = nullptr;
+  return S_OK;
+}
+
+HRESULT KOVHostOutputDocument::GetImportedDocument(KOVBaseUnknown_var& document) {
+  document = _created;
+  return _created ? S_OK : E_FAIL;
+}
+
+void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out,
+                                         bool productStructure) {
+  KOVUnicodeString path;
+  if (document->GetDocumentPATH(path) == S_OK) out.path = S(path);
+  ReadHeader(document, out);
+  auto orientation = Query<KOVIExchangeDocumentOrientation>(document);
+  if (orientation) {
+    KOVIExchangeDocumentOrientation::Orientation code = KOVIExchangeDocumentOrientation::OrientationUnset;
+    if (orientation->GetDocumentOrientation(code) == S_OK) out.orientation = static_cast<int>(code);
+  }
+  ReadValidationProperties(document, out);
+
+  for (const std::string& name : RepresentationNames()) {
+    KOVIExchangeRepresentation_var rep;
+    HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
+    out.representations.push_back({name, hr, static_cast<bool>(rep)});
+    if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
+    KOVIExchangeProductRepresentation_var structure(rep);
+    if (!structure) continue;
+    KOVListValKOVIExchangeProduct_var roots;
+    if (FAILED(structure->GetRootProducts(roots))) continue;
+    for (const auto& root : roots) {
+      std::string key = WalkProduct(root);
+      if (!key.empty()) _record->roots.push_back(key);
+    }
+  }
+}
+
+// Walks one product once (products are keyed by name and UID) and answers its key.
+std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& product) {
+  if (!product) return {};
+  KOVUnicodeString name, version, productName, description, externalName;
+  KOVIExchangeProduct::SourceTypes source = KOVIExchangeProduct::SourceNotKnown;
+  HRESULT attrs = product->GetProductAttributes(name, version, productName, description, externalName, source);
+  int uid = 0;
+  HRESULT uidResult = product->GetUID(uid);
+  std::string key = S(name) + "#" + std::to_string(uidResult == S_OK ? uid : 0);
+  if (_record->products.count(key)) return key;
+  if (std::find(_path.begin(), _path.end(), key) != _path.end()) {
+    _record->walkErrors.push_back("product " + key + " contains itself; not walked again");
+    return key;
+  }
+
+  KOVHostRecord::Product& p = _record->products[key];
+  p.key = key;
+  p.name = S(name);
+  if (attrs == S_OK) {
+    p.version = S(version);
+    p.productName = S(productName);
+    p.description = S(description);
+    p.externalName = S(externalName);
+    p.sourceType = static_cast<int>(source);
+  }
+  if (uidResult == S_OK) p.uid = uid;
+  p.filePath = Text([&](KOVUnicodeString& s) { return product->GetFilePath(s); });
+
+  if (KOVIExchangeUserProperties_var user(product); user) {
+    KOVListValKOVUnicodeString n, v, t, vu, u;
+    if (user->GetUserProperties(n, v, t, vu, u) == S_OK) p.userProperties = Pairs(n, v, &t);
+  }
+  if (KOVIExchangePLMProperties_var plm(product); plm) {
+    KOVListValKOVUnicodeString n, v, t;
+    if (plm->GetPLMObjectAttributes(n, v, t) == S_OK) p.plmAttributes = Pairs(n, v, &t);
+    KOVUnicodeString type;
+    KOVListValKOVUnicodeString list;
+    if (plm->GetPLMObjectType(type, list) == S_OK) p.plmType = S(type);
+  }
+  if (KOVIExchangePLMObject_var plm(product); plm) {
+    KOVListValKOVUnicodeString n, v;
+    if (plm->GetOwnerInformation(n, v) == S_OK) p.owner = Pairs(n, v);
+    KOVUnicodeString status, level, third;
+    if (plm->GetApprovalInformation(status, level, third) == S_OK) {
+      p.approvalStatus = S(status);
+      p.approvalLevel = S(level);
+    }
+    KOVListValKOVUnicodeString an, av;
+    if (plm->GetApproverInformation(an, av) == S_OK) p.approver = Pairs(an, av);
+    p.revision = Text([&](KOVUnicodeString& s) { return plm->GetRevisionInformation(s); });
+    KOVListValKOVUnicodeString on, ov;
+    if (plm->GetObjectInformation(on, ov) == S_OK) p.objectInformation = Pairs(on, ov);
+  }
+  if (KOVIExchangeFileInfo_var info(product); info) {
+    p.fileName = Text([&](KOVUnicodeString& s) { return info->GetFileName(s); });
+    p.fileExtension = Text([&](KOVUnicodeString& s) { return info->GetFileExtension(s); });
+    p.currentFilePath = Text([&](KOVUnicodeString& s) { return info->GetCurrentFilePath(s); });
+    p.originalFilePath = Text([&](KOVUnicodeString& s) { return info->GetOriginalFilePath(s); });
+    std::uint8_t internal = 0;
+    if (info->GetIsInternalComponent(internal) == S_OK) p.isInternalComponent = internal;
+  }
+
+  _path.push_back(key);
+  KOVListValKOVIExchangeProductInstance_var instances;
+  if (SUCCEEDED(product->GetInstanceList(instances))) {
+    for (const auto& instance : instances) {
+      if (!instance) continue;
+      KOVHostRecord::Instance rec;
+      KOVUnicodeString iname, idesc;
+      if (instance->GetNameAndDescription(iname, idesc) == S_OK) {
+        rec.name = S(iname);
+        rec.description = S(idesc);
+      }
+      double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+      double t[3] = {0, 0, 0};
+      if (instance->GetPlacement(m, t) == S_OK) {
+        rec.matrix.emplace();
+        std::copy(m, m + 9, rec.matrix->begin());
+        rec.translation = std::array<double, 3>{t[0], t[1], t[2]};
+      }
+      if (KOVIExchangePLMObject_var plm(instance); plm) {
+        KOVListValKOVUnicodeString n, v;
+        if (plm->GetObjectInformation(n, v) == S_OK) rec.objectInformation = Pairs(n, v);
+      }
+      KOVIExchangeProduct_var child;
+      if (instance->GetReferenceProduct(child) == S_OK) rec.product = WalkProduct(child);
+      // The map may have grown: find this product again rather than keep a reference across the walk.
+      _record->products[key].instances.push_back(std::move(rec));
+    }
+  }
+  _path.pop_back();
+
+  KOVIExchangeInputDocument_var document;
+  HRESULT docResult = product->GetDocument(document);
+  KOVHostRecord::Product& again = _record->products[key];
+  again.documentResult = docResult;
+  if (SUCCEEDED(docResult) && document) {
+    again.document = std::make_unique<KOVHostRecord::Document>();
+    KOVHostRecord::Document* doc = again.document.get();
+    _subDocuments.push_back(document);
+    WalkDocument(document.get(), *doc, false);
+  }
+  return key;
+}

@@ -1,0 +1,47 @@
+// KOVHostOutputDocument: the stand-in host's output document; Convert walks the input document into a host record.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KOVHostRecord.h"
+#include "KOVIDXImportedObject.h"
+#include "KOVIExchangeInputDocument.h"
+#include "KOVIExchangeLogError.h"
+#include "KOVIExchangeOutputDocument.h"
+#include "KOVIExchangeProduct.h"
+
+class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXImportedObject {
+  KOV_IMPLEMENTS(KOVHostOutputDocument, KOVIExchangeOutputDocument, KOVIDXImportedObject)
+ public:
+  // name: the component name the document was made under ("PLMZ5", "PrdTo3DPart", ...).
+  explicit KOVHostOutputDocument(std::string name);
+
+  HRESULT Initialize() override;
+  HRESULT SetConversionOptions(const KOVListValKOVUnicodeString& names, const KOVListValKOVUnicodeString& values) override;
+  HRESULT Convert(const KOVIExchangeInputDocument_var& input) override;
+  HRESULT Close() override;
+  HRESULT SetLogError(KOVIExchangeLogError* log) override;
+  HRESULT GetImportedDocument(KOVBaseUnknown_var& document) override;
+
+  // The record of the last Convert (null before it).
+  std::shared_ptr<KOVHostRecord> GetRecord() const { return _record; }
+
+  // The representation names asked of every document, in this order.
+  static const std::vector<std::string>& RepresentationNames();
+
+ protected:
+  ~KOVHostOutputDocument() override;
+
+ private:
+  void WalkDocument(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out, bool productStructure);
+  std::string WalkProduct(const KOVIExchangeProduct_var& product);
+
+  std::string _name;
+  std::vector<std::pair<std::string, std::string>> _options;
+  std::shared_ptr<KOVHostRecord> _record;
+  KOVIExchangeLogError_var _log;
+  KOVBaseUnknown_var _created;
+  std::vector<KOVIExchangeInputDocument_var> _subDocuments;  // closed before the top document
+  std::vector<std::string> _path;                            // products on the current walk, to refuse cycles
+};

@@ -1,0 +1,43 @@
+// The neutral record of what the stand-in host received: counts and the record of the last conversion.
+#include "KOVHostRecord.h"
+
+#include <mutex>
+
+namespace {
+std::mutex& LastMutex() {
+  static std::mutex m;
+  return m;
+}
+std::shared_ptr<KOVHostRecord>& LastRecord() {
+  static std::shared_ptr<KOVHostRecord> r;
+  return r;
+}
+}  // namespace
+
+size_t KOVHostRecord::InstanceCount() const {
+  size_t n = 0;
+  for (const auto& [key, p] : products) n += p.instances.size();
+  return n;
+}
+
+size_t KOVHostRecord::DocumentCount() const {
+  size_t n = 0;
+  for (const auto& [key, p] : products)
+    if (p.document) ++n;
+  return n;
+}
+
+const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {
+  auto it = products.find(key);
+  return it == products.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<KOVHostRecord> KOVHostRecord::Last() {
+  std::lock_guard<std::mutex> lock(LastMutex());
+  return LastRecord();
+}
+
+void KOVHostRecord::SetLast(std::shared_ptr<KOVHostRecord> record) {
+  std::lock_guard<std::mutex> lock(LastMutex());
+  LastRecord() = std::move(record);
+}

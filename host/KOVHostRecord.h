@@ -1,0 +1,97 @@
+// The neutral record of what the stand-in host received from an input document: the walk fills it, the writers read it.
+#pragma once
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "KOVTypes.h"
+
+class KOVHostRecord {
+ public:
+  // A name, value and type triple, as the exchange lists hand them (type empty when the list has none).
+  struct Property {
+    std::string name;
+    std::string value;
+    std::string type;
+  };
+
+  // One representation asked by name: what the document answered and what the host read from it.
+  struct Representation {
+    std::string name;
+    HRESULT result = S_FALSE;
+    bool present = false;
+  };
+
+  // Header and PDM information, orientation and validation properties of one input document.
+  struct Document {
+    std::string path;
+    std::map<std::string, std::string> header;  // getter name without "GetDocument" -> text, only for S_OK answers
+    std::optional<int> orientation;
+    std::map<std::string, std::vector<double>> validationProperties;  // property code -> values, only for S_OK answers
+    std::vector<Representation> representations;
+  };
+
+  struct Instance {
+    std::string name;
+    std::string description;
+    std::string product;  // key of the reference product; empty when none came back
+    std::optional<std::array<double, 9>> matrix;
+    std::optional<std::array<double, 3>> translation;
+    std::vector<Property> objectInformation;
+  };
+
+  struct Product {
+    std::string key;
+    std::string name;
+    std::optional<std::string> version, productName, description, externalName;
+    std::optional<int> sourceType;
+    std::optional<int> uid;
+    std::optional<std::string> filePath;
+    std::optional<std::string> plmType;
+    std::optional<std::string> approvalStatus, approvalLevel, revision;
+    std::optional<std::string> fileName, fileExtension, currentFilePath, originalFilePath;
+    std::optional<int> isInternalComponent;
+    std::vector<Property> userProperties, plmAttributes, owner, approver, objectInformation;
+    std::vector<Instance> instances;
+    std::unique_ptr<Document> document;  // the product's own input document, when it gave one
+    HRESULT documentResult = S_FALSE;
+  };
+
+  // One message of the import, with its severity (0 error, 1 warning, 2 information).
+  struct Message {
+    int severity = 2;
+    std::string catalogue;
+    std::string key;
+    std::string text;
+  };
+
+  std::string input;           // the file as the user named it
+  std::string outputDocument;  // the component name of the output document that converted it
+  std::vector<std::pair<std::string, std::string>> options;  // conversion options, in the order handed over
+  Document document;                                         // the top input document
+  std::vector<std::string> roots;                            // keys of the root products, in order
+  std::map<std::string, Product> products;                   // by key
+  std::vector<Message> messages;
+  std::vector<std::string> walkErrors;  // what the walk could not read, for the user
+
+  // The outcome of the import task.
+  HRESULT taskResult = S_OK;
+  int status = 0;
+  int gvpStatus = -1;
+  bool createdDocument = false;
+  bool converted = false;
+
+  size_t InstanceCount() const;
+  size_t DocumentCount() const;
+  // Products reached from the roots, counted once each.
+  size_t ProductCount() const { return products.size(); }
+  // Answers the product of that key, or null.
+  const Product* Find(const std::string& key) const;
+
+  // The record the last conversion of this process filled (the host keeps one import at a time).
+  static std::shared_ptr<KOVHostRecord> Last();
+  static void SetLast(std::shared_ptr<KOVHostRecord> record);
+};

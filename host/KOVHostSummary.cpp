@@ -1,0 +1,122 @@
+// The short text summary of a host record.
+#include "KOVHostSummary.h"
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#include "KOVHostJsonWriter.h"
+
+namespace {
+
+std::string Num(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", KOVHostJsonWriter::Rounded(v));
+  return buf;
+}
+
+class TreePrinter {
+ public:
+  TreePrinter(const KOVHostRecord& r, std::ostringstream& out, size_t maxLines) : _r(r), _out(out), _max(maxLines) {}
+
+  void Root(const std::string& key) {
+    const KOVHostRecord::Product* p = _r.Find(key);
+    if (!Line(p ? Label(*p) : key)) return;
+    Children(key, "");
+  }
+  bool Truncated() const { return _truncated; }
+
+ private:
+  static std::string Label(const KOVHostRecord::Product& p) {
+    std::string s = p.name.empty() ? p.key : p.name;
+    if (p.document) s += "  [part]";
+    return s;
+  }
+
+  bool Line(const std::string& text) {
+    if (_lines >= _max) {
+      _truncated = true;
+      return false;
+    }
+    ++_lines;
+    _out << "  " << text << "\n";
+    return true;
+  }
+
+  void Children(const std::string& key, const std::string& indent) {
+    const KOVHostRecord::Product* p = _r.Find(key);
+    if (!p || !_path.insert(key).second) return;  // the walk already refused cycles; this keeps printing finite
+    for (size_t i = 0; i < p->instances.size(); ++i) {
+      const auto& inst = p->instances[i];
+      bool last = i + 1 == p->instances.size();
+      const KOVHostRecord::Product* child = _r.Find(inst.product);
+      std::string text = indent + (last ? "`- " : "+- ") + (inst.name.empty() ? "(unnamed)" : inst.name) + " -> " +
+                         (child ? Label(*child) : std::string("(no product)"));
+      if (inst.translation)
+        text += "  at (" + Num((*inst.translation)[0]) + ", " + Num((*inst.translation)[1]) + ", " +
+                Num((*inst.translation)[2]) + ")";
+      if (!Line(text)) break;
+      if (child) Children(inst.product, indent + (last ? "   " : "|  "));
+      if (_truncated) break;
+    }
+    _path.erase(key);
+  }
+
+  const KOVHostRecord& _r;
+  std::ostringstream& _out;
+  size_t _max;
+  size_t _lines = 0;
+  bool _truncated = false;
+  std::set<std::string> _path;
+};
+
+}  // namespace
+
+const char* KOVHostSummary::SeverityText(int severity) {
+  switch (severity) {
+    case 0: return "error";
+    case 1: return "warning";
+    default: return "information";
+  }
+}
+
+std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) {
+  std::ostringstream out;
+  out << r.input << ": " << (r.status == 0 && SUCCEEDED(r.taskResult) ? "imported" : "import failed") << " through "
+      << (r.outputDocument.empty() ? std::string("no output document") : r.outputDocument) << " (result "
+      << KOVHostJsonWriter::ResultName(r.taskResult) << ", status " << r.status << ")\n";
+
+  out << "Products and instances:\n";
+  if (r.roots.empty()) out << "  (no product structure)\n";
+  TreePrinter tree(r, out, maxTreeLines);
+  for (const auto& root : r.roots) tree.Root(root);
+  if (tree.Truncated()) out << "  ... (tree cut at " << maxTreeLines << " lines; the JSON record has everything)\n";
+
+  size_t reps = 0;
+  auto countReps = [&](const KOVHostRecord::Document& d) {
+    for (const auto& rep : d.representations) reps += rep.present ? 1 : 0;
+  };
+  countReps(r.document);
+  for (const auto& [k, p] : r.products)
+    if (p.document) countReps(*p.document);
+  out << "Received: " << r.ProductCount() << " products, " << r.InstanceCount() << " instances, " << r.DocumentCount()
+      << " part documents, " << reps << " representations, " << r.options.size() << " conversion options\n";
+
+  out << "Validation: ";
+  switch (r.gvpStatus) {
+    case 0: out << "the validation properties agree\n"; break;
+    case 1: out << "the validation properties disagree\n"; break;
+    default: out << "no validation-property check made\n"; break;
+  }
+
+  out << "Messages:";
+  if (r.messages.empty() && r.walkErrors.empty()) out << " none";
+  out << "\n";
+  for (const auto& m : r.messages) {
+    out << "  " << SeverityText(m.severity) << ": " << (m.text.empty() ? m.key : m.text);
+    if (!m.key.empty() && !m.text.empty() && m.text != m.key) out << " [" << m.key << "]";
+    out << "\n";
+  }
+  for (const auto& e : r.walkErrors) out << "  host: " << e << "\n";
+  return out.str();
+}

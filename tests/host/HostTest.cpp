@@ -1,0 +1,204 @@
+// The stand-in host and ravelin-import: the summary tree, exit codes, the corpus and the sample's JSON record.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "KOVComponentRegistry.h"
+#include "KOVHostJsonWriter.h"
+#include "KOVHostSummary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+  int exitCode = -1;
+  bool signalled = false;
+  std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char buf[PATH_MAX] = {};
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    ASSERT_GT(n, 0);
+    _exe = fs::path(std::string(buf, static_cast<size_t>(n))).parent_path() / "ravelin-import";
+    ASSERT_TRUE(fs::exists(_exe)) << _exe;
+    std::string tmpl = (fs::temp_directory_path() / "ravelin-host-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    _dir = tmpl;
+  }
+  void TearDown() override { fs::remove_all(_dir); }
+
+  CliRun Import(const std::vector<std::string>& args) {
+    std::string cmd = Quote(_exe.string());
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " > " + Quote((_dir / "out").string()) + " 2> " + Quote((_dir / "err").string()) + " < /dev/null";
+    int status = std::system(cmd.c_str());
+    CliRun r;
+    if (WIFSIGNALED(status)) r.signalled = true;
+    else if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    // The shell reports a signal of its child as 128 + the signal number.
+    if (r.exitCode > 128) r.signalled = true;
+    r.out = ReadAll(_dir / "out");
+    r.err = ReadAll(_dir / "err");
+    return r;
+  }
+
+  static bool LibraryReadsPart21() { return KOVComponentRegistry::Instance().IsRegistered("Input_stp"); }
+
+  fs::path _exe, _dir;
+};
+
+TEST_F(Cli, FailuresExitNonZeroWithOneLineReason) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* reason;
+  };
+  const std::string fixtures = RAVELIN_FIXTURES;
+  const std::vector<Case> cases = {
+      {{"/no/such/file.stp"}, 2, "no such file: /no/such/file.stp"},
+      {{fixtures}, 2, "cannot read: "},
+      {{fixtures + "/host/must-fail-not-step.txt"}, 3, "not a STEP file: "},
+      {{RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", "--option", "NoEquals"}, 5, "--option wants NAME=VALUE"},
+      {{RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", "--set", "NoSuchSwitch=1"}, 5, "unknown switch"},
+      {{RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", "--set", "GVP=maybe"}, 5, "unknown switch or value"},
+  };
+  for (const Case& c : cases) {
+    CliRun r = Import(c.args);
+    EXPECT_FALSE(r.signalled) << c.args[0];
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST_F(Cli, EveryCorpusFileImportsWithoutACrash) {
+  const fs::path corpus = fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step";
+  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".stp" && ext != ".step")) continue;
+    ++files;
+    const fs::path json = _dir / "record.json";
+    fs::remove(json);
+    CliRun r = Import({entry.path().string(), "--json", json.string()});
+    EXPECT_FALSE(r.signalled) << entry.path() << "\n" << r.err;
+    EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 4) << entry.path() << " exit " << r.exitCode << "\n" << r.err;
+    ASSERT_TRUE(fs::exists(json)) << entry.path();
+    nlohmann::json record = nlohmann::json::parse(ReadAll(json));
+    if (!LibraryReadsPart21()) continue;
+    EXPECT_EQ(r.exitCode, 0) << entry.path() << "\n" << r.err;
+    EXPECT_GE(record["counts"]["products"].get<int>(), 1) << entry.path();
+    const std::string dir = entry.path().parent_path().filename().string();
+    if (dir == "caxif") EXPECT_EQ(record["counts"]["instances"].get<int>(), 13) << entry.path();
+  }
+  EXPECT_GT(files, 0);
+}
+
+TEST_F(Cli, SampleAssemblyGivesTheGoldenRecord) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  const fs::path json = _dir / "sample.json";
+  CliRun r = Import({RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", "--json", json.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string text = ReadAll(json);
+  // The record names the sample by the path it was given; the golden file by its place in the repository.
+  for (size_t at; (at = text.find(RAVELIN_SOURCE_DIR)) != std::string::npos;)
+    text.replace(at, std::string(RAVELIN_SOURCE_DIR).size(), "$SOURCE");
+  const std::string golden = ReadAll(RAVELIN_FIXTURES "/host/bracket-assembly.golden.json");
+  EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json::parse(golden)) << text;
+  EXPECT_NE(r.out.find("PIN.2 -> PIN"), std::string::npos) << r.out;
+}
+
+// A record with a sub-assembly used twice and a product that the walk found inside itself.
+KOVHostRecord TreeRecord() {
+  KOVHostRecord r;
+  r.input = "tree.stp";
+  r.outputDocument = "PLMZ5";
+  auto product = [&](const std::string& key, std::vector<std::pair<std::string, std::string>> children) {
+    KOVHostRecord::Product& p = r.products[key];
+    p.key = key;
+    p.name = key.substr(0, key.find('#'));
+    for (auto& [name, child] : children) {
+      KOVHostRecord::Instance i;
+      i.name = name;
+      i.product = child;
+      i.translation = std::array<double, 3>{1, 2.5, -0.0000000001};
+      i.matrix = std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1};
+      p.instances.push_back(i);
+    }
+  };
+  product("TOP#1", {{"S.1", "SUB#2"}, {"S.2", "SUB#2"}});
+  product("SUB#2", {{"L.1", "LEAF#3"}, {"X.1", "SUB#2"}});
+  product("LEAF#3", {});
+  r.products["LEAF#3"].document = std::make_unique<KOVHostRecord::Document>();
+  r.roots = {"TOP#1"};
+  r.messages.push_back({1, "KOVStepMsg", "KOVStepMsg.Imp.AssemblyCycle", "The assembly is cyclic."});
+  return r;
+}
+
+TEST(HostSummary, TreeRepeatsSharedSubAssembliesStopsAtCyclesAndIsBounded) {
+  KOVHostRecord r = TreeRecord();
+  const std::string full = KOVHostSummary::ToText(r);
+  const std::string expectedTree =
+      "Products and instances:\n"
+      "  TOP\n"
+      "  +- S.1 -> SUB  at (1, 2.5, 0)\n"
+      "  |  +- L.1 -> LEAF  [part]  at (1, 2.5, 0)\n"
+      "  |  `- X.1 -> SUB  at (1, 2.5, 0)\n"
+      "  `- S.2 -> SUB  at (1, 2.5, 0)\n"
+      "     +- L.1 -> LEAF  [part]  at (1, 2.5, 0)\n"
+      "     `- X.1 -> SUB  at (1, 2.5, 0)\n";
+  EXPECT_NE(full.find(expectedTree), std::string::npos) << full;
+  EXPECT_NE(full.find("Received: 3 products, 4 instances, 1 part documents"), std::string::npos) << full;
+  EXPECT_NE(full.find("  warning: The assembly is cyclic. [KOVStepMsg.Imp.AssemblyCycle]"), std::string::npos) << full;
+  const std::string cut = KOVHostSummary::ToText(r, 3);
+  EXPECT_NE(cut.find("|  +- L.1"), std::string::npos) << cut;
+  EXPECT_EQ(cut.find("X.1"), std::string::npos) << cut;
+  EXPECT_NE(cut.find("tree cut at 3 lines"), std::string::npos) << cut;
+}
+
+TEST(HostJson, KeysSortedOrderKeptUnansweredNullAndRealsRounded) {
+  KOVHostRecord r = TreeRecord();
+  r.options = {{"Zeta", "1"}, {"Alpha", "2"}};
+  nlohmann::json j = nlohmann::json::parse(KOVHostJsonWriter::ToText(r));
+  EXPECT_EQ(j["format"], "ravelin-import/1");
+  EXPECT_EQ(j["options"][0]["name"], "Zeta");  // the order handed over, not sorted
+  std::vector<std::string> keys;
+  for (auto it = j["products"].begin(); it != j["products"].end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"LEAF#3", "SUB#2", "TOP#1"}));
+  const auto& sub = j["products"]["SUB#2"];
+  EXPECT_TRUE(sub["version"].is_null());
+  EXPECT_TRUE(sub["document"].is_null());
+  EXPECT_EQ(sub["instances"][1]["name"], "X.1");
+  EXPECT_EQ(sub["instances"][0]["placement"]["translation"], nlohmann::json::parse("[1, 2.5, 0]"));
+  EXPECT_EQ(j["counts"]["instances"], 4);
+  EXPECT_EQ(j["messages"][0]["severity"], "warning");
+  EXPECT_EQ(KOVHostJsonWriter::ResultName(static_cast<HRESULT>(0x80001234u)), "0x80001234");
+}
+
+}  // namespace
