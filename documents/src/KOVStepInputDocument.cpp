@@ -18,6 +18,7 @@
 #include "KOVStepImpUDA.h"
 #include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
+#include "KOVStepRepresentation.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStepSdaiPVN.h"
 #include "KOVStepTools.h"
@@ -194,9 +195,22 @@ HRESULT KOVStepInputDocument::ApplyFilter(const KOVIResolvedInputFilter_var& fil
   return S_OK;
 }
 
-HRESULT KOVStepInputDocument::GetRepresentation(const KOVUnicodeString&, KOVIExchangeRepresentation_var& representation) {
+HRESULT KOVStepInputDocument::GetRepresentation(const KOVUnicodeString& name, KOVIExchangeRepresentation_var& representation) {
   representation = nullptr;
-  return E_FAIL;
+  const std::string& n = name.str();
+  if (n == "ProductStructureRepresentation") {
+    if (_NoProductStructure) return S_FALSE;
+    if (!_ProductStructureRep)
+      _ProductStructureRep.Attach(static_cast<KOVIExchangeRepresentation*>(new KOVStepRepresentation(_RootRank, _SdaiLink)));
+    representation = _ProductStructureRep;
+    return _ProductStructureRep ? S_OK : E_FAIL;
+  }
+  // The objects of these representations are not built yet: each answers as when its object cannot be made.
+  if (n == "BoundaryRepresentation" || n == "TessellatedRepresentation") return E_FAIL;
+  if (n == "3dTessellatedAnnotationRepresentation") return KOVStepTools::AreAnnotationsImported() ? E_FAIL : S_FALSE;
+  if (n == "3dSemanticAnnotationRepresentation") return KOVStepTools::AreSemanticAnnotationsImported() ? E_FAIL : S_FALSE;
+  if (n == "CompositesRepresentation") return E_FAIL;
+  return S_FALSE;
 }
 
 HRESULT KOVStepInputDocument::GetDocumentPATH(KOVUnicodeString& path) {
