@@ -116,7 +116,8 @@ TEST_F(DocumentTest, PurePartHandshakeSharesOneLinkInEitherDestructionOrder) {
     EXPECT_EQ(KOVStepInputDocument::_SdaiDocumentPDM, link);
     EXPECT_EQ(Impl(first)->GetMode(), -1);
 
-    auto second = Open(Fixture("part_single.stp"), hr, {{"PurePartWanted", "TRUE"}});
+    // The same file under another spelling of its path.
+    auto second = Open(Fixture("../documents/./part_single.stp"), hr, {{"PurePartWanted", "TRUE"}});
     ASSERT_EQ(hr, S_OK);
     EXPECT_EQ(LinkOf(second), nullptr);
     EXPECT_EQ(Impl(second)->GetRootRank(), 0);
