@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "DXSdaiDiagnostic.h"
+#include "DXSdaiInternal.h"
 
 struct DXSdaiHeader;
 
-class DXSdaiHeaderParser {
+class DXSDAI_INTERNAL DXSdaiHeaderParser {
  public:
   enum Result : int { Ok = 0, NoHeader = 2, NoData = 3 };
   // Fills `header` and `dataStart` (the first byte after `DATA...;`). Faults are appended to `diagnostics`

@@ -17,6 +17,7 @@ struct DXSdaiInstanceLayout {
     i._params = params;
     return i;
   }
+  static DXSdaiInstanceId Id(const DXSdaiAppInstance& i) { return i._id; }
   static std::uint32_t Type(const DXSdaiAppInstance& i) { return i._type; }
   static void SetType(DXSdaiAppInstance& i, std::uint32_t type) { i._type = type; }
   static bool IsComplex(const DXSdaiAppInstance& i) { return (i._flags & kComplex) != 0; }

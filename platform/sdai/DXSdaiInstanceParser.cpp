@@ -185,26 +185,39 @@ std::string_view DXSdaiInstanceParser::UpperName(std::string_view name) {
 }
 
 std::uint32_t DXSdaiInstanceParser::TypeOf(const std::vector<std::string_view>& partials, bool complex) {
-  std::string_view key = partials[0];
   std::string joined;
   if (complex) {
+    joined = "(";  // a complex of one partial must not share the simple instance's entry
     for (size_t i = 0; i < partials.size(); ++i) {
       if (i) joined += '+';
       joined += partials[i];
     }
-    joined.insert(0, "(");  // a complex of one partial must not share the simple instance's entry
-    key = joined;
   }
+  const std::string_view key = complex ? std::string_view(joined) : partials[0];
   const auto it = _out.typeIndex.find(key);
   if (it != _out.typeIndex.end()) return it->second;
-  if (complex) key = _out.names.emplace_back(std::move(joined));
+  // Names are copied: the text's pages are handed back to the kernel once parsed, and must not be
+  // touched again for a type lookup.
   DXSdaiChunkType type;
-  type.partials = partials;
   type.complex = complex;
-  for (std::string_view p : partials) type.entities.push_back(_dictionary ? _dictionary->FindEntity(p) : -1);
+  for (std::string_view p : partials) type.partials.push_back(_out.names.emplace_back(p));
+  const std::string_view storedKey = complex ? std::string_view(_out.names.emplace_back(std::move(joined)))
+                                             : type.partials[0];
+  for (std::string_view p : type.partials) {
+    const int e = _dictionary ? _dictionary->FindEntity(p) : -1;
+    type.entities.push_back(e);
+    std::vector<DXSdaiAttrType> expected;
+    if (e >= 0) {
+      // A complex instance's partial holds the entity's own attributes only.
+      const DXSdaiEntityInfo& info = _dictionary->Entity(e);
+      for (std::uint32_t k = complex ? info.ownAttributeBegin : 0; k < info.attributeCount; ++k)
+        expected.push_back(_dictionary->Attribute(e, static_cast<int>(k)).type);
+    }
+    type.expected.push_back(std::move(expected));
+  }
   const auto index = static_cast<std::uint32_t>(_out.types.size());
   _out.types.push_back(std::move(type));
-  _out.typeIndex.emplace(key, index);
+  _out.typeIndex.emplace(storedKey, index);
   return index;
 }
 
@@ -212,25 +225,25 @@ void DXSdaiInstanceParser::CheckParameters(const DXSdaiChunkType& type, std::uin
                                            std::uint64_t offset) {
   if (!_dictionary) return;
   for (size_t p = 0; p < type.partials.size(); ++p) {
-    const int e = type.entities[p];
-    if (e < 0) continue;
+    if (type.entities[p] < 0) continue;
     std::uint64_t params = block;
     if (type.complex) params = DXSdaiCell::Payload(_out.cells[block + 1 + p]);
-    const DXSdaiEntityInfo& info = _dictionary->Entity(e);
-    const std::uint32_t first = type.complex ? info.ownAttributeBegin : 0;
-    const std::uint32_t expected = info.attributeCount - first;
+    const std::vector<DXSdaiAttrType>& expected = type.expected[p];
     const std::uint64_t count = _out.cells[params];
-    if (count != expected) {
+    if (count != expected.size()) {
       AddDiagnostic(DXSdaiDiagnosticKind::ParameterMismatch, offset, id,
-                    std::string(type.partials[p]) + " expects " + std::to_string(expected) + " parameters, found " +
-                        std::to_string(count));
+                    std::string(type.partials[p]) + " expects " + std::to_string(expected.size()) +
+                        " parameters, found " + std::to_string(count));
       return;
     }
-    for (std::uint32_t k = 0; k < expected; ++k) {
-      const DXSdaiAttributeInfo& a = _dictionary->Attribute(e, static_cast<int>(first + k));
-      if (!Compatible(a.type, DXSdaiCell::TagOf(_out.cells[params + 1 + k]))) {
+    for (size_t k = 0; k < expected.size(); ++k) {
+      if (!Compatible(expected[k], DXSdaiCell::TagOf(_out.cells[params + 1 + k]))) {
+        const DXSdaiEntityInfo& info = _dictionary->Entity(type.entities[p]);
+        const std::uint32_t first = type.complex ? info.ownAttributeBegin : 0;
         AddDiagnostic(DXSdaiDiagnosticKind::ParameterMismatch, offset, id,
-                      std::string(type.partials[p]) + "." + a.name + " has a value of another kind");
+                      std::string(type.partials[p]) + "." +
+                          _dictionary->Attribute(type.entities[p], static_cast<int>(first + k)).name +
+                          " has a value of another kind");
         return;
       }
     }
@@ -244,8 +257,15 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
   std::uint64_t block = 0;
   bool complex = false;
   _partials.clear();
+  std::uint32_t type = ~std::uint32_t{0};
+  CachedName* cached = nullptr;
+  std::string_view raw;
   if (t.kind == DXSdaiToken::Keyword) {
-    _partials.push_back(UpperName(std::string_view(_text.data() + t.offset, t.length)));
+    raw = std::string_view(_text.data() + t.offset, t.length);
+    cached = &_nameCache[(raw.size() * 31 + static_cast<unsigned char>(raw[raw.size() / 2]) * 7 +
+                          static_cast<unsigned char>(raw.back())) & 255];
+    if (cached->name == raw) type = cached->type;
+    else _partials.push_back(UpperName(raw));
     if (!ParseRecord(lexer, t, block)) return false;
   } else if (t.kind == DXSdaiToken::LParen) {
     complex = true;
@@ -270,7 +290,10 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
     return false;
   }
   if (!Expect(lexer, DXSdaiToken::Semicolon, "expected ';' at the end of the instance")) return false;
-  const std::uint32_t type = TypeOf(_partials, complex);
+  if (type == ~std::uint32_t{0}) {
+    type = TypeOf(_partials, complex);
+    if (cached) *cached = CachedName{_out.types[type].partials[0], type};  // owned: see TypeOf
+  }
   _out.instances.push_back(DXSdaiInstanceLayout::Make(_model, id, type, complex, _out.index, block));
   _out.offsets.push_back(name.offset);
   CheckParameters(_out.types[type], block, id, name.offset);
@@ -325,8 +348,14 @@ void DXSdaiInstanceParser::SkipSection(DXSdaiLexer& lexer) {
 void DXSdaiInstanceParser::ParseInstances(std::uint64_t stop) {
   DXSdaiLexer lexer(_text, _out.start, _text.size());
   bool inData = true;
+  constexpr std::uint64_t kReleaseStep = 8 << 20;
+  std::uint64_t released = _out.start;
   for (;;) {
     const DXSdaiToken t = lexer.Next();
+    if (_file && t.offset > released + kReleaseStep) {
+      _file->Release(released, t.offset);
+      released = t.offset;
+    }
     if (t.kind == DXSdaiToken::End) {
       _out.reachedEnd = true;
       _out.stop = _text.size();
@@ -341,7 +370,10 @@ void DXSdaiInstanceParser::ParseInstances(std::uint64_t stop) {
       const size_t mark = _out.cells.size();
       if (!ParseInstance(lexer, t)) {
         _out.cells.resize(mark);
+        // When the fault is the next instance's name (a missing ';'), recovery starts again from it.
+        const std::uint64_t at = _failOffset;
         ReportError(lexer, t, static_cast<DXSdaiInstanceId>(t.value));
+        if (at > t.offset && at < _text.size() && _text[at] == '#') lexer.Seek(at);
         SkipStatement(lexer);
       }
       continue;

@@ -4,12 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "DXSdaiInternal.h"
 #include "DXSdaiLexer.h"
+#include "DXSdaiMappedFile.h"
 #include "DXSdaiParsedChunk.h"
 
 class DXSdaiSchemaDictionary;
 
-class DXSdaiInstanceParser {
+class DXSDAI_INTERNAL DXSdaiInstanceParser {
  public:
   // Faults beyond this many per chunk are counted, not kept: a binary file must not flood memory.
   static constexpr size_t kMaxDiagnostics = 1000;
@@ -29,6 +31,8 @@ class DXSdaiInstanceParser {
   bool ParseList(DXSdaiLexer& lexer, std::uint64_t& block, int depth);
   void ReportError(DXSdaiLexer& lexer, const DXSdaiToken& at, DXSdaiInstanceId id);
   size_t SuppressedDiagnostics() const { return _suppressed; }
+  // Pages of the parsed text are handed back to the kernel as parsing moves on.
+  void SetReleasable(const DXSdaiMappedFile* file) { _file = file; }
 
  private:
   bool ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken& first, std::uint64_t& cell, int depth);
@@ -48,6 +52,13 @@ class DXSdaiInstanceParser {
   DXSdaiParsedChunk& _out;
   std::vector<std::vector<std::uint64_t>> _scratch;  // members of the lists being parsed, one per depth
   std::vector<std::string_view> _partials;
+  // Entity names as written, to their type: most instances repeat a few names, so this skips hashing.
+  struct CachedName {
+    std::string_view name;
+    std::uint32_t type = 0;
+  };
+  CachedName _nameCache[256];
+  const DXSdaiMappedFile* _file = nullptr;
   bool _failed = false;
   DXSdaiDiagnosticKind _failKind = DXSdaiDiagnosticKind::SyntaxError;
   std::uint64_t _failOffset = 0;

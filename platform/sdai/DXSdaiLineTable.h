@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
-class DXSdaiLineTable {
+#include "DXSdaiInternal.h"
+
+class DXSDAI_INTERNAL DXSdaiLineTable {
  public:
   explicit DXSdaiLineTable(std::string_view text) : _text(text) {}
   // 1-based line and column (in bytes); a CR LF pair ends one line.

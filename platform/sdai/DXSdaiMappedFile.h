@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-class DXSdaiMappedFile {
+#include "DXSdaiInternal.h"
+
+class DXSDAI_INTERNAL DXSdaiMappedFile {
  public:
   DXSdaiMappedFile() = default;
   ~DXSdaiMappedFile();

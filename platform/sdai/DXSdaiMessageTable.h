@@ -3,8 +3,9 @@
 #include <string>
 
 #include "DXSdaiDiagnostic.h"
+#include "DXSdaiInternal.h"
 
-class DXSdaiMessageTable {
+class DXSDAI_INTERNAL DXSdaiMessageTable {
  public:
   // The fixed text of a kind, e.g. "syntax error".
   static const char* Text(DXSdaiDiagnosticKind kind);

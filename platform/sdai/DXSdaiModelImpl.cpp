@@ -50,6 +50,25 @@ DXSdaiAppInstance* DXSdaiModel::Impl::FindById(DXSdaiInstanceId id) const {
   return it == sparseIds.end() ? nullptr : InstanceAtPosition(it->second);
 }
 
+bool DXSdaiModel::Impl::PackedOfId(DXSdaiInstanceId id, std::uint64_t& packed, size_t& hint) const {
+  size_t position = 0;
+  if (!denseIds.empty()) {
+    if (id >= denseIds.size() || !denseIds[id]) return false;
+    position = denseIds[id] - 1;
+  } else {
+    const auto it = sparseIds.find(id);
+    if (it == sparseIds.end()) return false;
+    position = it->second;
+  }
+  if (hint >= chunkFirst.size() || position < chunkFirst[hint] ||
+      (hint + 1 < chunkFirst.size() && position >= chunkFirst[hint + 1])) {
+    const auto it = std::upper_bound(chunkFirst.begin(), chunkFirst.end(), position);
+    hint = static_cast<size_t>(it - chunkFirst.begin()) - 1;
+  }
+  packed = PackInstance(static_cast<std::uint32_t>(hint), static_cast<std::uint32_t>(position - chunkFirst[hint]));
+  return true;
+}
+
 size_t DXSdaiModel::Impl::PositionOf(const DXSdaiAppInstance* instance) const {
   const std::uint32_t c = DXSdaiInstanceLayout::Chunk(*instance);
   return chunkFirst[c] + static_cast<size_t>(instance - chunks[c]->instances.data());

@@ -73,6 +73,8 @@ struct DXSdaiModel::Impl {
   }
   DXSdaiAppInstance* InstanceAtPosition(size_t position) const;
   DXSdaiAppInstance* FindById(DXSdaiInstanceId id) const;
+  // The packed instance of an id; `hint` is the chunk of the previous answer (references are mostly near).
+  bool PackedOfId(DXSdaiInstanceId id, std::uint64_t& packed, size_t& hint) const;
   size_t PositionOf(const DXSdaiAppInstance* instance) const;
   std::uint64_t DirectRef(const DXSdaiAppInstance* instance) const;
 

@@ -2,6 +2,7 @@
 #include "DXSdaiModelLoader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <thread>
 #include <unordered_map>
@@ -43,6 +44,7 @@ void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop
   chunk.instances.reserve(span / 40 + 4);
   chunk.offsets.reserve(span / 40 + 4);
   DXSdaiInstanceParser parser(m.text, m.dictionary, m.owner, chunk);
+  parser.SetReleasable(&m.file);
   parser.ParseInstances(stop);
   if (parser.SuppressedDiagnostics())
     GetStepTrace()->TraPut(3, "STEP reader: %zu more faults in one part of the file were not kept",

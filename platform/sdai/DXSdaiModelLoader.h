@@ -1,8 +1,9 @@
 // DXSdaiModelLoader: reads Part 21 text into a model: header, parallel parse of the DATA part, ids, references.
 #pragma once
+#include "DXSdaiInternal.h"
 #include "DXSdaiModelImpl.h"
 
-class DXSdaiModelLoader {
+class DXSDAI_INTERNAL DXSdaiModelLoader {
  public:
   // The model's text is set; answers 0, or a positive value when there is no usable header or DATA section.
   static int Load(DXSdaiModel::Impl& model, unsigned threads);

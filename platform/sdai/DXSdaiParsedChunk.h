@@ -9,11 +9,13 @@
 
 #include "DXSdaiAppInstance.h"
 #include "DXSdaiDiagnostic.h"
+#include "DXSdaiSchemaDictionary.h"
 
 // A type name as the chunk met it: a simple entity, or the partials of a complex instance in file order.
 struct DXSdaiChunkType {
   std::vector<std::string_view> partials;  // upper case, file order
   std::vector<int> entities;               // dictionary index per partial, -1 when unknown
+  std::vector<std::vector<DXSdaiAttrType>> expected;  // per known partial, the kinds of its parameters
   bool complex = false;
 };
 

@@ -51,7 +51,7 @@ void DXSdaiReferenceResolver::BuildIdTable(DXSdaiModel::Impl& m, std::vector<DXS
   DXSdaiInstanceId maxId = 0;
   for (const auto& c : m.chunks) {
     count += c->instances.size();
-    for (const DXSdaiAppInstance& i : c->instances) maxId = std::max(maxId, i.GetId());
+    for (const DXSdaiAppInstance& i : c->instances) maxId = std::max(maxId, DXSdaiInstanceLayout::Id(i));
   }
   m.denseIds.clear();
   m.sparseIds.clear();
@@ -64,7 +64,7 @@ void DXSdaiReferenceResolver::BuildIdTable(DXSdaiModel::Impl& m, std::vector<DXS
     for (auto& c : m.chunks) {
       std::vector<bool> drop;
       for (size_t k = 0; k < c->instances.size(); ++k, ++position) {
-        if (Insert(m, c->instances[k].GetId(), position)) continue;
+        if (Insert(m, DXSdaiInstanceLayout::Id(c->instances[k]), position)) continue;
         duplicates = true;
         if (drop.empty()) drop.assign(c->instances.size(), false);
         drop[k] = true;
@@ -95,16 +95,14 @@ void DXSdaiReferenceResolver::ResolveChunk(DXSdaiModel::Impl& m, DXSdaiParsedChu
   // Block headers (counts, type name offsets) are plain small numbers, never tagged: every tagged
   // reference cell of the chunk is a reference, whatever block it sits in.
   std::vector<std::uint64_t>& cells = chunk.cells;
+  size_t lastChunk = chunk.index;
   for (size_t s = 0; s < cells.size(); ++s) {
     const std::uint64_t c = cells[s];
     if (DXSdaiCell::TagOf(c) != DXSdaiCell::Reference) continue;
     const DXSdaiInstanceId id = DXSdaiCell::Payload(c);
-    const DXSdaiAppInstance* target = m.FindById(id);
-    if (target) {
-      const size_t index = static_cast<size_t>(target - m.chunks[DXSdaiInstanceLayout::Chunk(*target)]->instances.data());
-      cells[s] = DXSdaiCell::Make(DXSdaiCell::Reference,
-                                  DXSdaiModel::Impl::PackInstance(DXSdaiInstanceLayout::Chunk(*target),
-                                                                  static_cast<std::uint32_t>(index)));
+    std::uint64_t packed = 0;
+    if (m.PackedOfId(id, packed, lastChunk)) {
+      cells[s] = DXSdaiCell::Make(DXSdaiCell::Reference, packed);
       continue;
     }
     cells[s] = DXSdaiCell::Make(DXSdaiCell::Unset, 0);

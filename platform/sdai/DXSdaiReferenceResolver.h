@@ -2,9 +2,10 @@
 #pragma once
 #include <vector>
 
+#include "DXSdaiInternal.h"
 #include "DXSdaiModelImpl.h"
 
-class DXSdaiReferenceResolver {
+class DXSDAI_INTERNAL DXSdaiReferenceResolver {
  public:
   // Fills the model's id table from its chunks. Of two instances with one id the first is kept: the later
   // ones are removed from their chunk and reported.

@@ -190,10 +190,82 @@ const DXSdaiAttributeInfo& DXSdaiSchemaDictionary::Attribute(int entityIndex, in
   return Donor().Attribute(Donor().FindEntity(entry.name), k);
 }
 
+namespace {
+
+// Names the readers use for an inherited attribute that the schemas call otherwise: the alias stands for
+// `name` as `owner` declares it, wherever the entity inherits it from there.
+constexpr struct {
+  std::string_view alias;
+  const char* owner;
+  std::string_view name;
+} kAttributeAliases[] = {
+    {"NAME_CO", "CHARACTERIZED_OBJECT", "NAME"},
+};
+
+}  // namespace
+
 int DXSdaiSchemaDictionary::FindAttribute(int entityIndex, std::string_view attributeName) const {
   const int count = static_cast<int>(Entity(entityIndex).attributeCount);
   for (int k = 0; k < count; ++k) {
     if (DXSdaiCompareName(attributeName, Attribute(entityIndex, k).name) == 0) return k;
+  }
+  for (const auto& alias : kAttributeAliases) {
+    if (attributeName.size() == alias.alias.size() && DXSdaiCompareName(attributeName, alias.alias.data()) == 0) {
+      return DeclaredPosition(entityIndex, FindEntity(alias.owner), alias.name);
+    }
+  }
+  return -1;
+}
+
+int DXSdaiSchemaDictionary::DeclaredPosition(int entityIndex, int owner, std::string_view attributeName) const {
+  if (owner < 0 || !IsSubtypeOf(entityIndex, owner)) return -1;
+  // Replays the Part 21 order: supertypes depth-first, each once, each followed by its own attributes.
+  const auto ownMatch = [&](int entity, int position) {
+    const DXSdaiEntityInfo& info = Entity(entity);
+    for (int k = static_cast<int>(info.ownAttributeBegin); k < static_cast<int>(info.attributeCount); ++k) {
+      if (DXSdaiCompareName(attributeName, Attribute(entity, k).name) == 0) {
+        return position + k - static_cast<int>(info.ownAttributeBegin);
+      }
+    }
+    return -1;
+  };
+  if (entityIndex == owner) return ownMatch(owner, static_cast<int>(Entity(owner).ownAttributeBegin));
+  std::vector<int> seen;
+  int position = 0;
+  const auto visit = [&](const auto& self, int current) -> int {
+    for (int k = 0; k < SupertypeCount(current); ++k) {
+      const int supertype = Supertype(current, k);
+      if (supertype < 0 || std::find(seen.begin(), seen.end(), supertype) != seen.end()) continue;
+      seen.push_back(supertype);
+      const int found = self(self, supertype);
+      if (found >= 0) return found;
+      if (supertype == owner) return ownMatch(owner, position);
+      const DXSdaiEntityInfo& info = Entity(supertype);
+      position += static_cast<int>(info.attributeCount - info.ownAttributeBegin);
+    }
+    return -1;
+  };
+  return visit(visit, entityIndex);
+}
+
+std::span<const char* const> DXSdaiSchemaDictionary::EnumerationItems(std::string_view typeName) const {
+  const DXSdaiSchemaTable& table = TableOf(_id);
+  const DXSdaiEnumerationInfo* begin = table.enumerations;
+  const DXSdaiEnumerationInfo* end = table.enumerations + table.enumerationCount;
+  const DXSdaiEnumerationInfo* found = std::lower_bound(
+      begin, end, typeName,
+      [](const DXSdaiEnumerationInfo& enumeration, std::string_view key) { return DXSdaiCompareName(key, enumeration.name) > 0; });
+  if (found != end && DXSdaiCompareName(typeName, found->name) == 0) {
+    return {table.enumerationItems + found->itemBegin, found->itemCount};
+  }
+  if (_id != DXSdaiSchemaId::AP242e2) return Donor().EnumerationItems(typeName);
+  return {};
+}
+
+int DXSdaiSchemaDictionary::EnumerationOrdinal(std::string_view typeName, std::string_view item) const {
+  const std::span<const char* const> items = EnumerationItems(typeName);
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (DXSdaiCompareName(item, items[k]) == 0) return static_cast<int>(k);
   }
   return -1;
 }

@@ -1,6 +1,7 @@
 // The schema dictionary: constant tables of entities per schema, generated from the EXPRESS long forms.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // Schemas the dictionary holds. Extra entries of our own (names the system reads that a schema lacks)
@@ -31,6 +32,12 @@ struct DXSdaiEntityInfo {
   std::uint16_t ancestorCount;
 };
 
+// An enumeration type (or a type defined as one): its items, upper case, in declaration order.
+struct DXSdaiEnumerationInfo {
+  const char* name;
+  std::uint32_t itemBegin, itemCount;
+};
+
 class DXSdaiSchemaDictionary {
  public:
   // Chosen from FILE_SCHEMA: the name before any "{", ignoring case; AP242's edition from the object
@@ -54,12 +61,21 @@ class DXSdaiSchemaDictionary {
   // k over all explicit attributes in Part 21 order; out of range reads as an empty record (name "").
   const DXSdaiAttributeInfo& Attribute(int entityIndex, int k) const;
   // Position of an attribute (case-insensitive) among the entity's explicit attributes, -1 when it has none.
+  // "NAME_CO" names the NAME an entity inherits from CHARACTERIZED_OBJECT.
   int FindAttribute(int entityIndex, std::string_view attributeName) const;
+
+  // Items of an enumeration type (case-insensitive name), empty when unknown. A type the schema lacks is
+  // looked up in the newest schema, where the supplement entities come from.
+  std::span<const char* const> EnumerationItems(std::string_view typeName) const;
+  // 0-based position of `item` (case-insensitive) in the enumeration type; -1 when either is unknown.
+  int EnumerationOrdinal(std::string_view typeName, std::string_view item) const;
 
   constexpr explicit DXSdaiSchemaDictionary(DXSdaiSchemaId id) : _id(id) {}
 
  private:
   int SupplementRowOf(int index) const;   // row behind a supplement index, -1 for the schema's own entities
+  // Position in the entity's list of the attribute that `owner` declares under that name; -1 when not inherited.
+  int DeclaredPosition(int entityIndex, int owner, std::string_view attributeName) const;
 
   DXSdaiSchemaId _id;
 };

@@ -12,6 +12,9 @@ struct DXSdaiSchemaTable {
   const std::uint32_t* attributeOrder;     // per entity, its records in Part 21 order
   const std::uint16_t* supertypes;         // per entity, its direct supertypes in SUBTYPE OF order
   const std::uint16_t* ancestors;          // per entity, all its supertypes, sorted
+  const DXSdaiEnumerationInfo* enumerations;   // sorted by name
+  std::uint32_t enumerationCount;
+  const char* const* enumerationItems;         // per enumeration, its items in declaration order
 };
 
 extern const DXSdaiSchemaTable kDXSdaiSchemaTableAP203e1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
@@ -146,9 +147,13 @@ bool ReadDimensions(DXSdaiAppInstance* unit, Dims& dims) {
   return true;
 }
 
-UnitInfo Analyse(DXSdaiAppInstance* unit, int depth);
+// Results of one analysis by unit: shared units are analysed once, and a unit met again while its own
+// analysis is running reads as unknown, which ends cycles.
+using UnitCache = std::unordered_map<const DXSdaiAppInstance*, UnitInfo>;
 
-UnitInfo AnalyseDerived(DXSdaiAppInstance* unit, int depth) {
+UnitInfo Analyse(DXSdaiAppInstance* unit, int depth, UnitCache& cache);
+
+UnitInfo AnalyseDerived(DXSdaiAppInstance* unit, int depth, UnitCache& cache) {
   UnitInfo info;
   DXSdaiAggrInstance* elements = unit->GetAttribute("ELEMENTS").GetAggregate();
   if (!elements || elements->GetMemberCount() == 0) return info;
@@ -157,7 +162,7 @@ UnitInfo AnalyseDerived(DXSdaiAppInstance* unit, int depth) {
     DXSdaiAppInstance* element = elements->GetInstanceMember(k);
     double exponent = 0.0;
     if (!element || !ReadNumber(element->GetAttribute("EXPONENT"), exponent)) return UnitInfo();
-    UnitInfo part = Analyse(AsInstance(element->GetAttribute("UNIT")), depth + 1);
+    UnitInfo part = Analyse(AsInstance(element->GetAttribute("UNIT")), depth + 1, cache);
     if (!part.hasDims) return UnitInfo();
     info.hasFactor = info.hasFactor && part.hasFactor;
     info.factor *= std::pow(part.factor, exponent);
@@ -174,9 +179,19 @@ int LengthPower(const DXSdaiAppInstance* unit) {
   return 1;
 }
 
-UnitInfo Analyse(DXSdaiAppInstance* unit, int depth) {
+UnitInfo AnalyseOnce(DXSdaiAppInstance* unit, int depth, UnitCache& cache);
+
+UnitInfo Analyse(DXSdaiAppInstance* unit, int depth, UnitCache& cache) {
+  if (!unit || depth > 16) return UnitInfo();  // real units nest a few levels; the bound keeps the stack small
+  auto [it, inserted] = cache.emplace(unit, UnitInfo());
+  if (!inserted) return it->second;
+  UnitInfo info = AnalyseOnce(unit, depth, cache);
+  cache[unit] = info;
+  return info;
+}
+
+UnitInfo AnalyseOnce(DXSdaiAppInstance* unit, int depth, UnitCache& cache) {
   UnitInfo info;
-  if (!unit || depth > 16) return info;  // the depth bound stops cyclic conversion chains
   if (unit->IsKindOf("SI_UNIT")) {
     const SiName* si = FindSiName(EnumName(unit, "NAME"));
     if (!si) return info;
@@ -197,7 +212,7 @@ UnitInfo Analyse(DXSdaiAppInstance* unit, int depth) {
     DXSdaiAppInstance* measure = AsInstance(unit->GetAttribute("CONVERSION_FACTOR"));
     double value = 0.0;
     if (measure && ReadNumber(measure->GetAttribute("VALUE_COMPONENT"), value)) {
-      UnitInfo inner = Analyse(AsInstance(measure->GetAttribute("UNIT_COMPONENT")), depth + 1);
+      UnitInfo inner = Analyse(AsInstance(measure->GetAttribute("UNIT_COMPONENT")), depth + 1, cache);
       if (inner.hasFactor && value > 0.0) {
         info.hasFactor = true;
         info.factor = value * inner.factor;
@@ -208,7 +223,7 @@ UnitInfo Analyse(DXSdaiAppInstance* unit, int depth) {
     if (!info.hasDims) info.hasDims = ReadDimensions(unit, info.dims);
     return info;
   }
-  if (unit->IsKindOf("DERIVED_UNIT")) return AnalyseDerived(unit, depth);
+  if (unit->IsKindOf("DERIVED_UNIT")) return AnalyseDerived(unit, depth, cache);
   // Context-dependent units and the like: dimensions at best, never a factor.
   info.hasDims = ReadDimensions(unit, info.dims);
   return info;
@@ -250,7 +265,8 @@ int KOVSTEPToolsUnit::GetUnitOfContext(DXSdaiAppInstance* context, double& angle
   for (int k = 1; k <= units->GetMemberCount(); ++k) {
     DXSdaiAppInstance* unit = AsInstance(units->GetMember(k));
     if (!unit) continue;
-    UnitInfo info = Analyse(unit, 0);
+    UnitCache cache;
+    UnitInfo info = Analyse(unit, 0, cache);
     const char* kind = KindOf(unit, info);
     if (!kind || !info.hasFactor) continue;
     if (std::strcmp(kind, "length") == 0) {
@@ -266,7 +282,8 @@ int KOVSTEPToolsUnit::GetUnitOfContext(DXSdaiAppInstance* context, double& angle
 
 KOVUnicodeString KOVSTEPToolsUnit::GetFactorConversion(DXSdaiAppInstance* unit, const char* unitSystem,
                                                        double& factor) {
-  UnitInfo info = Analyse(unit, 0);
+  UnitCache cache;
+  UnitInfo info = Analyse(unit, 0, cache);
   const char* kind = KindOf(unit, info);
   double scale = 1.0;
   if (!kind || !info.hasFactor || !SystemScale(unitSystem, info, scale)) return KOVUnicodeString("UNKNOWN");

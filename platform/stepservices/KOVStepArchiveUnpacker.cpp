@@ -107,10 +107,10 @@ std::string Join(const std::string& directory, const std::vector<std::string>& p
 }
 }  // namespace
 
-std::vector<std::string> KOVStepArchiveUnpacker::SafeComponents(const std::string& entryName) {
-  std::vector<std::string> parts;
-  if (entryName.empty() || entryName.front() == '/' || entryName.front() == '\\') return {};
-  if (entryName.size() >= 2 && entryName[1] == ':') return {};  // drive letter
+bool KOVStepArchiveUnpacker::SafeComponents(const std::string& entryName, std::vector<std::string>& parts) {
+  parts.clear();
+  if (entryName.empty() || entryName.front() == '/' || entryName.front() == '\\') return false;
+  if (entryName.size() >= 2 && entryName[1] == ':') return false;  // drive letter
   std::string part;
   auto flush = [&]() -> bool {
     if (part == "..") return false;
@@ -120,15 +120,14 @@ std::vector<std::string> KOVStepArchiveUnpacker::SafeComponents(const std::strin
   };
   for (char c : entryName) {
     if (c == '/' || c == '\\') {
-      if (!flush()) return {};
+      if (!flush()) return false;
     } else if (static_cast<unsigned char>(c) < 0x20) {
-      return {};
+      return false;
     } else {
       part += c;
     }
   }
-  if (!flush()) return {};
-  return parts;
+  return flush() && (!parts.empty() || entryName.back() == '/' || entryName.back() == '\\');
 }
 
 bool KOVStepArchiveUnpacker::IsStepOrXmlName(const std::string& fileName) {
@@ -158,8 +157,8 @@ KOVStepArchiveUnpacker::Result KOVStepArchiveUnpacker::Unpack(const std::string&
     const char* name = zip_get_name(zip.get(), index, ZIP_FL_ENC_GUESS);
     std::string entryName = name ? name : "";
     bool isDirectory = !entryName.empty() && (entryName.back() == '/' || entryName.back() == '\\');
-    std::vector<std::string> parts = SafeComponents(entryName);
-    if (parts.empty() && !(isDirectory && name)) {
+    std::vector<std::string> parts;
+    if (!name || !SafeComponents(entryName, parts)) {
       result.error = "unsafe entry name: " + entryName;
       return result;
     }

@@ -20,8 +20,8 @@ class KOVStepArchiveUnpacker {
   // created without following links and never overwrite an existing file.
   static Result Unpack(const std::string& archivePath, const std::string& targetDirectory);
 
-  // Entry name split into its components, or empty when the name is unsafe.
-  static std::vector<std::string> SafeComponents(const std::string& entryName);
+  // Splits an entry name into its components ("." and empty ones dropped); false when the name is unsafe.
+  static bool SafeComponents(const std::string& entryName, std::vector<std::string>& parts);
   // True for the extensions of STEP and STEP XML files (any letter case).
   static bool IsStepOrXmlName(const std::string& fileName);
 };

@@ -111,7 +111,9 @@ TEST(SchemaDictionary, FileSchemaChoosesTheTable) {
     SCOPED_TRACE(c.fileSchema);
     const DXSdaiSchemaDictionary* dict = DXSdaiSchemaDictionary::ForFileSchema(c.fileSchema);
     ASSERT_EQ(dict != nullptr, c.known);
-    if (dict) EXPECT_EQ(dict->Id(), c.id);
+    if (dict) {
+      EXPECT_EQ(dict->Id(), c.id);
+    }
   }
 }
 
@@ -120,6 +122,8 @@ TEST(SchemaDictionary, SchemaNames) {
   EXPECT_STREQ(Dict(Id::AP214).SchemaName(), "AUTOMOTIVE_DESIGN");
   EXPECT_STREQ(Dict(Id::AP242e1).SchemaName(), "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF");
   for (Id id : kAllIds) EXPECT_EQ(Dict(id).Id(), id);
+  EXPECT_EQ(DXSdaiSchemaDictionary::Get(Id::Count).Id(), Id::AP242e2);
+  EXPECT_EQ(DXSdaiSchemaDictionary::Get(static_cast<Id>(200)).Id(), Id::AP242e2);
 }
 
 TEST(SchemaDictionary, FindEntityIgnoresCaseAndAnswersMinusOneWhenUnknown) {
@@ -198,6 +202,9 @@ TEST(SchemaDictionary, ExplicitAttributesInPart21Order) {
       {Id::AP242e2, "DERIVED_UNIT", "ELEMENTS"},
       {Id::AP242e2, "TESSELLATED_FACE_SURFACE", "NAME,BOUNDS,TESSELLATED_FACE_GEOMETRY,SAME_SENSE"},
       {Id::AP214, "Z5_UUID_ATTRIBUTE", "IDENTIFIER,IDENTIFIED_ITEM"},
+      // Two supertypes may each declare a NAME: both keep their place.
+      {Id::AP242e2, "CHARACTERIZED_REPRESENTATION", "NAME,ITEMS,CONTEXT_OF_ITEMS,NAME*,DESCRIPTION*"},
+      {Id::AP242e2, "CHANGE_ELEMENT", "NAME,DESCRIPTION,NAME,DESCRIPTION"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(Dict(c.id).SchemaName()) + " " + c.entity);
@@ -242,6 +249,49 @@ TEST(SchemaDictionary, AttributeBaseTypes) {
     EXPECT_EQ(attribute.type, c.type);
     EXPECT_STREQ(attribute.typeName, c.typeName);
     EXPECT_EQ(attribute.optional, c.optional);
+  }
+}
+
+TEST(SchemaDictionary, EnumerationOrdinals) {
+  struct Case {
+    Id id;
+    const char* type;
+    const char* item;
+    int ordinal;
+  } cases[] = {
+      {Id::AP214, "SURFACE_SIDE", "POSITIVE", 0},
+      {Id::AP214, "SURFACE_SIDE", "NEGATIVE", 1},
+      {Id::AP214, "surface_side", "both", 2},
+      {Id::AP242e2, "SI_PREFIX", "MILLI", 10},
+      {Id::AP203e1, "SI_PREFIX", "KILO", 5},
+      {Id::AP203e1, "TRANSITION_CODE", "DISCONTINUOUS", 0},
+      // A type the schema lacks, used by a supplement entity, comes from the newest schema.
+      {Id::AP203e1, "SURFACE_SIDE", "NEGATIVE", 1},
+      {Id::AP214, "SURFACE_SIDE", "NEG", -1},
+      {Id::AP214, "SURFACE_SIDE", "", -1},
+      {Id::AP214, "NO_SUCH_TYPE", "POSITIVE", -1},
+      {Id::AP214, "LABEL", "POSITIVE", -1},
+      {Id::AP242e2, "", "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Dict(c.id).SchemaName()) + " " + c.type + "." + c.item);
+    EXPECT_EQ(Dict(c.id).EnumerationOrdinal(c.type, c.item), c.ordinal);
+  }
+  EXPECT_EQ(Dict(Id::AP242e2).EnumerationItems("SURFACE_SIDE").size(), 3u);
+  EXPECT_TRUE(Dict(Id::AP242e2).EnumerationItems("CARTESIAN_POINT").empty());
+}
+
+TEST(SchemaDictionary, EveryEnumerationAttributeNamesAKnownEnumeration) {
+  for (Id id : kAllIds) {
+    const DXSdaiSchemaDictionary& dict = Dict(id);
+    for (int e = 0; e < dict.EntityCount(); ++e) {
+      for (int k = 0; k < static_cast<int>(dict.Entity(e).attributeCount); ++k) {
+        const DXSdaiAttributeInfo& attribute = dict.Attribute(e, k);
+        if (attribute.type != DXSdaiAttrType::Enumeration) continue;
+        ASSERT_FALSE(dict.EnumerationItems(attribute.typeName).empty())
+            << dict.SchemaName() << " " << dict.Entity(e).name << "." << attribute.name << " " << attribute.typeName;
+      }
+    }
   }
 }
 
@@ -375,6 +425,36 @@ TEST(SchemaDictionary, AttributeByNameAnswersMinusOneWhenAbsent) {
   EXPECT_EQ(dict.FindAttribute(dict.EntityCount(), "NAME"), -1);
 }
 
+TEST(SchemaDictionary, NameCoIsTheNameInheritedFromCharacterizedObject) {
+  struct Case {
+    Id id;
+    const char* entity;
+    int position;
+  } cases[] = {
+      {Id::AP242e2, "MODEL_GEOMETRIC_VIEW", 0},
+      {Id::AP242e2, "CHARACTERIZED_OBJECT", 0},
+      {Id::AP242e2, "CHARACTERIZED_REPRESENTATION", 3},
+      {Id::AP242e2, "CHANGE_ELEMENT", 2},
+      {Id::AP203e1, "MODEL_GEOMETRIC_VIEW", 0},
+      {Id::AP214, "CHARACTERIZED_OBJECT", 0},
+      {Id::AP242e2, "CARTESIAN_POINT", -1},
+      {Id::AP242e2, "REPRESENTATION", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(Dict(c.id).SchemaName()) + " " + c.entity);
+    const DXSdaiSchemaDictionary& dict = Dict(c.id);
+    const int e = dict.FindEntity(c.entity);
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(dict.FindAttribute(e, "NAME_CO"), c.position);
+    EXPECT_EQ(dict.FindAttribute(e, "name_co"), c.position);
+    if (c.position >= 0) {
+      EXPECT_STREQ(dict.Attribute(e, c.position).name, "NAME");
+    }
+  }
+  EXPECT_EQ(Dict(Id::AP242e2).FindAttribute(-1, "NAME_CO"), -1);
+  EXPECT_EQ(Dict(Id::AP242e2).FindAttribute(Dict(Id::AP242e2).FindEntity("MODEL_GEOMETRIC_VIEW"), "NAME_C"), -1);
+}
+
 TEST(SchemaDictionary, OutOfRangeIndicesReadAsEmpty) {
   const DXSdaiSchemaDictionary& dict = Dict(Id::AP214);
   for (int bad : {-1, dict.EntityCount(), dict.EntityCount() + 100}) {
@@ -399,7 +479,9 @@ TEST(SchemaDictionary, SupplementsApplyExactlyWhereTheSchemaLacksTheName) {
       const DXSdaiSupplementEntity& entry = DXSdaiSupplementEntities::Entry(row);
       SCOPED_TRACE(std::string(dict.SchemaName()) + " " + entry.name);
       EXPECT_EQ(DXSdaiSupplementEntities::AppliesTo(row, id), !TableHas(id, entry.name));
-      if (row > 0) EXPECT_LT(std::string(DXSdaiSupplementEntities::Entry(row - 1).name), entry.name);
+      if (row > 0) {
+        EXPECT_LT(std::string(DXSdaiSupplementEntities::Entry(row - 1).name), entry.name);
+      }
       EXPECT_EQ(DXSdaiSupplementEntities::Find(entry.name), row);
       if (DXSdaiSupplementEntities::AppliesTo(row, id)) ++applied;
       const int e = dict.FindEntity(entry.name);

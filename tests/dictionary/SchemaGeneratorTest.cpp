@@ -98,6 +98,11 @@ TEST(SchemaGenerator, ReadsTheConstructsOfALongForm) {
     EXPECT_EQ(Describe(dict, *entity), c.attributes);
     EXPECT_EQ(entity->ownAttributeBegin, c.ownBegin);
   }
+  ASSERT_EQ(dict.enumerations.size(), 2u);
+  EXPECT_EQ(dict.enumerations[0].name, "KIND");
+  EXPECT_EQ(dict.enumerations[0].items, (std::vector<std::string>{"SOLID", "HOLLOW"}));
+  EXPECT_EQ(dict.enumerations[1].name, "KIND_ALIAS");
+  EXPECT_EQ(dict.enumerations[1].items, (std::vector<std::string>{"SOLID", "HOLLOW"}));
   // Indices are positions in the sorted list: BOTH=0 LEFT=1 LINE=2 NARROW_BOTH=3 POINT=4 RIGHT=5 ROOT=6.
   EXPECT_EQ(Find(dict, "BOTH")->supertypes, (std::vector<std::uint32_t>{1, 5}));
   EXPECT_EQ(Find(dict, "BOTH")->ancestors, (std::vector<std::uint32_t>{1, 5, 6}));

@@ -12,6 +12,8 @@
 #include "KOVSTEPToolsUnit.h"
 #include "KOVStepSdaiReaders.h"
 #include "KOVStepTools.h"
+#include "KOVStepToolsPMI.h"
+#include "KOVStepHeaderReader.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +29,9 @@ class ModelTest : public ::testing::Test {
     ASSERT_EQ(KOVStepTools::ReadStepFile(_model, kFixtures + fixture, 0, repo), 0) << fixture;
     ASSERT_NE(_model, nullptr);
     _repo = repo;
+    // The fixtures are well-formed: only entities of our own may draw a message.
+    for (const DXSdaiDiagnostic& d : _model->GetDiagnostics())
+      EXPECT_EQ(d.kind, DXSdaiDiagnosticKind::UnknownEntity) << fixture << ":" << d.line << ": " << d.message;
   }
   void TearDown() override {
     if (_repo && _model) _repo->DeleteModel(_model);
@@ -87,7 +92,7 @@ TEST_F(UnitTest, MeasuresWithUnits) {
       {86, "MKS", S_OK, 0.0005, "length"},     {83, "MKS", S_OK, 1.5, "mass"},
       {83, "MILLI", S_OK, 1.5, "mass"},        {88, "MKS", S_OK, kPi / 2, "angle"},
       {84, "MKS", S_FALSE, 3.0, "UNKNOWN"},    {89, "MILLI", S_FALSE, 1.0, "UNKNOWN"},
-      {90, "MKS", S_FALSE, 4.0, "UNKNOWN"},    {87, "MKS", E_FAIL, -1.0, "UNKNOWN"},
+      {90, "MKS", S_FALSE, 4.0, "UNKNOWN"},    {299, "MKS", S_OK, 0.001, "length"},    {87, "MKS", E_FAIL, -1.0, "UNKNOWN"},
       {85, "IMPERIAL", E_FAIL, -1.0, "UNKNOWN"},
   };
   for (const Case& c : cases) {
@@ -241,6 +246,24 @@ TEST_F(ReaderTest, ReverseMaps) {
   EXPECT_EQ(GetMappedAppInstanceH(layers, At(12)), At(13));
 }
 
+class PlaceholderTest : public ModelTest {
+ protected:
+  void SetUp() override { Load("placeholders.stp"); }
+};
+
+TEST_F(PlaceholderTest, MembershipOfCalloutsAndPlanes) {
+  struct Case {
+    DXSdaiInstanceId id;
+    int callout, plane;
+  };
+  const Case cases[] = {{20, 1, 0}, {21, 0, 0}, {30, 0, 1}, {31, 0, 1}, {32, 0, 0}, {33, 0, 0}, {10, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(KOVStepToolsPMI::IsDraughtingCalloutOfPlaceHolder(At(c.id)) != 0, c.callout != 0) << "#" << c.id;
+    EXPECT_EQ(KOVStepToolsPMI::IsAnnotationPlaneOfPlaceHolder(At(c.id)) != 0, c.plane != 0) << "#" << c.id;
+  }
+  EXPECT_EQ(KOVStepToolsPMI::IsAnnotationPlaneOfPlaceHolder(nullptr), 0);
+}
+
 // ---- header queries ---------------------------------------------------------------------------
 
 class HeaderTest : public ::testing::Test {
@@ -288,6 +311,10 @@ TEST_F(HeaderTest, SchemaNameChoice) {
       {"comments and CR LF",
        "ISO-10303-21;\r\n/* a ; comment ( */HEADER;\r\nFILE_SCHEMA(/* x */('CONFIG_CONTROL_DESIGN'));\r\nENDSEC;\r\n",
        ap203e1},
+      {"header longer than one read",
+       "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('" + std::string(300000, 'x') +
+           "'),'2;1');\nFILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\nENDSEC;\n",
+       ap203e1},
       {"unknown schema", Header("'NOT_A_SCHEMA'"), nullptr},
       {"no schema", Header(""), nullptr},
       {"no header", "DATA;\n#1=CARTESIAN_POINT('',(0.,0.,0.));\nENDSEC;\n", nullptr},
@@ -306,6 +333,22 @@ TEST_F(HeaderTest, SchemaNameChoice) {
       EXPECT_EQ(std::string(name).rfind("ERROR", 0), 0u) << c.what << ": " << name;
   }
   EXPECT_EQ(std::string(KOVStepTools::GetReadSchemaName(_dir + "/missing.stp")).rfind("ERROR", 0), 0u);
+}
+
+TEST(HeaderReader, EveryTruncationIsRefusedAndTheWholeAccepted) {
+  const std::string text =
+      "ISO-10303-21;\nHEADER;/* c ) ; */\nFILE_DESCRIPTION(('a;b','c'),'2;1');\nFILE_NAME('n''1','t',('x'),(''),'p','o''s',$);\n"
+      "FILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\nENDSEC;";
+  for (size_t n = 0; n < text.size(); ++n) {
+    KOVStepHeaderReader::Header h = KOVStepHeaderReader::Parse(std::string_view(text).substr(0, n));
+    EXPECT_FALSE(h.valid) << n;
+    EXPECT_FALSE(h.error.empty()) << n;
+  }
+  KOVStepHeaderReader::Header h = KOVStepHeaderReader::Parse(text);
+  ASSERT_TRUE(h.valid) << h.error;
+  EXPECT_EQ(h.fileName, "n'1");
+  EXPECT_EQ(h.originatingSystem, "o's");
+  EXPECT_EQ(h.schemas, std::vector<std::string>{"CONFIG_CONTROL_DESIGN"});
 }
 
 TEST_F(HeaderTest, FileNameIsDecoded) {

@@ -228,6 +228,8 @@ TEST_F(ArchiveTest, UnsafeArchivesWriteNothing) {
       {"parent in the middle", {{"root.stp", "r"}, {"a/../../escape.stp", "e"}}},
       {"backslash parent", {{"root.stp", "r"}, {"a\\..\\..\\escape.stp", "e"}}},
       {"absolute path", {{"root.stp", "r"}, {"/tmp/escape.stp", "e"}}},
+      {"parent directory entry", {{"root.stp", "r"}, {"../", ""}}},
+      {"control character", {{"root.stp", "r"}, {"a\nb.stp", "e"}}},
       {"drive letter", {{"root.stp", "r"}, {"C:/escape.stp", "e"}}},
       {"link entry", {{"root.stp", "r"}, {"link.stp", "/etc/passwd", true}}},
       {"no STEP file", {{"readme.txt", "r"}}},

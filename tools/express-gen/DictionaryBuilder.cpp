@@ -188,6 +188,18 @@ bool DictionaryBuilder::Build(const ExpressSchema& schema, BuiltDictionary& out,
     }
   }
 
+  // Enumeration types, following defined types down to the enumeration they stand for.
+  for (const auto& [name, spec] : schema.types) {
+    const ExpressTypeSpec* current = spec.get();
+    for (int depth = 0; current && current->kind == ExpressTypeSpec::Kind::Named && depth < 32; ++depth) {
+      auto it = schema.types.find(current->name);
+      current = it == schema.types.end() ? nullptr : it->second.get();
+    }
+    if (current && current->kind == ExpressTypeSpec::Kind::Enumeration) {
+      out.enumerations.push_back({name, current->items});
+    }
+  }
+
   std::map<BuiltAttribute, std::uint32_t> recordIndex;
   for (const auto& [name, entity] : schema.entities) {
     BuiltEntity built;

@@ -25,8 +25,15 @@ struct BuiltEntity {
   std::uint32_t ownAttributeBegin = 0;     // position of the first own attribute in `attributes`
 };
 
+// An enumeration type, or a type defined as one, with its items.
+struct BuiltEnumeration {
+  std::string name;
+  std::vector<std::string> items;
+};
+
 struct BuiltDictionary {
   std::string schemaName;
+  std::vector<BuiltEnumeration> enumerations;   // sorted by name
   std::vector<BuiltEntity> entities;       // sorted by name
   std::vector<BuiltAttribute> attributes;  // distinct records, in first-use order
 };

@@ -154,7 +154,16 @@ bool ExpressParser::ParseTypeSpec(std::unique_ptr<ExpressTypeSpec>& out) {
       if (IsWord("WITH")) Next();
     }
     if (IsWord("OF")) Next();
-    if (IsSymbol("(")) return SkipBalanced();
+    if (!IsSymbol("(")) return true;
+    Next();
+    for (;;) {
+      std::string item;
+      if (!ExpectIdentifier(item)) return false;
+      out->items.push_back(std::move(item));
+      if (IsSymbol(")")) break;
+      if (!Expect(",")) return false;
+    }
+    Next();
     return true;
   }
   out->kind = Kind::Named;

@@ -12,6 +12,7 @@ struct ExpressTypeSpec {
   Kind kind = Kind::Generic;
   std::string name;                          // Named: the referenced name (upper case)
   std::unique_ptr<ExpressTypeSpec> element;  // Aggregate: the element type
+  std::vector<std::string> items;            // Enumeration: its items in declaration order (upper case)
 };
 
 // One explicit attribute, or a redeclaration `SELF\entity.attribute` of an inherited one.

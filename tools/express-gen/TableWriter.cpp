@@ -65,6 +65,36 @@ std::string TableWriter::Write(const BuiltDictionary& dictionary, const std::str
   out << "constexpr std::uint16_t kAncestors[] = {\n";
   WriteNumbers(out, ancestors);
   out << "};\n\n";
+  out << "constexpr const char* kEnumerationItems[] = {\n";
+  size_t itemCount = 0;
+  for (const BuiltEnumeration& enumeration : dictionary.enumerations) {
+    out << "   ";
+    size_t column = 3;
+    for (const std::string& item : enumeration.items) {
+      std::string text = " \"";
+      text += item;
+      text += "\",";
+      if (column + text.size() > 110) {
+        out << "\n   ";
+        column = 3;
+      }
+      out << text;
+      column += text.size();
+    }
+    out << "\n";
+    itemCount += enumeration.items.size();
+  }
+  if (itemCount == 0) out << "    \"\",\n";
+  out << "};\n\n";
+  out << "// name, items (begin, count)\n";
+  out << "constexpr DXSdaiEnumerationInfo kEnumerations[] = {\n";
+  std::uint32_t itemBegin = 0;
+  for (const BuiltEnumeration& enumeration : dictionary.enumerations) {
+    out << "    {" << Quoted(enumeration.name) << ", " << itemBegin << ", " << enumeration.items.size() << "},\n";
+    itemBegin += static_cast<std::uint32_t>(enumeration.items.size());
+  }
+  if (dictionary.enumerations.empty()) out << "    {\"\", 0, 0},\n";
+  out << "};\n\n";
   out << "// name, abstract, supertypes (begin, count), attributes (begin, count), first own attribute,\n"
          "// ancestors (begin, count)\n";
   out << "constexpr DXSdaiEntityInfo kEntities[] = {\n";
@@ -81,6 +111,7 @@ std::string TableWriter::Write(const BuiltDictionary& dictionary, const std::str
   out << "}  // namespace\n\n";
   out << "extern const DXSdaiSchemaTable kDXSdaiSchemaTable" << schemaId << " = {\n";
   out << "    " << Quoted(dictionary.schemaName) << ", kEntities, " << dictionary.entities.size()
-      << ", kAttributes, kAttributeOrder, kSupertypes, kAncestors};\n";
+      << ", kAttributes, kAttributeOrder, kSupertypes, kAncestors, kEnumerations, "
+      << dictionary.enumerations.size() << ", kEnumerationItems};\n";
   return out.str();
 }

@@ -383,6 +383,37 @@ constexpr std::uint16_t kAncestors[] = {
     246, 205, 238, 139, 141, 80, 205, 238,
 };
 
+constexpr const char* kEnumerationItems[] = {
+    "AHEAD", "BEHIND",
+    "POLYLINE_FORM", "CIRCULAR_ARC", "ELLIPTIC_ARC", "PARABOLIC_ARC", "HYPERBOLIC_ARC", "UNSPECIFIED",
+    "PLANE_SURF", "CYLINDRICAL_SURF", "CONICAL_SURF", "SPHERICAL_SURF", "TOROIDAL_SURF", "SURF_OF_REVOLUTION",
+    "RULED_SURF", "GENERALISED_CONE", "QUADRIC_SURF", "SURF_OF_LINEAR_EXTRUSION", "UNSPECIFIED",
+    "UNIFORM_KNOTS", "UNSPECIFIED", "QUASI_UNIFORM_KNOTS", "PIECEWISE_BEZIER_KNOTS",
+    "CURVE_3D", "PCURVE_S1", "PCURVE_S2",
+    "EXA", "PETA", "TERA", "GIGA", "MEGA", "KILO", "HECTO", "DECA", "DECI", "CENTI", "MILLI", "MICRO", "NANO",
+    "PICO", "FEMTO", "ATTO",
+    "METRE", "GRAM", "SECOND", "AMPERE", "KELVIN", "MOLE", "CANDELA", "RADIAN", "STERADIAN", "HERTZ",
+    "NEWTON", "PASCAL", "JOULE", "WATT", "COULOMB", "VOLT", "FARAD", "OHM", "SIEMENS", "WEBER", "TESLA",
+    "HENRY", "DEGREE_CELSIUS", "LUMEN", "LUX", "BECQUEREL", "GRAY", "SIEVERT",
+    "MADE", "BOUGHT", "NOT_KNOWN",
+    "DISCONTINUOUS", "CONTINUOUS", "CONT_SAME_GRADIENT", "CONT_SAME_GRADIENT_SAME_CURVATURE",
+    "CARTESIAN", "PARAMETER", "UNSPECIFIED",
+};
+
+// name, items (begin, count)
+constexpr DXSdaiEnumerationInfo kEnumerations[] = {
+    {"AHEAD_OR_BEHIND", 0, 2},
+    {"B_SPLINE_CURVE_FORM", 2, 6},
+    {"B_SPLINE_SURFACE_FORM", 8, 11},
+    {"KNOT_TYPE", 19, 4},
+    {"PREFERRED_SURFACE_CURVE_REPRESENTATION", 23, 3},
+    {"SI_PREFIX", 26, 16},
+    {"SI_UNIT_NAME", 42, 28},
+    {"SOURCE", 70, 3},
+    {"TRANSITION_CODE", 73, 4},
+    {"TRIMMING_PREFERENCE", 77, 3},
+};
+
 // name, abstract, supertypes (begin, count), attributes (begin, count), first own attribute,
 // ancestors (begin, count)
 constexpr DXSdaiEntityInfo kEntities[] = {
@@ -645,4 +676,4 @@ constexpr DXSdaiEntityInfo kEntities[] = {
 }  // namespace
 
 extern const DXSdaiSchemaTable kDXSdaiSchemaTableAP203e1 = {
-    "CONFIG_CONTROL_DESIGN", kEntities, 254, kAttributes, kAttributeOrder, kSupertypes, kAncestors};
+    "CONFIG_CONTROL_DESIGN", kEntities, 254, kAttributes, kAttributeOrder, kSupertypes, kAncestors, kEnumerations, 10, kEnumerationItems};

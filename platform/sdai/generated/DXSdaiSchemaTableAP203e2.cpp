@@ -1129,6 +1129,63 @@ constexpr std::uint16_t kAncestors[] = {
     994, 744, 961, 439, 742, 553, 283, 259, 744, 961, 259, 506, 694,
 };
 
+constexpr const char* kEnumerationItems[] = {
+    "AHEAD", "EXACT", "BEHIND",
+    "EQUAL", "LARGE", "SMALL",
+    "LINEAR_BLEND", "CUBIC_BLEND", "UNSPECIFIED_BLEND",
+    "UNION", "INTERSECTION", "DIFFERENCE",
+    "POLYLINE_FORM", "CIRCULAR_ARC", "ELLIPTIC_ARC", "PARABOLIC_ARC", "HYPERBOLIC_ARC", "UNSPECIFIED",
+    "PLANE_SURF", "CYLINDRICAL_SURF", "CONICAL_SURF", "SPHERICAL_SURF", "TOROIDAL_SURF", "SURF_OF_REVOLUTION",
+    "RULED_SURF", "GENERALISED_CONE", "QUADRIC_SURF", "SURF_OF_LINEAR_EXTRUSION", "UNSPECIFIED",
+    "CENTRAL", "PARALLEL",
+    "ORIGIN", "TARGET",
+    "UNIFORM_KNOTS", "QUASI_UNIFORM_KNOTS", "PIECEWISE_BEZIER_KNOTS", "UNSPECIFIED",
+    "MAXIMUM_MATERIAL_CONDITION", "LEAST_MATERIAL_CONDITION", "REGARDLESS_OF_FEATURE_SIZE",
+    "DOT", "X", "PLUS", "ASTERISK", "RING", "SQUARE", "TRIANGLE",
+    "NULL",
+    "CURVE_3D", "PCURVE_S1", "PCURVE_S2",
+    "CONSTANT_COLOUR", "LINEAR_COLOUR",
+    "CONSTANT_SHADING", "COLOUR_SHADING", "DOT_SHADING", "NORMAL_SHADING",
+    "EXA", "PETA", "TERA", "GIGA", "MEGA", "KILO", "HECTO", "DECA", "DECI", "CENTI", "MILLI", "MICRO", "NANO",
+    "PICO", "FEMTO", "ATTO",
+    "METRE", "GRAM", "SECOND", "AMPERE", "KELVIN", "MOLE", "CANDELA", "RADIAN", "STERADIAN", "HERTZ",
+    "NEWTON", "PASCAL", "JOULE", "WATT", "COULOMB", "VOLT", "FARAD", "OHM", "SIEMENS", "WEBER", "TESLA",
+    "HENRY", "DEGREE_CELSIUS", "LUMEN", "LUX", "BECQUEREL", "GRAY", "SIEVERT",
+    "MADE", "BOUGHT", "NOT_KNOWN",
+    "POSITIVE", "NEGATIVE", "BOTH",
+    "LEFT", "RIGHT", "UP", "DOWN",
+    "DISCONTINUOUS", "CONTINUOUS", "CONT_SAME_GRADIENT", "CONT_SAME_GRADIENT_SAME_CURVATURE",
+    "CARTESIAN", "PARAMETER", "UNSPECIFIED",
+    "BLIND", "OFFSET", "THROUGH_ALL", "UNSPECIFIED", "UP_TO_NEXT",
+};
+
+// name, items (begin, count)
+constexpr DXSdaiEnumerationInfo kEnumerations[] = {
+    {"AHEAD_OR_BEHIND", 0, 3},
+    {"ANGLE_RELATOR", 3, 3},
+    {"BLEND_RADIUS_VARIATION_TYPE", 6, 3},
+    {"BOOLEAN_OPERATOR", 9, 3},
+    {"B_SPLINE_CURVE_FORM", 12, 6},
+    {"B_SPLINE_SURFACE_FORM", 18, 11},
+    {"CENTRAL_OR_PARALLEL", 29, 2},
+    {"DIMENSION_EXTENT_USAGE", 31, 2},
+    {"KNOT_TYPE", 33, 4},
+    {"LIMIT_CONDITION", 37, 3},
+    {"MARKER_TYPE", 40, 7},
+    {"NULL_STYLE", 47, 1},
+    {"PREFERRED_SURFACE_CURVE_REPRESENTATION", 48, 3},
+    {"SHADING_CURVE_METHOD", 51, 2},
+    {"SHADING_SURFACE_METHOD", 53, 4},
+    {"SI_PREFIX", 57, 16},
+    {"SI_UNIT_NAME", 73, 28},
+    {"SOURCE", 101, 3},
+    {"SURFACE_SIDE", 104, 3},
+    {"TEXT_PATH", 107, 4},
+    {"TRANSITION_CODE", 111, 4},
+    {"TRIMMING_PREFERENCE", 115, 3},
+    {"TRIM_INTENT", 118, 5},
+};
+
 // name, abstract, supertypes (begin, count), attributes (begin, count), first own attribute,
 // ancestors (begin, count)
 constexpr DXSdaiEntityInfo kEntities[] = {
@@ -2143,4 +2200,4 @@ constexpr DXSdaiEntityInfo kEntities[] = {
 }  // namespace
 
 extern const DXSdaiSchemaTable kDXSdaiSchemaTableAP203e2 = {
-    "AP203_CONFIGURATION_CONTROLLED_3D_DESIGN_OF_MECHANICAL_PARTS_AND_ASSEMBLIES_MIM_LF", kEntities, 1006, kAttributes, kAttributeOrder, kSupertypes, kAncestors};
+    "AP203_CONFIGURATION_CONTROLLED_3D_DESIGN_OF_MECHANICAL_PARTS_AND_ASSEMBLIES_MIM_LF", kEntities, 1006, kAttributes, kAttributeOrder, kSupertypes, kAncestors, kEnumerations, 23, kEnumerationItems};

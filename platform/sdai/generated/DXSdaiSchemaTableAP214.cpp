@@ -1038,6 +1038,69 @@ constexpr std::uint16_t kAncestors[] = {
     714, 875, 486, 714, 875, 405, 714, 875, 907, 380, 712, 504, 253, 100, 102, 106, 337, 393,
 };
 
+constexpr const char* kEnumerationItems[] = {
+    "AHEAD", "EXACT", "BEHIND",
+    "EQUAL", "LARGE", "SMALL",
+    "CHORDAL_DEVIATION", "CHORDAL_LENGTH",
+    "UNION", "INTERSECTION", "DIFFERENCE",
+    "POLYLINE_FORM", "CIRCULAR_ARC", "ELLIPTIC_ARC", "PARABOLIC_ARC", "HYPERBOLIC_ARC", "UNSPECIFIED",
+    "PLANE_SURF", "CYLINDRICAL_SURF", "CONICAL_SURF", "SPHERICAL_SURF", "TOROIDAL_SURF", "SURF_OF_REVOLUTION",
+    "RULED_SURF", "GENERALISED_CONE", "QUADRIC_SURF", "SURF_OF_LINEAR_EXTRUSION", "UNSPECIFIED",
+    "CENTRAL", "PARALLEL",
+    "ORIGIN", "TARGET",
+    "UNDEFINED", "SYNCHRONOUS", "LINEAR",
+    "UNIFORM_KNOTS", "QUASI_UNIFORM_KNOTS", "PIECEWISE_BEZIER_KNOTS", "UNSPECIFIED",
+    "MAXIMUM_MATERIAL_CONDITION", "LEAST_MATERIAL_CONDITION", "REGARDLESS_OF_FEATURE_SIZE",
+    "DOT", "X", "PLUS", "ASTERISK", "RING", "SQUARE", "TRIANGLE",
+    "NULL",
+    "CURVE_3D", "PCURVE_S1", "PCURVE_S2",
+    "PRODUCT_SHAPE_SPACE", "PRESENTATION_AREA_SPACE",
+    "CONSTANT_COLOUR", "LINEAR_COLOUR",
+    "CONSTANT_SHADING", "COLOUR_SHADING", "DOT_SHADING", "NORMAL_SHADING",
+    "EXA", "PETA", "TERA", "GIGA", "MEGA", "KILO", "HECTO", "DECA", "DECI", "CENTI", "MILLI", "MICRO", "NANO",
+    "PICO", "FEMTO", "ATTO",
+    "METRE", "GRAM", "SECOND", "AMPERE", "KELVIN", "MOLE", "CANDELA", "RADIAN", "STERADIAN", "HERTZ",
+    "NEWTON", "PASCAL", "JOULE", "WATT", "COULOMB", "VOLT", "FARAD", "OHM", "SIEMENS", "WEBER", "TESLA",
+    "HENRY", "DEGREE_CELSIUS", "LUMEN", "LUX", "BECQUEREL", "GRAY", "SIEVERT",
+    "MADE", "BOUGHT", "NOT_KNOWN",
+    "POSITIVE", "NEGATIVE", "BOTH",
+    "LEFT", "RIGHT", "UP", "DOWN",
+    "DISCONTINUOUS", "CONTINUOUS", "CONT_SAME_GRADIENT", "CONT_SAME_GRADIENT_SAME_CURVATURE",
+    "CARTESIAN", "PARAMETER", "UNSPECIFIED",
+    "UNLIMITED",
+    "YAW", "PITCH", "ROLL",
+};
+
+// name, items (begin, count)
+constexpr DXSdaiEnumerationInfo kEnumerations[] = {
+    {"AHEAD_OR_BEHIND", 0, 3},
+    {"ANGLE_RELATOR", 3, 3},
+    {"APPROXIMATION_METHOD", 6, 2},
+    {"BOOLEAN_OPERATOR", 8, 3},
+    {"B_SPLINE_CURVE_FORM", 11, 6},
+    {"B_SPLINE_SURFACE_FORM", 17, 11},
+    {"CENTRAL_OR_PARALLEL", 28, 2},
+    {"DIMENSION_EXTENT_USAGE", 30, 2},
+    {"INTERPOLATION_TYPE", 32, 3},
+    {"KNOT_TYPE", 35, 4},
+    {"LIMIT_CONDITION", 39, 3},
+    {"MARKER_TYPE", 42, 7},
+    {"NULL_STYLE", 49, 1},
+    {"PREFERRED_SURFACE_CURVE_REPRESENTATION", 50, 3},
+    {"PRODUCT_OR_PRESENTATION_SPACE", 53, 2},
+    {"SHADING_CURVE_METHOD", 55, 2},
+    {"SHADING_SURFACE_METHOD", 57, 4},
+    {"SI_PREFIX", 61, 16},
+    {"SI_UNIT_NAME", 77, 28},
+    {"SOURCE", 105, 3},
+    {"SURFACE_SIDE", 108, 3},
+    {"TEXT_PATH", 111, 4},
+    {"TRANSITION_CODE", 115, 4},
+    {"TRIMMING_PREFERENCE", 119, 3},
+    {"UNLIMITED_RANGE", 122, 1},
+    {"YPR_ENUMERATION", 123, 3},
+};
+
 // name, abstract, supertypes (begin, count), attributes (begin, count), first own attribute,
 // ancestors (begin, count)
 constexpr DXSdaiEntityInfo kEntities[] = {
@@ -1961,4 +2024,4 @@ constexpr DXSdaiEntityInfo kEntities[] = {
 }  // namespace
 
 extern const DXSdaiSchemaTable kDXSdaiSchemaTableAP214 = {
-    "AUTOMOTIVE_DESIGN", kEntities, 915, kAttributes, kAttributeOrder, kSupertypes, kAncestors};
+    "AUTOMOTIVE_DESIGN", kEntities, 915, kAttributes, kAttributeOrder, kSupertypes, kAncestors, kEnumerations, 26, kEnumerationItems};

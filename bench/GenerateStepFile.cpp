@@ -1,0 +1,126 @@
+// Writes a large valid AP214 Part 21 file: B-rep parts, an assembly, complex instances and long strings.
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+// Instance ids are handed out in file order; each block refers only to instances it wrote before.
+class Writer {
+ public:
+  explicit Writer(std::FILE* out) : _out(out) {}
+  long Next() { return ++_id; }
+  long Emit(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    const long id = Next();
+    std::fprintf(_out, "#%ld=", id);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(_out, format, args);
+    va_end(args);
+    std::fputs(";\n", _out);
+    return id;
+  }
+  long Id() const { return _id; }
+
+ private:
+  std::FILE* _out;
+  long _id = 0;
+};
+
+double Coord(long seed, int axis) { return ((seed * 7919 + axis * 104729) % 200000) / 1000.0 - 100.0; }
+
+// One box-like solid: 8 vertices, 12 edges, 6 planar faces, with a B-spline edge as a complex instance.
+long WritePart(Writer& w, long seed, long context) {
+  long points[8], vertices[8];
+  for (int k = 0; k < 8; ++k) {
+    points[k] = w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,%.15g))", Coord(seed + k, 0), Coord(seed + k, 1), Coord(seed + k, 2));
+    vertices[k] = w.Emit("VERTEX_POINT('',#%ld)", points[k]);
+  }
+  const long dz = w.Emit("DIRECTION('',(0.,0.,1.))");
+  const long dx = w.Emit("DIRECTION('',(1.,0.,-0.))");
+  long edges[12];
+  for (int k = 0; k < 12; ++k) {
+    const int a = k % 8, b = (k + 1) % 8;
+    long curve;
+    if (k == 11) {
+      curve = w.Emit(
+          "(BOUNDED_CURVE()B_SPLINE_CURVE(3,(#%ld,#%ld,#%ld,#%ld),.UNSPECIFIED.,.F.,.F.)"
+          "B_SPLINE_CURVE_WITH_KNOTS((4,4),(0.,1.),.UNSPECIFIED.)CURVE()GEOMETRIC_REPRESENTATION_ITEM()"
+          "RATIONAL_B_SPLINE_CURVE((1.,0.804737854124365,0.804737854124365,1.))REPRESENTATION_ITEM(''))",
+          points[0], points[1], points[2], points[3]);
+    } else {
+      const long vec = w.Emit("VECTOR('',#%ld,1.)", dx);
+      curve = w.Emit("LINE('',#%ld,#%ld)", points[a], vec);
+    }
+    edges[k] = w.Emit("EDGE_CURVE('',#%ld,#%ld,#%ld,.T.)", vertices[a], vertices[b], curve);
+  }
+  std::string faces;
+  for (int f = 0; f < 6; ++f) {
+    const long o1 = w.Emit("ORIENTED_EDGE('',*,*,#%ld,.T.)", edges[(2 * f) % 12]);
+    const long o2 = w.Emit("ORIENTED_EDGE('',*,*,#%ld,.F.)", edges[(2 * f + 1) % 12]);
+    const long loop = w.Emit("EDGE_LOOP('',(#%ld,#%ld))", o1, o2);
+    const long bound = w.Emit("FACE_OUTER_BOUND('',#%ld,.T.)", loop);
+    const long place = w.Emit("AXIS2_PLACEMENT_3D('',#%ld,#%ld,#%ld)", points[f], dz, dx);
+    const long plane = w.Emit("PLANE('',#%ld)", place);
+    const long face = w.Emit("ADVANCED_FACE('face %d of part %ld',(#%ld),#%ld,.T.)", f, seed, bound, plane);
+    faces += (faces.empty() ? "#" : ",#") + std::to_string(face);
+  }
+  const long shell = w.Emit("CLOSED_SHELL('',(%s))", faces.c_str());
+  const long solid = w.Emit("MANIFOLD_SOLID_BREP('solid %ld',#%ld)", seed, shell);
+  const long origin = w.Emit("AXIS2_PLACEMENT_3D('',#%ld,#%ld,#%ld)", points[0], dz, dx);
+  return w.Emit("ADVANCED_BREP_SHAPE_REPRESENTATION('',(#%ld,#%ld),#%ld)", origin, solid, context);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT.stp MEGABYTES\n", argv[0]);
+    return 2;
+  }
+  const double megabytes = std::atof(argv[2]);
+  std::FILE* out = std::fopen(argv[1], "wb");
+  if (!out || megabytes <= 0) {
+    std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    return 1;
+  }
+  static char buffer[1 << 20];
+  std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
+  std::fputs(
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('generated load benchmark'),'2;1');\n"
+      "FILE_NAME('bench.stp','2026-01-01T00:00:00',('bench'),('bench'),'generator','generator','');\n"
+      "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n",
+      out);
+  Writer w(out);
+  const long app = w.Emit("APPLICATION_CONTEXT('core data for automotive mechanical design processes')");
+  const long mm = w.Emit("(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.))");
+  const long rad = w.Emit("(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.))");
+  const long sr = w.Emit("(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT())");
+  const long unc = w.Emit("UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#%ld,'distance_accuracy_value','confusion accuracy')", mm);
+  const long context = w.Emit(
+      "(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#%ld))GLOBAL_UNIT_ASSIGNED_CONTEXT("
+      "(#%ld,#%ld,#%ld))REPRESENTATION_CONTEXT('Context #1','3D Context with UNIT and UNCERTAINTY'))",
+      unc, mm, rad, sr);
+  const long pcontext = w.Emit("PRODUCT_CONTEXT('',#%ld,'mechanical')", app);
+  const long dcontext = w.Emit("PRODUCT_DEFINITION_CONTEXT('part definition',#%ld,'design')", app);
+  const std::string note(400, 'n');
+  const long target = static_cast<long>(megabytes * 1024 * 1024);
+  long assembly = 0;
+  for (long seed = 1; std::ftell(out) < target; ++seed) {
+    const long rep = WritePart(w, seed, context);
+    const long product = w.Emit("PRODUCT('part-%ld','Part %ld with a long description: %s','',(#%ld))", seed, seed,
+                                note.c_str(), pcontext);
+    const long formation = w.Emit("PRODUCT_DEFINITION_FORMATION('','',#%ld)", product);
+    const long definition = w.Emit("PRODUCT_DEFINITION('design','',#%ld,#%ld)", formation, dcontext);
+    const long shape = w.Emit("PRODUCT_DEFINITION_SHAPE('','',#%ld)", definition);
+    w.Emit("SHAPE_DEFINITION_REPRESENTATION(#%ld,#%ld)", shape, rep);
+    if (!assembly) {
+      assembly = definition;
+      continue;
+    }
+    w.Emit("NEXT_ASSEMBLY_USAGE_OCCURRENCE('%ld','occurrence','',#%ld,#%ld,$)", seed, assembly, definition);
+  }
+  std::fputs("ENDSEC;\nEND-ISO-10303-21;\n", out);
+  const bool ok = std::fclose(out) == 0;
+  std::printf("%s: %ld instances\n", argv[1], w.Id());
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,109 @@
+// Real files: every STEP file of the shared corpus loads with one instance per `#n=` it holds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "SdaiTestText.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::vector<fs::path> CorpusFiles() {
+  std::vector<fs::path> files;
+  const fs::path root = fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step";
+  if (!fs::is_directory(root)) return files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string ext = e.path().extension().string();
+    if (e.is_regular_file() && (ext == ".stp" || ext == ".step" || ext == ".STP" || ext == ".STEP")) files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// What `grep -c '^ *#[0-9]* *='` answers.
+size_t CountInstanceLines(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  size_t n = 0;
+  while (std::getline(in, line)) {
+    size_t p = line.find_first_not_of(" \t");
+    if (p == std::string::npos || line[p] != '#') continue;
+    ++p;
+    const size_t digits = p;
+    while (p < line.size() && std::isdigit(static_cast<unsigned char>(line[p]))) ++p;
+    if (p == digits) continue;
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+    if (p < line.size() && line[p] == '=') ++n;
+  }
+  return n;
+}
+
+TEST(CorpusLoad, EveryFileLoadsWithAllItsInstances) {
+  const std::vector<fs::path> files = CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus under " << RAVELIN_SHARED_DIR;
+  for (const fs::path& f : files) {
+    SCOPED_TRACE(f.string());
+    DXSdaiModel m("corpus", "");
+    ASSERT_EQ(m.ReadFile(f.string()), 0);
+    EXPECT_EQ(m.GetInstanceCount(), CountInstanceLines(f));
+    EXPECT_NE(m.GetDictionary(), nullptr) << m.GetSchemaName();
+    for (const DXSdaiDiagnostic& d : m.GetDiagnostics()) {
+      // These files are known to break schema rules, never the syntax.
+      EXPECT_TRUE(d.kind == DXSdaiDiagnosticKind::ParameterMismatch || d.kind == DXSdaiDiagnosticKind::UnknownEntity)
+          << d.line << ":" << d.column << " " << d.message;
+    }
+    EXPECT_FALSE(m.GetHeader().name.empty() && m.GetHeader().schemas.empty());
+  }
+}
+
+// A file read on one thread and on many must give the same model.
+void ExpectSameModels(const DXSdaiModel& a, const DXSdaiModel& b, size_t renderEvery) {
+  ASSERT_EQ(a.GetInstanceCount(), b.GetInstanceCount());
+  ASSERT_EQ(a.GetDiagnostics().size(), b.GetDiagnostics().size());
+  for (size_t k = 0; k < a.GetInstanceCount(); ++k) {
+    const DXSdaiAppInstance* x = a.GetInstance(k);
+    const DXSdaiAppInstance* y = b.GetInstance(k);
+    ASSERT_EQ(x->GetId(), y->GetId());
+    ASSERT_EQ(x->GetTypeName(), y->GetTypeName());
+    ASSERT_EQ(x->GetParameterCount(), y->GetParameterCount());
+    if (k % renderEvery) continue;
+    for (size_t p = 0; p < x->GetParameterCount(); ++p)
+      ASSERT_EQ(Render(x->GetParameter(p)), Render(y->GetParameter(p))) << x->GetLabel();
+  }
+}
+
+TEST(ParallelLoad, LargestCorpusFileGivesTheSameModelOnAnyThreadCount) {
+  std::vector<fs::path> files = CorpusFiles();
+  if (files.empty()) GTEST_SKIP() << "no corpus";
+  const fs::path largest = *std::max_element(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    return fs::file_size(a) < fs::file_size(b);
+  });
+  DXSdaiModel one("one", ""), many("many", "");
+  ASSERT_EQ(one.ReadFile(largest.string(), 1), 0);
+  ASSERT_EQ(many.ReadFile(largest.string(), 8), 0);
+  ExpectSameModels(one, many, 37);
+}
+
+TEST(ParallelLoad, CutsGuessedInsideStringsAndCommentsAreMended) {
+  // Most bytes are inside strings and comments that look like instance starts, so most guessed cuts are wrong.
+  std::ostringstream body;
+  const std::string fake(300, 'x');
+  for (int i = 1; i <= 4000; ++i) {
+    body << "#" << i << "=A('" << fake << ";\n#" << i + 1 << " = A(" << fake << "'," << (i > 1 ? "#" + std::to_string(i - 1) : "$")
+         << ");\n";
+    if (i % 7 == 0) body << "/* ;#" << i << "=B('" << fake << "; #9=C( */\n";
+  }
+  const std::string text = Part21(body.str());
+  ASSERT_GT(text.size(), 2u * 1024 * 1024);
+  int r1 = -1, r8 = -1;
+  auto one = Load(text, &r1, 1);
+  auto many = Load(text, &r8, 8);
+  ASSERT_EQ(r1, 0);
+  ASSERT_EQ(r8, 0);
+  EXPECT_EQ(one->GetInstanceCount(), 4000u);
+  ExpectSameModels(*one, *many, 1);
+  EXPECT_EQ(many->FindInstance(4000)->GetParameter(1).GetInstance(), many->FindInstance(3999));
+}
+}  // namespace

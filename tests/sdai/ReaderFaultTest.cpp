@@ -1,0 +1,134 @@
+// Bad input: each fault gets its kind, line and column, what parsed is kept, and nothing crashes or hangs.
+#include <gtest/gtest.h>
+
+#include "KOVTrace.h"
+#include "SdaiTestText.h"
+
+namespace {
+struct FaultCase {
+  const char* name;
+  std::string body;              // the DATA body, starting on line 2
+  DXSdaiDiagnosticKind kind;     // the first fault reported
+  std::uint32_t line, column;
+  size_t instances;              // instances kept
+};
+
+const FaultCase kFaults[] = {
+    {"empty parameter", "#1=A(1,,2);\n#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 8, 1},
+    {"missing '='", "#1 A(1);\n#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 4, 1},
+    {"missing ';' keeps the next instance", "#1=A(1)\n#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 3, 1, 1},
+    {"unclosed list", "#1=A((1,2);\n#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 11, 1},
+    {"stray token", "#1=A(1);\n) ;\n#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 3, 1, 2},
+    {"sign without digits", "#1=A(-);#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 6, 1},
+    {"exponent without digits", "#1=A(1.E);#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 6, 1},
+    {"enumeration without closing dot", "#1=A(.T);#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 6, 1},
+    {"bad binary", "#1=A(\"0G\");#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 6, 1},
+    {"empty complex instance", "#1=();#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 5, 1},
+    {"typed parameter with two values", "#1=A(X(1,2));#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 9, 1},
+    {"unterminated string", "#1=A(1);\n#2=B('abc);\n#3=C(3);", DXSdaiDiagnosticKind::UnterminatedString, 3, 6, 1},
+    {"unterminated comment", "#1=A(1);\n/* never closed\n#3=C(3);", DXSdaiDiagnosticKind::UnterminatedComment, 3, 1, 1},
+    {"dangling reference", "#1=A(1);\n#2=B(#1, #99);", DXSdaiDiagnosticKind::DanglingReference, 3, 10, 2},
+    {"duplicate id", "#1=A(1);\n#1=A(2);", DXSdaiDiagnosticKind::DuplicateId, 3, 1, 1},
+    {"huge integer", "#1=A(99999999999999999999);#2=B(3);", DXSdaiDiagnosticKind::NumberOutOfRange, 2, 6, 1},
+    {"huge real", "#1=A(1.0E999);#2=B(3);", DXSdaiDiagnosticKind::NumberOutOfRange, 2, 6, 1},
+    {"huge instance id", "#99999999999999999999=A(1);#2=B(3);", DXSdaiDiagnosticKind::NumberOutOfRange, 2, 1, 1},
+    {"NUL byte", std::string("#1=A(1);\n#2=B(\0);\n#3=C(3);", 26), DXSdaiDiagnosticKind::InvalidCharacter, 3, 6, 2},
+    {"byte outside the alphabet", "#1=A(\x01);#2=B(3);", DXSdaiDiagnosticKind::InvalidCharacter, 2, 6, 1},
+    {"nesting too deep", "#1=A(" + std::string(300, '(') + ");#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 206, 1},
+    {"wrong parameter count", "#1=CARTESIAN_POINT('',(0.,0.,0.),5);", DXSdaiDiagnosticKind::ParameterMismatch, 2, 1, 1},
+    {"wrong parameter kind", "#1=CARTESIAN_POINT('',#1);", DXSdaiDiagnosticKind::ParameterMismatch, 2, 1, 1},
+    {"entity the schema lacks", "#1=NOT_IN_ANY_SCHEMA(1);", DXSdaiDiagnosticKind::UnknownEntity, 2, 1, 1},
+};
+
+TEST(ReaderFaults, EachFaultIsLocatedAndWhatParsedIsKept) {
+  for (const FaultCase& c : kFaults) {
+    SCOPED_TRACE(c.name);
+    int result = -1;
+    auto m = Load(Part21(c.body), &result);
+    EXPECT_EQ(result, 0);
+    // Entities A, B, C are unknown to the schema: those notes are not the fault looked for.
+    const DXSdaiDiagnostic* found = nullptr;
+    for (const DXSdaiDiagnostic& d : m->GetDiagnostics())
+      if (!found && (d.kind != DXSdaiDiagnosticKind::UnknownEntity || c.kind == DXSdaiDiagnosticKind::UnknownEntity))
+        found = &d;
+    ASSERT_NE(found, nullptr);
+    const DXSdaiDiagnostic& d = *found;
+    EXPECT_EQ(static_cast<int>(d.kind), static_cast<int>(c.kind)) << d.message;
+    EXPECT_EQ(d.line, c.line) << d.message;
+    EXPECT_EQ(d.column, c.column) << d.message;
+    EXPECT_FALSE(d.message.empty());
+    EXPECT_EQ(m->GetInstanceCount(), c.instances);
+  }
+}
+
+TEST(ReaderFaults, KeptValuesFollowTheRules) {
+  auto m = Load(Part21("#1=A(1);\n#1=A(2);\n#2=B(#1,#99);\n#3=CARTESIAN_POINT('p',(1.,2.,3.),7);"));
+  std::int64_t first = 0;
+  ASSERT_NE(m->FindInstance(1), nullptr);
+  EXPECT_TRUE(m->FindInstance(1)->GetParameter(0).GetInteger(first));
+  EXPECT_EQ(first, 1);  // of two instances with one id the first is kept
+  EXPECT_EQ(m->FindInstance(2)->GetParameter(1).Kind(), DXSdaiValueKind::None);  // dangling reads as unset
+  const DXSdaiAppInstance* p = m->FindInstance(3);
+  ASSERT_EQ(p->GetParameterCount(), 3u);  // kept with its parameters by position
+  EXPECT_EQ(Render(p->GetParameter(2)), "i:7");
+  EXPECT_EQ(Render(p->GetAttribute("COORDINATES")), "(r:1,r:2,r:3)");
+}
+
+TEST(ReaderFaults, FaultsGoToTheStepTraceAtLevelThree) {
+  DXSdaiErrorEvent::SetErrorHandler(&DXSdaiErrorEvent::DefaultErrorHandler);
+  GetStepTrace()->Clear();
+  auto m = Load(Part21("#1=A(1);\n#2=B(#77);"));
+  bool found = false;
+  for (const KOVTrace::Line& l : GetStepTrace()->GetLines())
+    if (l.level == 3 && l.text.find("line 3, column 6") != std::string::npos && l.text.find("#77") != std::string::npos)
+      found = true;
+  EXPECT_TRUE(found);
+}
+
+struct UnusableCase {
+  const char* name;
+  std::string text;
+  int result;
+  DXSdaiDiagnosticKind kind;
+};
+
+const UnusableCase kUnusable[] = {
+    {"empty file", "", 2, DXSdaiDiagnosticKind::MissingHeader},
+    {"no opening keyword", "HEADER;ENDSEC;DATA;#1=A(1);ENDSEC;", 2, DXSdaiDiagnosticKind::MissingHeader},
+    {"no HEADER", "ISO-10303-21;DATA;#1=A(1);ENDSEC;", 2, DXSdaiDiagnosticKind::MissingHeader},
+    {"header never closed", "ISO-10303-21;HEADER;FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));", 2, DXSdaiDiagnosticKind::MissingHeader},
+    {"no DATA", "ISO-10303-21;HEADER;FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));ENDSEC;END-ISO-10303-21;", 3,
+     DXSdaiDiagnosticKind::MissingData},
+    {"binary file", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0", 20), 2, DXSdaiDiagnosticKind::BinaryFile},
+    {"text of another kind", "<?xml version=\"1.0\"?><a/>", 2, DXSdaiDiagnosticKind::MissingHeader},
+};
+
+TEST(ReaderFaults, UnusableFilesAnswerAPositiveResult) {
+  for (const UnusableCase& c : kUnusable) {
+    SCOPED_TRACE(c.name);
+    int result = -1;
+    auto m = Load(c.text, &result);
+    EXPECT_EQ(result, c.result);
+    ASSERT_FALSE(m->GetDiagnostics().empty());
+    EXPECT_EQ(static_cast<int>(m->GetDiagnostics().front().kind), static_cast<int>(c.kind));
+    EXPECT_EQ(m->GetInstanceCount(), 0u);
+  }
+}
+
+TEST(ReaderFaults, MissingFileIsAnIoError) {
+  DXSdaiModel m("m", "");
+  EXPECT_GT(m.ReadFile("/nonexistent/dir/file.stp"), 0);
+  ASSERT_FALSE(m.GetDiagnostics().empty());
+  EXPECT_EQ(m.GetDiagnostics().front().kind, DXSdaiDiagnosticKind::IoError);
+  EXPECT_GT(m.ReadFile("/"), 0);  // a directory
+}
+
+TEST(ReaderFaults, ManyFaultsAreCappedNotFloodingMemory) {
+  std::string body;
+  for (int i = 0; i < 5000; ++i) body += "#" + std::to_string(i + 1) + "=A(,);\n";
+  auto m = Load(Part21(body));
+  EXPECT_EQ(m->GetInstanceCount(), 0u);
+  EXPECT_LE(m->GetDiagnostics().size(), 1100u);
+  EXPECT_GE(m->GetDiagnostics().size(), 1000u);
+}
+}  // namespace
