@@ -18,6 +18,7 @@
 #include "KOVStepImpUDA.h"
 #include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
+#include "KOVStepDocumentInformation.h"
 #include "KOVStepRepresentation.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStepSdaiPVN.h"
@@ -193,6 +194,13 @@ HRESULT KOVStepInputDocument::ApplyFilter(const KOVIResolvedInputFilter_var& fil
   if (!filter) return E_INVALIDARG;
   _ResolvedFilter = filter;
   return S_OK;
+}
+
+HRESULT KOVStepInputDocument::QueryInterface(const KOVIID& iid, void** out) {
+  HRESULT hr = KOVQueryInterfaceOf<KOVStepInputDocument, KOVIExchangeInputDocument, KOVIInputFilterServices>(this, iid, out);
+  if (hr != E_NOINTERFACE) return hr;
+  if (!_Information) _Information = std::make_unique<KOVStepDocumentInformation>(this);
+  return _Information->AnswerInterface(iid, out);
 }
 
 HRESULT KOVStepInputDocument::GetRepresentation(const KOVUnicodeString& name, KOVIExchangeRepresentation_var& representation) {

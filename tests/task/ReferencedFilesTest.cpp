@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "KOVComponentRegistry.h"
@@ -28,7 +29,7 @@ class ThroughHost : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     _dir = tmpl;
     for (const char* f : {"ext-assembly.stp", "ext-part.stp", "ext-cycle-a.stp", "ext-cycle-b.stp",
-                          "pdm-approval-date-owner-document.stp"})
+                          "pdm-approval-date-owner-document.stp", "pdm-part-header.stp"})
       fs::copy_file(fs::path(RAVELIN_FIXTURES) / "task" / f, _dir / f);
     std::ifstream in(_dir / "ext-part.stp", std::ios::binary);
     std::ostringstream text;
@@ -129,6 +130,35 @@ TEST_F(ThroughHost, ProductPDMGettersReadApprovalsDatesAndOwners) {
   const KOVHostRecord::Product* c = r.Find("C#81");
   ASSERT_TRUE(c);
   EXPECT_FALSE(c->approvalStatus);
+}
+
+TEST_F(ThroughHost, DocumentHeaderPDMInformationAndOrientation) {
+  KOVHostImport::Outcome outcome = Import("pdm-part-header.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostRecord& r = *outcome.record;
+  const std::map<std::string, std::string> expected = {
+      {"ApprovalLevel", "level 2"},   {"ApprovalStatus", "approved"},
+      {"Description", "A with its documents"}, {"FileName", "Part A"},
+      {"Format", "geometry"},         {"Modeler", "Ravelin Modeler"},
+      {"ModificationDate", "2024-03-07T09:05:02.0Z"},
+      {"PartNumber", "A"},            {"Revision", "1"},
+      {"SourceSystem", "Brightmoor Works exporter"}};
+  EXPECT_EQ(r.document.header, expected);
+  EXPECT_EQ(r.document.orientation, std::optional<int>(2));
+  ASSERT_FALSE(r.options.empty());
+  EXPECT_EQ(r.options.back(), (std::pair<std::string, std::string>{"DisplayAxis", "RotateZXY"}));
+
+  // A source system of exactly ten characters is not long enough for the Y-up rule.
+  std::ifstream in(_dir / "pdm-part-header.stp");
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string edited = text.str();
+  edited.replace(edited.find("Brightmoor Works exporter"), std::string("Brightmoor Works exporter").size(), "Brightmoor");
+  std::ofstream(_dir / "pdm-part-ten.stp") << edited;
+  outcome = Import("pdm-part-ten.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  EXPECT_EQ(outcome.record->document.orientation, std::optional<int>(3));
+  EXPECT_NE(outcome.record->options.back().first, "DisplayAxis");
 }
 
 }  // namespace
