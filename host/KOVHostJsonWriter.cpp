@@ -48,6 +48,7 @@ json Document(const KOVHostRecord::Document& d) {
   for (const auto& r : d.representations)
     reps.push_back({{"name", r.name}, {"result", KOVHostJsonWriter::ResultName(r.result)}, {"present", r.present}});
   o["representations"] = std::move(reps);
+  o["roots"] = d.roots;
   return o;
 }
 

@@ -59,6 +59,14 @@ class TreePrinter {
       if (child) Children(inst.product, indent + (last ? "   " : "|  "));
       if (_truncated) break;
     }
+    // A referenced file's own structure hangs under the product that references it.
+    if (p->document)
+      for (const std::string& root : p->document->roots) {
+        const KOVHostRecord::Product* r = _r.Find(root);
+        if (!Line(indent + "=> " + (r ? Label(*r) : root) + "  (" + p->document->path + ")")) break;
+        if (r) Children(root, indent + "   ");
+        if (_truncated) break;
+      }
     _path.erase(key);
   }
 

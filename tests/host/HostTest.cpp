@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -41,10 +42,15 @@ std::string Quote(const std::string& s) {
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef RAVELIN_IMPORT_EXE
+    _exe = RAVELIN_IMPORT_EXE;
+#else
+    // Beside this test program in the build tree.
     char buf[PATH_MAX] = {};
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     ASSERT_GT(n, 0);
     _exe = fs::path(std::string(buf, static_cast<size_t>(n))).parent_path() / "ravelin-import";
+#endif
     ASSERT_TRUE(fs::exists(_exe)) << _exe;
     std::string tmpl = (fs::temp_directory_path() / "ravelin-host-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -113,9 +119,13 @@ TEST_F(Cli, EveryCorpusFileImportsWithoutACrash) {
     nlohmann::json record = nlohmann::json::parse(ReadAll(json));
     if (!LibraryReadsPart21()) continue;
     EXPECT_EQ(r.exitCode, 0) << entry.path() << "\n" << r.err;
-    EXPECT_GE(record["counts"]["products"].get<int>(), 1) << entry.path();
+    // The two CAx-IF files are one assembly (9 products, 5 of them parts, 13 placed instances); the other files
+    // are single parts, each opening its part document.
     const std::string dir = entry.path().parent_path().filename().string();
-    if (dir == "caxif") EXPECT_EQ(record["counts"]["instances"].get<int>(), 13) << entry.path();
+    const bool assembly = dir == "caxif";
+    EXPECT_EQ(record["counts"]["products"].get<int>(), assembly ? 9 : 1) << entry.path();
+    EXPECT_EQ(record["counts"]["instances"].get<int>(), assembly ? 13 : 0) << entry.path();
+    EXPECT_EQ(record["counts"]["documents"].get<int>(), assembly ? 5 : 1) << entry.path();
   }
   EXPECT_GT(files, 0);
 }
@@ -199,6 +209,47 @@ TEST(HostJson, KeysSortedOrderKeptUnansweredNullAndRealsRounded) {
   EXPECT_EQ(j["counts"]["instances"], 4);
   EXPECT_EQ(j["messages"][0]["severity"], "warning");
   EXPECT_EQ(KOVHostJsonWriter::ResultName(static_cast<HRESULT>(0x80001234u)), "0x80001234");
+}
+
+TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
+  const fs::path log = _dir / "run.log", report = _dir / "run.report", trace = _dir / "run.trace";
+  CliRun r = Import({sample, "--log", log.string(), "--report", report.string(), "--trace", trace.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(ReadAll(log).find("Conversion by the stand-in host: PLMZ5"), std::string::npos);
+  EXPECT_TRUE(fs::exists(report));
+  EXPECT_NE(ReadAll(trace).find("Lecture d'un fichier STEP par VURN"), std::string::npos);
+  // Without the options nothing is written beside the outputs asked for.
+  fs::remove(log);
+  fs::remove(report);
+  fs::remove(trace);
+  r = Import({sample, "--json", (_dir / "only.json").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(_dir)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"err", "only.json", "out"}));
+}
+
+TEST_F(Cli, OptionsAndSwitchesReachTheImport) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
+  const fs::path json = _dir / "r.json";
+  CliRun r = Import({sample, "--json", json.string(), "--set", "PrdTo3DPart=1", "--set", "Annotations=0"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(ReadAll(json));
+  EXPECT_EQ(j["task"]["output_document"], "PrdTo3DPart");
+  EXPECT_EQ(j["options"][0], (nlohmann::json{{"name", "ProductTo3DPart"}, {"value", "True"}}));
+  // In PDM mode a referenced file is handed over as a reference (S_FALSE) instead of being opened.
+  for (bool pdm : {false, true}) {
+    std::vector<std::string> args = {RAVELIN_FIXTURES "/task/ext-assembly.stp", "--json", json.string()};
+    if (pdm) args.insert(args.end(), {"--option", "STP_to_PDM_Mode=TRUE"});
+    r = Import(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    j = nlohmann::json::parse(ReadAll(json));
+    EXPECT_EQ(j["products"]["P_OK#201"]["document_result"], pdm ? "S_FALSE" : "S_OK");
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "KOVIResolvedInputFilter.h"
 #include "KOVLogFileFactory.h"
 #include "KOVQivStepSettingCtrl.h"
+#include "KOVStepInputDocument.h"
 #include "KOVStepOptions.h"
 #include "KOVStepToZ5.h"
 #include "KOVStepTools.h"
@@ -134,6 +135,8 @@ class ImportTask : public ::testing::Test {
   }
   void TearDown() override {
     KOVSetLogFileFactory(nullptr);
+    KOVComponentRegistry::Instance().Register(
+        "Input_stp", [] { return static_cast<KOVIExchangeInputDocument*>(new KOVStepInputDocument()); }, {"stp", "step"});
     for (const char* v : kEnv) ::unsetenv(v);
     KOVStepToZ5::ReadLoadTimeValues();
     KOVStepTools::InitFlags(0);
