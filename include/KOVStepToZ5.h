@@ -6,8 +6,6 @@
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeInputDocument;
-class KOVIExchangeLogError;
 class KOVStepOptions;
 struct KOVStepToZ5Run;
 
