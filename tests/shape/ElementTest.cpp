@@ -1,6 +1,8 @@
 // Element base, entity-name table and the relimitations of curves and surfaces.
 #include "KOVReport.h"
+#include "KOVDXGvp.h"
 #include "KOVError.h"
+#include "KOVIExchangePoint.h"
 #include "KOVStepImpCircle.h"
 #include "KOVStepImpElement.h"
 #include "KOVStepImpLine.h"
@@ -243,6 +245,35 @@ TEST_F(Elements, SurfaceRelimitation) {
   double du[3], dv[3], uv[2] = {0, 0};
   EXPECT_EQ(plane->GetTangents(1, uv, du, dv), S_OK);
   ExpectNear({dv, dv + 3}, {0, 1, 0}, "dv");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Elements, PointsCountInTheValidationBoxUnlessFromAnnotation) {
+  struct Case {
+    int internalVersion;
+    bool annotated;
+    bool counted;
+  } cases[] = {{0, true, true}, {1, false, true}, {1, true, false}};
+  for (const Case& c : cases) {
+    KOVStepImpElement::CloseGeometryFromAnnotationSet();
+    if (c.annotated) KOVStepImpElement::SetGeometryFromAnnotationSet(I(11));
+    KOVStepTools::SetSTEPInternalVersion(c.internalVersion);
+    KOVDXGvp::InitLastGeometricProperties();
+    KOVIExchangePoint_var point = Build(11, 1.0, 2.0);
+    double p[3] = {0, 0, 0};
+    ASSERT_EQ(point->GetPointData(p), S_OK);
+    ExpectNear({p, p + 3}, {8, 12, 6}, "point");
+    KOVDXGvp gvp;
+    KOVDXGvp::GetLastGeometricProperties(gvp);
+    double box[6];
+    EXPECT_EQ(gvp.GetBoundingBox(box), c.counted) << c.internalVersion << " " << c.annotated;
+    if (c.counted) ExpectNear({box, box + 6}, {8, 12, 6, 8, 12, 6}, "box");
+  }
+  KOVStepTools::SetSTEPInternalVersion(0);
+  KOVStepImpElement::CloseGeometryFromAnnotationSet();
 }
 
 }  // namespace
