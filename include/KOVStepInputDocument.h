@@ -13,6 +13,7 @@
 class DXSdaiAppInstance;
 class KOVStepSdaiLink;
 class KOVStepSdaiPVN;
+class KOVDXTvp;
 class KOVStepDocumentInformation;
 
 class KOVStepInputDocument : public KOVIExchangeInputDocument, public KOVIInputFilterServices {
@@ -69,6 +70,8 @@ class KOVStepInputDocument : public KOVIExchangeInputDocument, public KOVIInputF
  private:
   HRESULT OverloadDocumentPath();
   HRESULT OpenFromPath(const KOVUnicodeString& path);
+  void CheckTessellatedProperties();
+  bool ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeString& name);
   bool OwnsFile() const { return _Mode == 0 || _Mode == -2 || _FromOtherFormat; }
   void DeleteLink(KOVStepSdaiLink*& link);
 

@@ -1,0 +1,20 @@
+// KOVISAXAttributes: the attributes of an opening element, by qualified name or by index.
+#pragma once
+#include <cstddef>
+
+#include "KOVTypes.h"
+#include "KOVUnicodeString.h"
+
+class KOVISAXAttributes {
+ public:
+  virtual ~KOVISAXAttributes() = default;
+
+  virtual size_t GetLength() const = 0;
+  // Local name: without prefix when namespace processing is on, the whole name otherwise.
+  virtual KOVUnicodeString GetLocalName(size_t index) const = 0;
+  virtual KOVUnicodeString GetQName(size_t index) const = 0;
+  virtual KOVUnicodeString GetValue(size_t index) const = 0;
+  // S_OK with the value of the attribute named qName; S_FALSE with an empty value when it is absent,
+  // so that an absent attribute stays distinct from an empty one.
+  virtual HRESULT GetValue(const KOVUnicodeString& qName, KOVUnicodeString& value) const = 0;
+};

@@ -1,0 +1,19 @@
+// KOVXercesAttributes: the attributes of one opening element as the parser reports them.
+#pragma once
+#include <xercesc/sax2/Attributes.hpp>
+
+#include "KOVISAXAttributes.h"
+
+class KOVXercesAttributes : public KOVISAXAttributes {
+ public:
+  explicit KOVXercesAttributes(const xercesc::Attributes& attributes) : _attributes(attributes) {}
+
+  size_t GetLength() const override;
+  KOVUnicodeString GetLocalName(size_t index) const override;
+  KOVUnicodeString GetQName(size_t index) const override;
+  KOVUnicodeString GetValue(size_t index) const override;
+  HRESULT GetValue(const KOVUnicodeString& qName, KOVUnicodeString& value) const override;
+
+ private:
+  const xercesc::Attributes& _attributes;
+};

@@ -1,0 +1,169 @@
+// Node tree rules: generated ids, references, types, ranks of children and attributes, identifiers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KOVStepXMLNodeContainer.h"
+
+namespace {
+class Attrs : public KOVISAXAttributes {
+ public:
+  Attrs(std::vector<std::pair<std::string, std::string>> items) : _items(std::move(items)) {}
+  size_t GetLength() const override { return _items.size(); }
+  KOVUnicodeString GetLocalName(size_t i) const override {
+    const std::string& q = _items[i].first;
+    return KOVUnicodeString(q.substr(q.find(':') == std::string::npos ? 0 : q.find(':') + 1));
+  }
+  KOVUnicodeString GetQName(size_t i) const override { return KOVUnicodeString(_items[i].first); }
+  KOVUnicodeString GetValue(size_t i) const override { return KOVUnicodeString(_items[i].second); }
+  HRESULT GetValue(const KOVUnicodeString& q, KOVUnicodeString& value) const override {
+    for (const auto& [name, v] : _items)
+      if (name == q.str()) {
+        value = KOVUnicodeString(v);
+        return S_OK;
+      }
+    value = KOVUnicodeString();
+    return S_FALSE;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> _items;
+};
+
+struct Container {
+  Container() {
+    c.Attach(new KOVStepXMLNodeContainer);
+    c->CreateRootNode(root);
+  }
+  KOVStepXMLNode* Element(const char* name, std::vector<std::pair<std::string, std::string>> attrs, bool* isRef = nullptr) {
+    Attrs a(std::move(attrs));
+    KOVStepXMLNode* node = nullptr;
+    bool ref = false;
+    EXPECT_EQ(c->CreateElementNode(name, &a, node, ref), S_OK);
+    if (isRef) *isRef = ref;
+    return node;
+  }
+  KOVVar<KOVStepXMLNodeContainer> c;
+  KOVStepXMLNode* root = nullptr;
+};
+
+TEST(XmlNode, GeneratedIdsCountPerContainer) {
+  for (int round = 0; round < 2; ++round) {
+    Container t;
+    EXPECT_EQ(t.Element("Versions", {})->uid.str(), "VirtualContainerID_0");
+    EXPECT_EQ(t.Element("Views", {{"uid", ""}})->uid.str(), "VirtualContainerID_1");
+    KOVStepXMLNode* none = nullptr;
+    bool ref = true;
+    EXPECT_EQ(t.c->CreateElementNode("Items", nullptr, none, ref), S_OK);
+    EXPECT_EQ(none->uid.str(), "VirtualContainerID_2");
+    EXPECT_FALSE(ref);
+  }
+}
+
+TEST(XmlNode, ReferencesAndDefinitionsShareOneNode) {
+  Container t;
+  bool ref = false;
+  KOVStepXMLNode* forward = t.Element("Related", {{"uidRef", "pv1"}, {"xsi:type", "n0:Ignored"}}, &ref);
+  EXPECT_TRUE(ref);
+  EXPECT_EQ(forward->GetName().str(), "");
+  EXPECT_EQ(forward->type.str(), "Ignored");
+  KOVStepXMLNode* defined = t.Element("PartVersion", {{"uid", "pv1"}}, &ref);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(defined, forward);
+  EXPECT_EQ(defined->GetName().str(), "PartVersion");
+  EXPECT_EQ(defined->type.str(), "Ignored");  // a definition without type keeps the old one
+  EXPECT_EQ(t.Element("PartView", {{"uid", "pv1"}, {"xsi:type", "PartView"}}), defined);
+  EXPECT_EQ(defined->GetName().str(), "PartView");
+  EXPECT_EQ(t.c->GetPartViewCount(), 1u);
+  EXPECT_TRUE(t.c->HasContent());
+  EXPECT_EQ(defined->root, t.root);
+  EXPECT_EQ(t.root->root, nullptr);
+  EXPECT_TRUE(t.root->uid.IsNull());
+  EXPECT_EQ(t.c->FindNode(""), nullptr);
+}
+
+TEST(XmlNode, TypeKeepsThePartAfterOnePrefix) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"ns:PartView", "PartView"}, {"PartView", "PartView"}, {"a:b:c", "a:b:c"}};
+  for (const auto& [text, expected] : cases) {
+    Container t;
+    EXPECT_EQ(t.Element("Part", {{"uid", "p"}, {"xsi:type", text}})->type.str(), expected) << text;
+  }
+}
+
+TEST(XmlNode, ChildrenKeepTheSmallestRank) {
+  Container t;
+  KOVStepXMLNode* parent = t.c->CreateNode("parent");
+  std::vector<KOVStepXMLNode*> kids;
+  for (const char* uid : {"a", "b", "c", "d", "e"}) kids.push_back(t.c->CreateNode(uid));
+  const int ranks[] = {2, 2, 1, 3, 1};
+  for (size_t i = 0; i < kids.size(); ++i) EXPECT_EQ(parent->AddChild("Tag", kids[i], ranks[i]), S_OK);
+  std::vector<KOVStepXMLNode*> out;
+  parent->GetChildren("Tag", out);
+  EXPECT_EQ(out, (std::vector<KOVStepXMLNode*>{kids[2], kids[4]}));
+  EXPECT_EQ(parent->GetFirstChild("Tag"), kids[2]);
+  EXPECT_EQ(parent->GetFirstChild("Other"), nullptr);
+  EXPECT_EQ(parent->AddChild("Tag", nullptr, 0), E_INVALIDARG);
+}
+
+TEST(XmlNode, AttributesKeepTheFirstValueAtTheSmallestRank) {
+  Container t;
+  KOVStepXMLNode* n = t.c->CreateNode("n");
+  EXPECT_EQ(n->SetAttribute("X", "A", 2), S_OK);
+  EXPECT_EQ(n->SetAttribute("X", "B", 2), S_OK);
+  EXPECT_EQ(n->GetAttribute("X").str(), "A");
+  EXPECT_EQ(n->SetAttribute("X", "C", 1), S_OK);
+  EXPECT_EQ(n->GetAttribute("X").str(), "C");
+  EXPECT_EQ(n->SetAttribute("Y", "", 0), E_INVALIDARG);
+  EXPECT_EQ(n->GetAttribute("Y").str(), "");
+}
+
+TEST(XmlNode, IdentifierRules) {
+  Container t;
+  auto identified = [&](const char* uid, std::vector<std::pair<const char*, KOVStepXMLNode*>> ids) {
+    KOVStepXMLNode* node = t.c->CreateNode(uid);
+    KOVStepXMLNode* box = t.c->CreateNode(std::string(uid) + "_ids");
+    node->AddChild("IdentifierContainer", box, 0);
+    int k = 0;
+    for (const auto& [id, role] : ids) {
+      KOVStepXMLNode* identifier = t.c->CreateNode(std::string(uid) + "_i" + std::to_string(k++));
+      identifier->SetAttribute("id", id, 1);
+      if (role) identifier->AddChild("idRoleRef", role, 1);
+      box->AddChild("Identifier", identifier, 1);
+    }
+    return node;
+  };
+  KOVStepXMLNode* exchange = t.c->CreateNode("role_x");
+  exchange->SetAttribute("Id", "Exchange Identification Information", 0);
+  KOVStepXMLNode* other = t.c->CreateNode("role_o");
+  other->SetAttribute("Id", "supplier part number", 0);
+
+  EXPECT_EQ(identified("first_exchange", {{"a", other}, {"b", exchange}, {"c", exchange}})->GetIdentifier().str(), "b");
+  EXPECT_EQ(identified("last", {{"a", other}, {"b", nullptr}, {"c", other}})->GetIdentifier().str(), "c");
+  KOVStepXMLNode* withId = identified("with_id", {{"a", exchange}});
+  withId->SetAttribute("Id", "direct", 0);
+  EXPECT_EQ(withId->GetIdentifier().str(), "direct");
+  EXPECT_EQ(t.c->CreateNode("bare")->GetIdentifier().str(), "");
+
+  // Two role nodes naming each other as their roles: the walk ends.
+  KOVStepXMLNode* roleA = identified("cycle_a", {{"A", nullptr}});
+  KOVStepXMLNode* roleB = identified("cycle_b", {{"B", roleA}});
+  std::vector<KOVStepXMLNode*> ids;
+  t.c->FindNode("cycle_a_ids")->GetChildren("Identifier", ids);
+  ids[0]->AddChild("idRoleRef", roleB, 1);
+  EXPECT_EQ(roleA->GetIdentifier().str(), "A");
+  EXPECT_EQ(roleB->GetIdentifier().str(), "B");
+}
+
+TEST(XmlNode, AFileUidEqualToAGeneratedOneKeepsTheFirstNode) {
+  Container t;
+  KOVStepXMLNode* generated = t.Element("Versions", {});
+  EXPECT_EQ(t.Element("Part", {{"uid", "VirtualContainerID_0"}}), generated);
+  KOVStepXMLNode* fromFile = t.Element("Part", {{"uid", "VirtualContainerID_1"}});
+  KOVStepXMLNode* next = t.Element("Views", {});
+  EXPECT_NE(next, fromFile);
+  EXPECT_EQ(t.c->FindNode("VirtualContainerID_1"), fromFile);
+}
+}  // namespace
