@@ -36,6 +36,7 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
 
  private:
   bool ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken& first, std::uint64_t& cell, int depth);
+  void ParseUntil(std::uint64_t stop);
   bool ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& name);
   void SkipStatement(DXSdaiLexer& lexer);
   void SkipSection(DXSdaiLexer& lexer);
@@ -59,6 +60,8 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   };
   CachedName _nameCache[256];
   const DXSdaiMappedFile* _file = nullptr;
+  // How far the arenas' reserved memory was made resident ahead of the writes, in bytes from their start.
+  std::uintptr_t _cellsReady = 0, _instancesReady = 0;
   bool _failed = false;
   DXSdaiDiagnosticKind _failKind = DXSdaiDiagnosticKind::SyntaxError;
   std::uint64_t _failOffset = 0;

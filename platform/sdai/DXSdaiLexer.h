@@ -74,7 +74,7 @@ class DXSDAI_INTERNAL DXSdaiLexer {
   const char* _errorDetail = "";
 };
 
-inline bool DXSdaiLexer::SkipBlanksAndComments(DXSdaiToken& error) {
+[[gnu::always_inline]] inline bool DXSdaiLexer::SkipBlanksAndComments(DXSdaiToken& error) {
   for (;;) {
     while (_pos < _limit && DXSdaiLexerClass::Is(static_cast<unsigned char>(_text[_pos]), DXSdaiLexerClass::kBlank)) ++_pos;
     if (_pos + 1 < _limit && _text[_pos] == '/' && _text[_pos + 1] == '*') {
@@ -97,7 +97,7 @@ inline bool DXSdaiLexer::SkipBlanksAndComments(DXSdaiToken& error) {
   }
 }
 
-inline DXSdaiToken DXSdaiLexer::Next() {
+[[gnu::always_inline]] inline DXSdaiToken DXSdaiLexer::Next() {
   const std::uint64_t before = _pos;
   DXSdaiToken t = NextToken();
   // Every call consumes input, so that no caller can loop on one fault.
@@ -105,7 +105,7 @@ inline DXSdaiToken DXSdaiLexer::Next() {
   return t;
 }
 
-inline DXSdaiToken DXSdaiLexer::NextToken() {
+[[gnu::always_inline]] inline DXSdaiToken DXSdaiLexer::NextToken() {
   DXSdaiToken error;
   if (!SkipBlanksAndComments(error)) return error;
   DXSdaiToken t;

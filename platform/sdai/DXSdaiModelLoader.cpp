@@ -13,29 +13,13 @@
 #include "DXSdaiInstanceParser.h"
 #include "DXSdaiLineTable.h"
 #include "DXSdaiMessageTable.h"
+#include "DXSdaiParallel.h"
 #include "DXSdaiReferenceResolver.h"
 #include "DXSdaiSchemaDictionary.h"
 #include "KOVTrace.h"
 
 namespace {
 constexpr std::uint64_t kMinPieceBytes = 256 * 1024;
-
-template <class F>
-void RunOnThreads(unsigned threads, size_t jobs, F&& job) {
-  if (threads <= 1 || jobs <= 1) {
-    for (size_t k = 0; k < jobs; ++k) job(k);
-    return;
-  }
-  std::atomic<size_t> next{0};
-  auto worker = [&] {
-    for (size_t k = next++; k < jobs; k = next++) job(k);
-  };
-  std::vector<std::thread> pool;
-  const unsigned n = static_cast<unsigned>(std::min<size_t>(threads, jobs));
-  for (unsigned t = 1; t < n; ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& t : pool) t.join();
-}
 
 void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop) {
   const std::uint64_t span = (stop < m.text.size() ? stop : m.text.size()) - std::min<std::uint64_t>(chunk.start, m.text.size());
@@ -63,7 +47,7 @@ void DXSdaiModelLoader::ParseChunks(DXSdaiModel::Impl& m, std::uint64_t dataStar
   auto stopOf = [&](size_t k) { return k + 1 < n ? starts[k + 1] : ~std::uint64_t{0}; };
   m.chunks.clear();
   m.chunks.resize(n);
-  RunOnThreads(threads, n, [&](size_t k) {
+  DXSdaiRunOnThreads(threads, n, [&](size_t k) {
     auto chunk = std::make_unique<DXSdaiParsedChunk>();
     chunk->index = static_cast<std::uint32_t>(k);
     chunk->start = starts[k];
@@ -86,20 +70,22 @@ void DXSdaiModelLoader::ParseChunks(DXSdaiModel::Impl& m, std::uint64_t dataStar
   }
 }
 
-void DXSdaiModelLoader::MergeTypes(DXSdaiModel::Impl& m) {
+void DXSdaiModelLoader::MergeTypes(DXSdaiModel::Impl& m, unsigned threads) {
+  // The chunks' type tables are small: merged on one thread. Instances are renumbered on all of them.
   std::unordered_map<std::string, std::uint32_t> global;
-  std::vector<bool> reported;
-  for (auto& c : m.chunks) {
-    std::vector<std::uint32_t> map(c->types.size());
-    for (size_t t = 0; t < c->types.size(); ++t) {
-      const DXSdaiChunkType& local = c->types[t];
+  std::vector<std::vector<std::uint32_t>> maps(m.chunks.size());
+  for (size_t c = 0; c < m.chunks.size(); ++c) {
+    const DXSdaiParsedChunk& chunk = *m.chunks[c];
+    maps[c].resize(chunk.types.size());
+    for (size_t t = 0; t < chunk.types.size(); ++t) {
+      const DXSdaiChunkType& local = chunk.types[t];
       std::string key = local.complex ? "(" : "";
       for (size_t p = 0; p < local.partials.size(); ++p) {
         if (p) key += '+';
         key += local.partials[p];
       }
       auto [it, added] = global.emplace(std::move(key), static_cast<std::uint32_t>(m.types.size()));
-      map[t] = it->second;
+      maps[c][t] = it->second;
       if (!added) continue;
       DXSdaiTypeEntry e;
       e.complex = local.complex;
@@ -113,32 +99,48 @@ void DXSdaiModelLoader::MergeTypes(DXSdaiModel::Impl& m) {
       }
       e.known = std::all_of(e.entities.begin(), e.entities.end(), [](int x) { return x >= 0; });
       m.types.push_back(std::move(e));
-      reported.push_back(false);
     }
-    for (size_t k = 0; k < c->instances.size(); ++k) {
-      DXSdaiAppInstance& i = c->instances[k];
-      const std::uint32_t g = map[DXSdaiInstanceLayout::Type(i)];
+  }
+  // First instance of each unknown type in each chunk, for one message per type.
+  std::vector<std::vector<std::pair<std::uint32_t, size_t>>> firsts(m.chunks.size());
+  DXSdaiRunOnThreads(threads, m.chunks.size(), [&](size_t c) {
+    DXSdaiParsedChunk& chunk = *m.chunks[c];
+    std::vector<bool> seen(chunk.types.size(), false);
+    for (size_t k = 0; k < chunk.instances.size(); ++k) {
+      DXSdaiAppInstance& i = chunk.instances[k];
+      const std::uint32_t local = DXSdaiInstanceLayout::Type(i);
+      const std::uint32_t g = maps[c][local];
       DXSdaiInstanceLayout::SetType(i, g);
-      if (reported[g] || m.types[g].known || !m.dictionary) continue;
+      if (seen[local] || m.types[g].known) continue;
+      seen[local] = true;
+      firsts[c].emplace_back(g, k);
+    }
+    chunk.types.clear();
+    chunk.typeIndex.clear();
+    chunk.names.clear();
+  });
+  if (!m.dictionary) return;
+  std::vector<bool> reported(m.types.size(), false);
+  for (size_t c = 0; c < m.chunks.size(); ++c) {
+    for (const auto& [g, k] : firsts[c]) {
+      if (reported[g]) continue;
       reported[g] = true;
-      for (size_t p = 0; p < m.types[g].partials.size(); ++p) {
-        if (m.types[g].entities[p] >= 0) continue;
+      const DXSdaiTypeEntry& type = m.types[g];
+      for (size_t p = 0; p < type.partials.size(); ++p) {
+        if (type.entities[p] >= 0) continue;
         DXSdaiDiagnostic d;
         d.kind = DXSdaiDiagnosticKind::UnknownEntity;
-        d.message = DXSdaiMessageTable::Compose(d.kind, m.types[g].partials[p] + " is kept with its type name");
-        d.offset = c->offsets[k];
-        d.instanceId = i.GetId();
+        d.message = DXSdaiMessageTable::Compose(d.kind, type.partials[p] + " is kept with its type name");
+        d.offset = m.chunks[c]->offsets[k];
+        d.instanceId = DXSdaiInstanceLayout::Id(m.chunks[c]->instances[k]);
         m.diagnostics.push_back(std::move(d));
       }
     }
-    c->types.clear();
-    c->typeIndex.clear();
-    c->names.clear();
   }
 }
 
 void DXSdaiModelLoader::Resolve(DXSdaiModel::Impl& m, unsigned threads) {
-  DXSdaiReferenceResolver::BuildIdTable(m, m.diagnostics);
+  DXSdaiReferenceResolver::BuildIdTable(m, m.diagnostics, threads);
   m.chunkFirst.clear();
   m.instanceCount = 0;
   for (auto& c : m.chunks) {
@@ -146,7 +148,7 @@ void DXSdaiModelLoader::Resolve(DXSdaiModel::Impl& m, unsigned threads) {
     m.instanceCount += c->instances.size();
   }
   std::vector<std::vector<DXSdaiDiagnostic>> faults(m.chunks.size());
-  RunOnThreads(threads, m.chunks.size(),
+  DXSdaiRunOnThreads(threads, m.chunks.size(),
                [&](size_t k) { DXSdaiReferenceResolver::ResolveChunk(m, *m.chunks[k], faults[k]); });
   for (auto& f : faults)
     for (auto& d : f) m.diagnostics.push_back(std::move(d));
@@ -188,7 +190,7 @@ int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, unsigned threads) {
   for (auto& c : m.chunks)
     for (auto& d : c->diagnostics) m.diagnostics.push_back(std::move(d));
   for (auto& c : m.chunks) c->diagnostics.clear();
-  MergeTypes(m);
+  MergeTypes(m, threads);
   Resolve(m, threads);
   Finish(m);
   return 0;

@@ -2,9 +2,11 @@
 #include "DXSdaiReferenceResolver.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "DXSdaiLexer.h"
 #include "DXSdaiMessageTable.h"
+#include "DXSdaiParallel.h"
 
 // Ids are usually 1..n with few gaps, so a vector indexed by id (four bytes a slot) answers a lookup in one
 // load; a file with sparse ids (a few huge numbers) falls back to a hash map rather than a huge vector.
@@ -46,17 +48,48 @@ bool DXSdaiReferenceResolver::Insert(DXSdaiModel::Impl& m, DXSdaiInstanceId id, 
   return m.sparseIds.emplace(id, position).second;
 }
 
-void DXSdaiReferenceResolver::BuildIdTable(DXSdaiModel::Impl& m, std::vector<DXSdaiDiagnostic>& diagnostics) {
+bool DXSdaiReferenceResolver::FillDenseInParallel(DXSdaiModel::Impl& m, unsigned threads) {
+  std::vector<std::uint32_t> first(m.chunks.size());
+  for (size_t c = 0, position = 0; c < m.chunks.size(); position += m.chunks[c]->instances.size(), ++c)
+    first[c] = static_cast<std::uint32_t>(position);
+  // Each slot keeps the smallest position written to it: the first of two instances with one id.
+  DXSdaiRunOnThreads(threads, m.chunks.size(), [&](size_t c) {
+    std::uint32_t position = first[c];
+    for (const DXSdaiAppInstance& i : m.chunks[c]->instances) {
+      std::atomic_ref<std::uint32_t> slot(m.denseIds[DXSdaiInstanceLayout::Id(i)]);
+      const std::uint32_t mine = ++position;
+      std::uint32_t seen = slot.load(std::memory_order_relaxed);
+      while ((seen == 0 || seen > mine) && !slot.compare_exchange_weak(seen, mine, std::memory_order_relaxed)) {
+      }
+    }
+  });
+  std::atomic<bool> duplicates{false};
+  DXSdaiRunOnThreads(threads, m.chunks.size(), [&](size_t c) {
+    std::uint32_t position = first[c];
+    for (const DXSdaiAppInstance& i : m.chunks[c]->instances)
+      if (m.denseIds[DXSdaiInstanceLayout::Id(i)] != ++position) duplicates = true;
+  });
+  return !duplicates;
+}
+
+void DXSdaiReferenceResolver::BuildIdTable(DXSdaiModel::Impl& m, std::vector<DXSdaiDiagnostic>& diagnostics,
+                                           unsigned threads) {
+  std::vector<DXSdaiInstanceId> maxIds(m.chunks.size(), 0);
+  DXSdaiRunOnThreads(threads, m.chunks.size(), [&](size_t c) {
+    for (const DXSdaiAppInstance& i : m.chunks[c]->instances) maxIds[c] = std::max(maxIds[c], DXSdaiInstanceLayout::Id(i));
+  });
   size_t count = 0;
-  DXSdaiInstanceId maxId = 0;
-  for (const auto& c : m.chunks) {
-    count += c->instances.size();
-    for (const DXSdaiAppInstance& i : c->instances) maxId = std::max(maxId, DXSdaiInstanceLayout::Id(i));
-  }
+  for (const auto& c : m.chunks) count += c->instances.size();
+  const DXSdaiInstanceId maxId = maxIds.empty() ? 0 : *std::max_element(maxIds.begin(), maxIds.end());
   m.denseIds.clear();
   m.sparseIds.clear();
-  if (maxId <= 2 * static_cast<DXSdaiInstanceId>(count) + 1024) m.denseIds.assign(maxId + 1, 0);
-  else m.sparseIds.reserve(count);
+  if (maxId <= 2 * static_cast<DXSdaiInstanceId>(count) + 1024) {
+    m.denseIds.assign(maxId + 1, 0);
+    if (FillDenseInParallel(m, threads)) return;
+    std::fill(m.denseIds.begin(), m.denseIds.end(), 0);
+  } else {
+    m.sparseIds.reserve(count);
+  }
 
   bool duplicates = false;
   for (int pass = 0; pass < 2; ++pass) {

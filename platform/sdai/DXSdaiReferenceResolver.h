@@ -9,10 +9,13 @@ class DXSDAI_INTERNAL DXSdaiReferenceResolver {
  public:
   // Fills the model's id table from its chunks. Of two instances with one id the first is kept: the later
   // ones are removed from their chunk and reported.
-  static void BuildIdTable(DXSdaiModel::Impl& model, std::vector<DXSdaiDiagnostic>& diagnostics);
+  static void BuildIdTable(DXSdaiModel::Impl& model, std::vector<DXSdaiDiagnostic>& diagnostics, unsigned threads);
   // Rewrites every reference cell of one chunk; a reference to a missing instance becomes unset and is reported.
   static void ResolveChunk(DXSdaiModel::Impl& model, DXSdaiParsedChunk& chunk, std::vector<DXSdaiDiagnostic>& diagnostics);
 
  private:
   static bool Insert(DXSdaiModel::Impl& model, DXSdaiInstanceId id, std::uint32_t position);
+  // Fills the dense table on all threads; false when an id is used twice (the table is then left to the
+  // sequential path, which removes and reports the later instances).
+  static bool FillDenseInParallel(DXSdaiModel::Impl& model, unsigned threads);
 };
