@@ -22,6 +22,7 @@
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
 #include "KOVLogFileFactory.h"
+#include "KOVPath.h"
 
 namespace {
 
@@ -54,13 +55,6 @@ auto Timed(int id, F fn) {
   auto result = fn();
   if (stats) stats->EndTimer(id);
   return result;
-}
-
-// The file-name part of a path (after the last separator).
-KOVUnicodeString FileNamePart(const KOVUnicodeString& path) {
-  const std::string& s = path.str();
-  size_t cut = s.find_last_of("/\\");
-  return KOVUnicodeString(cut == std::string::npos ? s : s.substr(cut + 1));
 }
 
 KOVUnicodeString ExtensionOf(const KOVUnicodeString& path) {
@@ -218,8 +212,9 @@ HRESULT KOVStepToZ5::Run(KOVStepToZ5Run& run) {
   if (options) {
     const std::string& p = _Path.str();
     size_t dot = p.rfind('.');
-    KOVUnicodeString stem(dot == std::string::npos ? p : p.substr(0, dot));
-    options->SetPrefixForDgc(FileNamePart(stem).ConvertToLatin1().c_str());
+    KOVUnicodeString directory, name;
+    KOVSplitPath(KOVUnicodeString(dot == std::string::npos ? p : p.substr(0, dot)), directory, name);
+    options->SetPrefixForDgc(name.ConvertToLatin1().c_str());
   }
 
   // Output document.
