@@ -66,7 +66,7 @@ KOVUnicodeString ExtensionOf(const KOVUnicodeString& path) {
 }  // namespace
 
 // What one run holds; closing the output document and the log happens on every way out.
-struct KOVStepToZ5Run {
+struct KOVStepToZ5::RunState {
   KOVIExchangeInputDocument_var input;
   KOVIExchangeOutputDocument_var output;
   bool made = false;
@@ -89,7 +89,7 @@ struct KOVStepToZ5Run {
   void AddLog(const char* line) {
     if (log) log->AddLine(KOVUnicodeString(line), 4, 2);
   }
-  ~KOVStepToZ5Run() {
+  ~RunState() {
     // A platform error thrown by a close is not ours to pass on from a destructor.
     try {
       CloseOutput();
@@ -148,7 +148,7 @@ HRESULT KOVStepToZ5::PerformDXTask() {
   KOVTrace* trace = GetStepTrace();
   trace->TraPut(3, "Lecture d'un fichier STEP par VURN\n");
   trace->TraPut(3, "----------------------------------\n");
-  KOVStepToZ5Run run;
+  RunState run;
   try {
     HRESULT hr = Run(run);
     if (FAILED(hr)) _Status = 1;
@@ -161,7 +161,7 @@ HRESULT KOVStepToZ5::PerformDXTask() {
   }
 }
 
-HRESULT KOVStepToZ5::Run(KOVStepToZ5Run& run) {
+HRESULT KOVStepToZ5::Run(RunState& run) {
   // Input document.
   const char* inputName = Defined("KOVDXStepParserLight") ? "STEPInputDocLight" : (_XMLMode ? "stpimpxml" : "Input_stp");
   HRESULT hr = KOVInstantiateComponent(inputName, KOVIExchangeInputDocument::ClassIID(), run.input.Out());
