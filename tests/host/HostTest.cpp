@@ -238,7 +238,8 @@ TEST_F(Cli, OptionsAndSwitchesReachTheImport) {
   if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
   const fs::path json = _dir / "r.json";
-  CliRun r = Import({sample, "--json", json.string(), "--set", "PrdTo3DPart=1", "--set", "Annotations=0"});
+  // Repeated options before the file name take one pair each.
+  CliRun r = Import({"--set", "PrdTo3DPart=1", "--set", "Annotations=0", sample, "--json", json.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   nlohmann::json j = nlohmann::json::parse(ReadAll(json));
   EXPECT_EQ(j["task"]["output_document"], "PrdTo3DPart");
