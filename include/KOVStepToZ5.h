@@ -7,7 +7,6 @@
 #include "KOVVar.h"
 
 class KOVStepOptions;
-struct KOVStepToZ5Run;
 
 class KOVStepToZ5 : public KOVIExchangeProgressTask {
   KOV_IMPLEMENTS(KOVStepToZ5, KOVIExchangeProgressTask)
@@ -42,7 +41,9 @@ class KOVStepToZ5 : public KOVIExchangeProgressTask {
   ~KOVStepToZ5() override;
 
  private:
-  HRESULT Run(KOVStepToZ5Run& run);
+  // What one run holds.
+  struct RunState;
+  HRESULT Run(RunState& run);
   void AppendOption(const char* name, const KOVUnicodeString& value);
   void AppendConversionOptions(int productTo3DPart, KOVStepOptions* options);
   void AppendHealingOptions();

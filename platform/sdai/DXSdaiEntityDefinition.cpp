@@ -4,8 +4,10 @@
 #include "DXSdaiModelImpl.h"
 
 DXSdaiAggrInstance* DXSdaiEntityDefinition::GetExtent(bool refill) {
+  DXSdaiModel::Impl* m = _model->GetImpl();
+  std::lock_guard<std::mutex> lock(m->extentMutex);
   if (!_filled || refill) {
-    _model->GetImpl()->FillExtent(_index, _extent);
+    m->FillExtent(_index, _extent);
     _filled = true;
   }
   return &_extent;

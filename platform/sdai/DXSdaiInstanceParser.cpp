@@ -1,12 +1,10 @@
 // DXSdaiInstanceParser: parses the instances of one piece of a DATA section into a compact chunk.
 #include "DXSdaiInstanceParser.h"
 
-#include <sys/mman.h>
-
-#include <algorithm>
 #include <cctype>
 #include <string>
 
+#include "DXSdaiArenaMemory.h"
 #include "DXSdaiCell.h"
 #include "DXSdaiInstanceLayout.h"
 #include "DXSdaiMessageTable.h"
@@ -21,33 +19,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
   return true;
-}
-
-// Filling fresh memory costs a page fault per 4 KiB; asking the kernel for the next 256 KiB of an
-// arena's reserved capacity at once costs one call instead of 64 faults. Stays within the capacity.
-template <class T>
-void PrefaultAhead(const std::vector<T>& v, std::uintptr_t& ready) {
-  constexpr std::uintptr_t kStep = 256 << 10;
-  const auto base = reinterpret_cast<std::uintptr_t>(v.data());
-  const std::uintptr_t used = v.size() * sizeof(T);
-  if (used + kStep / 2 < ready || !base) return;
-  const std::uintptr_t page = 4096;
-  const std::uintptr_t end = base + v.capacity() * sizeof(T);
-  std::uintptr_t from = (base + std::max(used, ready) + page - 1) & ~(page - 1);
-  std::uintptr_t to = std::min(end & ~(page - 1), from + kStep);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-  ready = (to > base ? to - base : ready) + 1;
-  if (ready < used + kStep / 2) ready = used + kStep;  // capacity reached: the vector grows by itself
-}
-
-// Hands back the pages of an arena's capacity beyond its size, made resident ahead of writes that never came.
-template <class T>
-void ReleaseTail(const std::vector<T>& v) {
-  const std::uintptr_t page = 4096;
-  const auto base = reinterpret_cast<std::uintptr_t>(v.data());
-  const std::uintptr_t from = (base + v.size() * sizeof(T) + page - 1) & ~(page - 1);
-  const std::uintptr_t to = (base + v.capacity() * sizeof(T)) & ~(page - 1);
-  if (base && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 bool Compatible(DXSdaiAttrType type, DXSdaiCell::Tag tag) {
@@ -325,8 +296,8 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
     if (cached) *cached = CachedName{_out.types[type].partials[0], type};  // owned: see TypeOf
   }
   _out.instances.push_back(DXSdaiInstanceLayout::Make(_model, id, type, complex, _out.index, block));
-  PrefaultAhead(_out.cells, _cellsReady);
-  PrefaultAhead(_out.instances, _instancesReady);
+  DXSdaiArenaMemory::PrefaultAhead(_out.cells, _cellsReady);
+  DXSdaiArenaMemory::PrefaultAhead(_out.instances, _instancesReady);
   _out.offsets.push_back(name.offset);
   CheckParameters(_out.types[type], block, id, name.offset);
   return true;
@@ -379,8 +350,8 @@ void DXSdaiInstanceParser::SkipSection(DXSdaiLexer& lexer) {
 
 void DXSdaiInstanceParser::ParseInstances(std::uint64_t stop) {
   ParseUntil(stop);
-  ReleaseTail(_out.cells);
-  ReleaseTail(_out.instances);
+  DXSdaiArenaMemory::ReleaseTail(_out.cells);
+  DXSdaiArenaMemory::ReleaseTail(_out.instances);
 }
 
 void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {

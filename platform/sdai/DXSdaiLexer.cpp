@@ -1,6 +1,7 @@
 // DXSdaiLexer: splits Part 21 text into tokens, skipping blanks and comments.
 #include "DXSdaiLexer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <system_error>
@@ -52,23 +53,50 @@ DXSdaiToken DXSdaiLexer::LexNumber(std::uint64_t start) {
     t.value = v;
     return t;
   }
+  // The digits go on into one mantissa; `scale` counts the fraction digits it holds.
+  std::uint64_t mantissa = magnitude;
+  int scale = 0;
+  bool exact = !overflow && p - digitsStart <= 19;
   if (_text[p] == '.') {
     ++p;
-    while (p < _limit && Is(static_cast<unsigned char>(_text[p]), kDigit)) ++p;
+    const std::uint64_t fractionStart = p;
+    while (p < _limit && Is(static_cast<unsigned char>(_text[p]), kDigit)) {
+      if (mantissa <= (UINT64_MAX - 9) / 10) mantissa = mantissa * 10 + static_cast<unsigned>(_text[p] - '0');
+      else exact = false;
+      ++p;
+    }
+    scale = static_cast<int>(std::min<std::uint64_t>(p - fractionStart, 400));
   }
   bool negativeExponent = false;
+  int exponent = 0;
   if (p < _limit && (_text[p] == 'E' || _text[p] == 'e')) {
     ++p;
     if (p < _limit && (_text[p] == '+' || _text[p] == '-')) negativeExponent = _text[p++] == '-';
     const std::uint64_t expStart = p;
-    while (p < _limit && Is(static_cast<unsigned char>(_text[p]), kDigit)) ++p;
+    while (p < _limit && Is(static_cast<unsigned char>(_text[p]), kDigit)) {
+      if (exponent < 100000) exponent = exponent * 10 + (_text[p] - '0');
+      ++p;
+    }
     if (p == expStart) {
       _pos = p;
       return Fail(DXSdaiDiagnosticKind::SyntaxError, start, "an exponent must have digits");
     }
+    if (negativeExponent) exponent = -exponent;
   }
   _pos = p;
   t.length = static_cast<std::uint32_t>(p - start);
+  t.kind = DXSdaiToken::Real;
+  // Most reals of real files have few digits: a mantissa below 2^53 times an exact power of ten up to
+  // 10^22 is one correctly rounded operation. Anything else goes to from_chars.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const int e10 = exponent - scale;
+  if (exact && mantissa <= (std::uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
+    double v = static_cast<double>(mantissa);
+    v = e10 < 0 ? v / kPowers[-e10] : v * kPowers[e10];
+    t.real = negative ? -v : v;
+    return t;
+  }
   double v = 0;
   const char* first = _text + (_text[start] == '+' ? start + 1 : start);
   const auto r = std::from_chars(first, _text + p, v, std::chars_format::general);
@@ -78,7 +106,6 @@ DXSdaiToken DXSdaiLexer::LexNumber(std::uint64_t start) {
   } else if (r.ec != std::errc() || r.ptr != _text + p) {
     return Fail(DXSdaiDiagnosticKind::SyntaxError, start, "malformed real");
   }
-  t.kind = DXSdaiToken::Real;
   t.real = v;
   return t;
 }

@@ -54,6 +54,7 @@ struct DXSdaiModel::Impl {
 
   // Caches built on demand; the mutex lets several readers share one model.
   std::mutex cacheMutex;
+  std::mutex extentMutex;  // extents are filled under it, apart from the caches they read
   std::unordered_map<std::uint64_t, std::unique_ptr<DXSdaiAggrInstance>> aggregates;
   std::unordered_map<int, std::unique_ptr<DXSdaiEntityDefinition>> definitions;
   std::map<std::pair<int, std::string>, std::unordered_map<const DXSdaiAppInstance*, std::vector<DXSdaiAppInstance*>>>

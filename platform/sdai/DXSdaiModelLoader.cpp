@@ -163,10 +163,17 @@ void DXSdaiModelLoader::Finish(DXSdaiModel::Impl& m) {
   std::stable_sort(m.diagnostics.begin(), m.diagnostics.end(),
                    [](const DXSdaiDiagnostic& a, const DXSdaiDiagnostic& b) { return a.offset < b.offset; });
   DXSdaiLineTable lines(m.text);
+  std::uint64_t released = 0;
   for (DXSdaiDiagnostic& d : m.diagnostics) {
     if (d.kind == DXSdaiDiagnosticKind::IoError) continue;
     lines.Locate(d.offset, d.line, d.column);
+    // Counting lines pages the text in again: hand it back as the count moves on.
+    if (d.offset > released + (1 << 20)) {
+      m.file.Release(released, d.offset);
+      released = d.offset;
+    }
   }
+  m.file.Release(released, m.text.size());
   for (const DXSdaiDiagnostic& d : m.diagnostics) DXSdaiErrorEvent::Raise(d);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "DXSdaiInstanceParser.h"
 #include "DXSdaiLexer.h"
 #include "DXSdaiMessageTable.h"
 #include "DXSdaiParallel.h"
@@ -49,6 +50,7 @@ bool DXSdaiReferenceResolver::Insert(DXSdaiModel::Impl& m, DXSdaiInstanceId id, 
 }
 
 bool DXSdaiReferenceResolver::FillDenseInParallel(DXSdaiModel::Impl& m, unsigned threads) {
+  if (threads <= 1) return false;
   std::vector<std::uint32_t> first(m.chunks.size());
   for (size_t c = 0, position = 0; c < m.chunks.size(); position += m.chunks[c]->instances.size(), ++c)
     first[c] = static_cast<std::uint32_t>(position);
@@ -139,6 +141,8 @@ void DXSdaiReferenceResolver::ResolveChunk(DXSdaiModel::Impl& m, DXSdaiParsedChu
       continue;
     }
     cells[s] = DXSdaiCell::Make(DXSdaiCell::Unset, 0);
+    // Locating re-reads the instance's text: done for the faults kept only, so many cannot cost n squared.
+    if (diagnostics.size() >= DXSdaiInstanceParser::kMaxDiagnostics) continue;
     // The instance holding the cell: the first whose parameter block ends after it.
     const auto it = std::lower_bound(chunk.instances.begin(), chunk.instances.end(), s,
                                      [&](const DXSdaiAppInstance& i, size_t slot) {
@@ -152,8 +156,7 @@ void DXSdaiReferenceResolver::ResolveChunk(DXSdaiModel::Impl& m, DXSdaiParsedChu
       owner = it->GetId();
       offset = k < chunk.offsets.size() ? LocateReference(m.text, chunk.offsets[k], id) : 0;
     }
-    if (diagnostics.size() < 1000)
-      Report(diagnostics, DXSdaiDiagnosticKind::DanglingReference, offset, owner,
-             Label(id) + " names no instance; the value reads as unset");
+    Report(diagnostics, DXSdaiDiagnosticKind::DanglingReference, offset, owner,
+           Label(id) + " names no instance; the value reads as unset");
   }
 }

@@ -15,7 +15,7 @@ class DXSDAI_INTERNAL DXSdaiReferenceResolver {
 
  private:
   static bool Insert(DXSdaiModel::Impl& model, DXSdaiInstanceId id, std::uint32_t position);
-  // Fills the dense table on all threads; false when an id is used twice (the table is then left to the
-  // sequential path, which removes and reports the later instances).
+  // Fills the dense table on all threads; false on one thread or when an id is used twice (then the
+  // sequential path fills it, removing and reporting the later instances).
   static bool FillDenseInParallel(DXSdaiModel::Impl& model, unsigned threads);
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "KOVComponentRegistry.h"
+#include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
 #include "KOVHostSummary.h"
 
@@ -236,7 +238,8 @@ TEST_F(Cli, OptionsAndSwitchesReachTheImport) {
   if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
   const fs::path json = _dir / "r.json";
-  CliRun r = Import({sample, "--json", json.string(), "--set", "PrdTo3DPart=1", "--set", "Annotations=0"});
+  // Repeated options before the file name take one pair each.
+  CliRun r = Import({"--set", "PrdTo3DPart=1", "--set", "Annotations=0", sample, "--json", json.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   nlohmann::json j = nlohmann::json::parse(ReadAll(json));
   EXPECT_EQ(j["task"]["output_document"], "PrdTo3DPart");
@@ -250,6 +253,50 @@ TEST_F(Cli, OptionsAndSwitchesReachTheImport) {
     j = nlohmann::json::parse(ReadAll(json));
     EXPECT_EQ(j["products"]["P_OK#201"]["document_result"], pdm ? "S_FALSE" : "S_OK");
   }
+}
+
+TEST(HostImport, FileCheckKnowsPart21TextCompressedCopiesAndXml) {
+  std::string tmpl = (fs::temp_directory_path() / "ravelin-check-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {"plain.stp", "ISO-10303-21;\nHEADER;", ""},
+      {"bom.stp", "\xEF\xBB\xBF  \r\nISO-10303-21;", ""},
+      {"packed.stpZ", std::string("\x1f\x8b\x08\x00", 4), ""},
+      {"zipped.stpZ", std::string("PK\x03\x04", 4), ""},
+      {"model.stpx", "<?xml version=\"1.0\"?>", ""},
+      {"empty.stp", "", "not STEP"},
+      {"text.stp", "solid cube\nfacet normal", "not STEP"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+    EXPECT_EQ(KOVHostImport::CheckFile((dir / c.name).string()), c.verdict) << c.name;
+  }
+  EXPECT_EQ(KOVHostImport::CheckFile((dir / "absent.stp").string()), "missing");
+  EXPECT_EQ(KOVHostImport::CheckFile(dir.string()), "unreadable");
+  fs::remove_all(dir);
+}
+
+TEST_F(Cli, CompressedCopyOfTheSampleImportsLikeTheSample) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  const std::string text = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
+  const fs::path packed = _dir / "bracket.stpZ";
+  gzFile gz = gzopen(packed.c_str(), "wb");
+  ASSERT_NE(gz, nullptr);
+  ASSERT_EQ(gzwrite(gz, text.data(), static_cast<unsigned>(text.size())), static_cast<int>(text.size()));
+  gzclose(gz);
+  const fs::path json = _dir / "packed.json";
+  CliRun r = Import({packed.string(), "--json", json.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(ReadAll(json));
+  EXPECT_EQ(j["counts"]["products"], 4);
+  EXPECT_EQ(j["counts"]["instances"], 4);
+  EXPECT_EQ(j["products"]["BRACKET_ASM#21"]["file"]["original_path"], "bracket-assembly.stp");
 }
 
 }  // namespace

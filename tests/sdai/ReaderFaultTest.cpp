@@ -130,5 +130,13 @@ TEST(ReaderFaults, ManyFaultsAreCappedNotFloodingMemory) {
   EXPECT_EQ(m->GetInstanceCount(), 0u);
   EXPECT_LE(m->GetDiagnostics().size(), 1100u);
   EXPECT_GE(m->GetDiagnostics().size(), 1000u);
+
+  // One instance with a great many dangling references: each located fault re-reads the instance.
+  std::string refs = "#1=A((";
+  for (int i = 0; i < 50000; ++i) refs += (i ? ",#" : "#") + std::to_string(100000 + i);
+  auto d = Load(Part21(refs + "));"));
+  EXPECT_EQ(d->GetInstanceCount(), 1u);
+  EXPECT_LE(d->GetDiagnostics().size(), 1100u);
+  EXPECT_EQ(d->FindInstance(1)->GetParameter(0).GetAggregate()->GetMemberCount(), 50000);
 }
 }  // namespace

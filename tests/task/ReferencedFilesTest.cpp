@@ -25,7 +25,8 @@ class ThroughHost : public ::testing::Test {
     KOVComponentRegistry::Instance().Register(
         "Input_stp", [] { return static_cast<KOVIExchangeInputDocument*>(new KOVStepInputDocument()); }, {"stp", "step"});
     KOVStepTools::InitFlags(0);
-    std::string tmpl = (fs::temp_directory_path() / "ravelin-task-XXXXXX").string();
+    // A directory name with ".stp" in it: only a file's own extension may change when a packed copy is looked for.
+    std::string tmpl = (fs::temp_directory_path() / "ravelin-task.stp-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     _dir = tmpl;
     for (const char* f : {"ext-assembly.stp", "ext-part.stp", "ext-cycle-a.stp", "ext-cycle-b.stp",
@@ -39,6 +40,7 @@ class ThroughHost : public ::testing::Test {
     ASSERT_EQ(gzwrite(gz, text.str().data(), static_cast<unsigned>(text.str().size())), static_cast<int>(text.str().size()));
     gzclose(gz);
     std::ofstream(_dir / "model.qelt") << "not read here\n";
+    std::ofstream(_dir / "broken-ref.stp") << "ISO-10303-21;\nHEADER;\nENDSEC;\n";
   }
   void TearDown() override { fs::remove_all(_dir); }
 
@@ -69,6 +71,7 @@ TEST_F(ThroughHost, ReferencedFilesByKind) {
       {"P_PACKED#401", S_OK, In("packed.stpZ"), In("packed.stpZ")},   // only the compressed file exists
       {"P_MISSING#501", E_FAIL, "", ""},
       {"P_NATIVE#601", E_FAIL, In("model.qelt"), ""},  // served by a host component this build lacks
+      {"P_BROKEN#701", E_FAIL, In("broken-ref.stp"), ""},  // a referenced file that does not open is not kept
   };
   for (const Case& c : cases) {
     const KOVHostRecord::Product* p = r.Find(c.product);

@@ -1,0 +1,42 @@
+// DXSdaiArenaMemory: makes the reserved memory of a growing arena resident in steps, and hands back its unused tail.
+#pragma once
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "DXSdaiInternal.h"
+
+// Filling fresh memory costs a page fault per 4 KiB. An arena filled front to back asks the kernel for the
+// next 256 KiB of its reserved capacity in one call instead (64 faults saved), never beyond the capacity;
+// once filled, the pages past its size that were made resident for nothing are handed back.
+class DXSDAI_INTERNAL DXSdaiArenaMemory {
+ public:
+  static constexpr std::uintptr_t kStep = 256 << 10;
+  static constexpr std::uintptr_t kPage = 4096;
+
+  // `ready`: bytes from the arena's start known resident; kept by the caller between calls.
+  template <class T>
+  static void PrefaultAhead(const std::vector<T>& v, std::uintptr_t& ready) {
+    const auto base = reinterpret_cast<std::uintptr_t>(v.data());
+    const std::uintptr_t used = v.size() * sizeof(T);
+    if (!base || used + kStep / 2 < ready) return;
+    const std::uintptr_t from = AlignUp(base + std::max(used, ready));
+    const std::uintptr_t to = std::min(AlignDown(base + v.capacity() * sizeof(T)), from + kStep);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    ready = std::max(to > base ? to - base : 0, used + kStep);
+  }
+
+  template <class T>
+  static void ReleaseTail(const std::vector<T>& v) {
+    const auto base = reinterpret_cast<std::uintptr_t>(v.data());
+    const std::uintptr_t from = AlignUp(base + v.size() * sizeof(T));
+    const std::uintptr_t to = AlignDown(base + v.capacity() * sizeof(T));
+    if (base && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  }
+
+ private:
+  static std::uintptr_t AlignUp(std::uintptr_t a) { return (a + kPage - 1) & ~(kPage - 1); }
+  static std::uintptr_t AlignDown(std::uintptr_t a) { return a & ~(kPage - 1); }
+};
