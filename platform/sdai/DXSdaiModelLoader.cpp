@@ -3,12 +3,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <atomic>
 #include <thread>
 #include <unordered_map>
 
 #include "DXSdaiChunkSplitter.h"
-#include "DXSdaiSession.h"
 #include "DXSdaiHeaderParser.h"
 #include "DXSdaiInstanceParser.h"
 #include "DXSdaiLineTable.h"
@@ -16,6 +14,7 @@
 #include "DXSdaiParallel.h"
 #include "DXSdaiReferenceResolver.h"
 #include "DXSdaiSchemaDictionary.h"
+#include "DXSdaiSession.h"
 #include "KOVTrace.h"
 
 namespace {
