@@ -1,6 +1,5 @@
 // The stand-in host's static registration objects.
 #include "KOVComponentRegistry.h"
-#include "KOVHostMessageTexts.h"
 #include "KOVHostOutputDocument.h"
 #include "KOVQivStepSettingCtrl.h"
 
@@ -18,5 +17,4 @@ KOVComponentRegistration kMechanism("PLMZ5_Mechanism", [] {
 KOVComponentRegistration kSettings("KOVQivStepSettingCtrl", [] {
   return static_cast<KOVIQivStepSettingAtt*>(new KOVQivStepSettingCtrl());
 });
-const bool kTexts = (KOVHostMessageTexts::Register(), true);
 }  // namespace

@@ -11,6 +11,7 @@
 #include "KOVExchangeErr.h"
 #include "KOVHostProgressController.h"
 #include "KOVHostLogFile.h"
+#include "KOVHostMessageTexts.h"
 #include "KOVDisplayAdvController.h"
 #include "KOVLogFileFactory.h"
 #include "KOVStepOptionsFromVURN.h"
@@ -116,6 +117,7 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   }
 
   if (!request.tracePath.empty()) GetStepTrace()->SetFile(request.tracePath);
+  KOVHostMessageTexts::Register();
   KOVResetExchangeErr();
   KOVHostRecord::SetLast(nullptr);
 

@@ -45,9 +45,12 @@ json Document(const KOVHostRecord::Document& d) {
     o["validation_properties"][k] = std::move(a);
   }
   json reps = json::array();
-  for (const auto& r : d.representations)
+  for (const auto& r : d.representations) {
     reps.push_back({{"name", r.name}, {"result", KOVHostJsonWriter::ResultName(r.result)}, {"present", r.present}});
+    if (!r.elements.empty()) reps.back()["elements"] = json::parse(KOVHostShapeWalk::ToJsonText(r.elements));
+  }
   o["representations"] = std::move(reps);
+  o["roots"] = d.roots;
   return o;
 }
 

@@ -11,6 +11,7 @@
 #include "KOVIExchangePLMProperties.h"
 #include "KOVIExchangeProductRepresentation.h"
 #include "KOVIExchangeRepresentation.h"
+#include "KOVIExchangeBoundaryRepresentation.h"
 #include "KOVIExchangeUserProperties.h"
 #include "KOVIExchangeValidationProperties.h"
 
@@ -134,6 +135,7 @@ HRESULT KOVHostOutputDocument::Convert(const KOVIExchangeInputDocument_var& inpu
   _record->options = _options;
   _path.clear();
   WalkDocument(input.get(), _record->document, true);
+  _record->roots = _record->document.roots;
   // Sub-documents are closed before the top document, last opened first.
   for (auto it = _subDocuments.rbegin(); it != _subDocuments.rend(); ++it) (*it)->Close();
   _subDocuments.clear();
@@ -169,7 +171,9 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
   for (const std::string& name : RepresentationNames()) {
     KOVIExchangeRepresentation_var rep;
     HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
-    out.representations.push_back({name, hr, static_cast<bool>(rep)});
+    out.representations.push_back({name, hr, static_cast<bool>(rep), {}});
+    if (KOVIExchangeBoundaryRepresentation_var brep = rep)
+      out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get());
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;
@@ -177,7 +181,7 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
     if (FAILED(structure->GetRootProducts(roots))) continue;
     for (const auto& root : roots) {
       std::string key = WalkProduct(root);
-      if (!key.empty()) _record->roots.push_back(key);
+      if (!key.empty()) out.roots.push_back(key);
     }
   }
 }
@@ -282,7 +286,11 @@ std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& pr
     again.document = std::make_unique<KOVHostRecord::Document>();
     KOVHostRecord::Document* doc = again.document.get();
     _subDocuments.push_back(document);
-    WalkDocument(document.get(), *doc, false);
+    // A referenced file has a product structure of its own; a part of this file repeats this file's.
+    const bool referenced = again.filePath && !again.filePath->empty();
+    _path.push_back(key);
+    WalkDocument(document.get(), *doc, referenced);
+    _path.pop_back();
   }
   return key;
 }

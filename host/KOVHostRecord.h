@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KOVHostShapeWalk.h"
 #include "KOVTypes.h"
 
 class KOVHostRecord {
@@ -23,6 +24,7 @@ class KOVHostRecord {
     std::string name;
     HRESULT result = S_FALSE;
     bool present = false;
+    std::vector<KOVHostShapeWalk::Element> elements;  // of a boundary representation
   };
 
   // Header and PDM information, orientation and validation properties of one input document.
@@ -32,6 +34,7 @@ class KOVHostRecord {
     std::optional<int> orientation;
     std::map<std::string, std::vector<double>> validationProperties;  // property code -> values, only for S_OK answers
     std::vector<Representation> representations;
+    std::vector<std::string> roots;  // keys of its root products, for a document with a product structure
   };
 
   struct Instance {
@@ -72,7 +75,7 @@ class KOVHostRecord {
   std::string outputDocument;  // the component name of the output document that converted it
   std::vector<std::pair<std::string, std::string>> options;  // conversion options, in the order handed over
   Document document;                                         // the top input document
-  std::vector<std::string> roots;                            // keys of the root products, in order
+  std::vector<std::string> roots;                            // keys of the top document's root products, in order
   std::map<std::string, Product> products;                   // by key
   std::vector<Message> messages;
   std::vector<std::string> walkErrors;  // what the walk could not read, for the user

@@ -2,6 +2,7 @@
 #include "KOVHostSummary.h"
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -59,6 +60,14 @@ class TreePrinter {
       if (child) Children(inst.product, indent + (last ? "   " : "|  "));
       if (_truncated) break;
     }
+    // A referenced file's own structure hangs under the product that references it.
+    if (p->document)
+      for (const std::string& root : p->document->roots) {
+        const KOVHostRecord::Product* r = _r.Find(root);
+        if (!Line(indent + "=> " + (r ? Label(*r) : root) + "  (" + p->document->path + ")")) break;
+        if (r) Children(root, indent + "   ");
+        if (_truncated) break;
+      }
     _path.erase(key);
   }
 
@@ -93,14 +102,23 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   if (tree.Truncated()) out << "  ... (tree cut at " << maxTreeLines << " lines; the JSON record has everything)\n";
 
   size_t reps = 0;
+  std::map<std::string, int> elementKinds;
   auto countReps = [&](const KOVHostRecord::Document& d) {
-    for (const auto& rep : d.representations) reps += rep.present ? 1 : 0;
+    for (const auto& rep : d.representations) {
+      reps += rep.present ? 1 : 0;
+      for (const auto& [kind, n] : KOVHostShapeWalk::Count(rep.elements)) elementKinds[kind] += n;
+    }
   };
   countReps(r.document);
   for (const auto& [k, p] : r.products)
     if (p.document) countReps(*p.document);
   out << "Received: " << r.ProductCount() << " products, " << r.InstanceCount() << " instances, " << r.DocumentCount()
       << " part documents, " << reps << " representations, " << r.options.size() << " conversion options\n";
+  if (!elementKinds.empty()) {
+    out << "Elements:";
+    for (const auto& [kind, n] : elementKinds) out << " " << n << " " << kind;
+    out << "\n";
+  }
 
   out << "Validation: ";
   switch (r.gvpStatus) {

@@ -44,10 +44,11 @@ int main(int argc, char** argv) {
   app.add_option("--report", reportPath, "write the conversion report");
   app.add_option("--log", request.logPath, "write the conversion log");
   app.add_option("--trace", request.tracePath, "write the STEP trace");
-  app.add_option("--option", options, "NAME=VALUE handed to the input document's options (repeatable)");
+  app.add_option("--option", options, "NAME=VALUE handed to the input document's options (repeatable)")
+      ->allow_extra_args(false);
   std::string switchHelp = "SWITCH=VALUE sets a STEP import switch (repeatable); switches:";
   for (const auto& s : KOVHostImport::SwitchNames()) switchHelp += " " + s;
-  app.add_option("--set", switches, switchHelp);
+  app.add_option("--set", switches, switchHelp)->allow_extra_args(false);
   CLI11_PARSE(app, argc, argv);
 
   for (const auto& text : options) {

@@ -1,5 +1,6 @@
 // KOVStepInputDocument: the input document "Input_stp" of one Part 21 file, or of one product of it.
 #pragma once
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -12,10 +13,14 @@
 class DXSdaiAppInstance;
 class KOVStepSdaiLink;
 class KOVStepSdaiPVN;
+class KOVDXTvp;
+class KOVStepDocumentInformation;
 
 class KOVStepInputDocument : public KOVIExchangeInputDocument, public KOVIInputFilterServices {
-  KOV_IMPLEMENTS(KOVStepInputDocument, KOVIExchangeInputDocument, KOVIInputFilterServices)
  public:
+  // Its own interfaces, then those of its header and PDM information.
+  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
+  KOVBaseUnknown* GetImpl(int = 1) override { return this; }
   using GroupMap = std::unordered_map<int, KOVBaseUnknown_var>;
 
   KOVStepInputDocument();
@@ -65,6 +70,8 @@ class KOVStepInputDocument : public KOVIExchangeInputDocument, public KOVIInputF
  private:
   HRESULT OverloadDocumentPath();
   HRESULT OpenFromPath(const KOVUnicodeString& path);
+  void CheckTessellatedProperties();
+  bool ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeString& name);
   bool OwnsFile() const { return _Mode == 0 || _Mode == -2 || _FromOtherFormat; }
   void DeleteLink(KOVStepSdaiLink*& link);
 
@@ -96,4 +103,5 @@ class KOVStepInputDocument : public KOVIExchangeInputDocument, public KOVIInputF
   int _OptionsCreated = 0;
   GroupMap _FakeGeomSetMapping;
   KOVIResolvedInputFilter_var _ResolvedFilter;
+  std::unique_ptr<KOVStepDocumentInformation> _Information;
 };

@@ -6,10 +6,7 @@
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeInputDocument;
-class KOVIExchangeLogError;
 class KOVStepOptions;
-struct KOVStepToZ5Run;
 
 class KOVStepToZ5 : public KOVIExchangeProgressTask {
   KOV_IMPLEMENTS(KOVStepToZ5, KOVIExchangeProgressTask)
@@ -44,7 +41,9 @@ class KOVStepToZ5 : public KOVIExchangeProgressTask {
   ~KOVStepToZ5() override;
 
  private:
-  HRESULT Run(KOVStepToZ5Run& run);
+  // What one run holds.
+  struct RunState;
+  HRESULT Run(RunState& run);
   void AppendOption(const char* name, const KOVUnicodeString& value);
   void AppendConversionOptions(int productTo3DPart, KOVStepOptions* options);
   void AppendHealingOptions();

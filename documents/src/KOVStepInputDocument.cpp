@@ -3,13 +3,23 @@
 
 #include <unordered_set>
 
+#include "DXSdaiAggrInstance.h"
+#include "DXSdaiAppInstance.h"
+#include "DXSdaiModel.h"
 #include "KOVDXAnnotationSetVP.h"
+#include "KOVDXTvp.h"
+#include "KOVMsgCatalog.h"
+#include "KOVStepImpGVP.h"
+#include "KOVStepImportServices.h"
+#include "KOVStpAsmNode.h"
 #include "KOVDXStats.h"
 #include "KOVPath.h"
 #include "KOVReport.h"
 #include "KOVStepImpUDA.h"
 #include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
+#include "KOVStepDocumentInformation.h"
+#include "KOVStepRepresentation.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStepSdaiPVN.h"
 #include "KOVStepTools.h"
@@ -186,9 +196,29 @@ HRESULT KOVStepInputDocument::ApplyFilter(const KOVIResolvedInputFilter_var& fil
   return S_OK;
 }
 
-HRESULT KOVStepInputDocument::GetRepresentation(const KOVUnicodeString&, KOVIExchangeRepresentation_var& representation) {
+HRESULT KOVStepInputDocument::QueryInterface(const KOVIID& iid, void** out) {
+  HRESULT hr = KOVQueryInterfaceOf<KOVStepInputDocument, KOVIExchangeInputDocument, KOVIInputFilterServices>(this, iid, out);
+  if (hr != E_NOINTERFACE) return hr;
+  if (!_Information) _Information = std::make_unique<KOVStepDocumentInformation>(this);
+  return _Information->AnswerInterface(iid, out);
+}
+
+HRESULT KOVStepInputDocument::GetRepresentation(const KOVUnicodeString& name, KOVIExchangeRepresentation_var& representation) {
   representation = nullptr;
-  return E_FAIL;
+  const std::string& n = name.str();
+  if (n == "ProductStructureRepresentation") {
+    if (_NoProductStructure) return S_FALSE;
+    if (!_ProductStructureRep)
+      _ProductStructureRep.Attach(static_cast<KOVIExchangeRepresentation*>(new KOVStepRepresentation(_RootRank, _SdaiLink)));
+    representation = _ProductStructureRep;
+    return _ProductStructureRep ? S_OK : E_FAIL;
+  }
+  // The objects of these representations are not built yet: each answers as when its object cannot be made.
+  if (n == "BoundaryRepresentation" || n == "TessellatedRepresentation") return E_FAIL;
+  if (n == "3dTessellatedAnnotationRepresentation") return KOVStepTools::AreAnnotationsImported() ? E_FAIL : S_FALSE;
+  if (n == "3dSemanticAnnotationRepresentation") return KOVStepTools::AreSemanticAnnotationsImported() ? E_FAIL : S_FALSE;
+  if (n == "CompositesRepresentation") return E_FAIL;
+  return S_FALSE;
 }
 
 HRESULT KOVStepInputDocument::GetDocumentPATH(KOVUnicodeString& path) {
@@ -232,9 +262,105 @@ HRESULT KOVStepInputDocument::Close() {
   return S_OK;
 }
 
+// Reads the file's tessellated validation property of the product this document stands for. Answers false when
+// the file's validation structure is incomplete: the check then ends without report.
+bool KOVStepInputDocument::ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeString& name) {
+  DXSdaiModel* model = _SdaiLink->GetSdaiModel();
+  KOVStpAsmProd* product = _SdaiLink->GetProd(_RootRank);
+  KOVStpAsmNode* node = _SdaiLink->GetNode(_RootRank);
+  std::vector<DXSdaiAppInstance*> pdrs = KOVStepExtent(model, "PROPERTY_DEFINITION_REPRESENTATION");
+  if (pdrs.empty()) return false;
+  for (DXSdaiAppInstance* pdr : pdrs) {
+    DXSdaiAppInstance* property = pdr ? KOVStepAttrInstance(pdr, "DEFINITION") : nullptr;
+    if (!property) return false;
+    if (KOVStepAttrText(property, "NAME") != KOVUnicodeString("tessellated validation property")) continue;
+    DXSdaiAppInstance* shape = KOVStepAttrInstance(property, "DEFINITION");
+    if (!shape) return false;
+    if (!shape->IsKindOf("PRODUCT_DEFINITION_SHAPE")) continue;
+    DXSdaiAppInstance* definition = KOVStepAttrInstance(shape, "DEFINITION");
+    if (!definition) return false;
+    if (product && product->productDefinition == definition)
+      name = product->name;
+    else if (node && node->NAUO == definition)
+      name = node->name;
+    else
+      continue;
+    DXSdaiAppInstance* representation = KOVStepAttrInstance(pdr, "USED_REPRESENTATION");
+    DXSdaiAggrInstance* items = representation ? KOVStepAttrAggregate(representation, "ITEMS") : nullptr;
+    if (!items) return false;
+    int corner = 1;
+    double corners[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 1; i <= items->GetMemberCount(); ++i) {
+      DXSdaiAppInstance* item = items->GetInstanceMember(i);
+      if (!item) return false;
+      KOVUnicodeString itemName = KOVStepAttrText(item, "NAME");
+      if (item->IsKindOf("CARTESIAN_POINT")) {
+        double angle = 1.0, length = 1.0;
+        if (DXSdaiAppInstance* context = KOVStepAttrInstance(representation, "CONTEXT_OF_ITEMS"))
+          KOVStepGetUnitOfContext(context, angle, length);
+        double point[3] = {0, 0, 0};
+        KOVStepAttrReals3(item, "COORDINATES", point);
+        for (double& c : point) c *= length;
+        if (itemName == KOVUnicodeString("tessellated surface centre point") || itemName == KOVUnicodeString("centre point")) {
+          read.SetCentroid(point);
+        } else if (itemName == KOVUnicodeString("tessellated curve centre point")) {
+          read.SetWireCentroid(point);
+        } else if (itemName == KOVUnicodeString("bounding box corner point") && corner <= 2) {
+          std::copy(point, point + 3, corners + 3 * (corner - 1));
+          if (corner == 2) read.SetBBox(corners, 1);
+          ++corner;
+        }
+      } else if (item->IsKindOf("INTEGER_REPRESENTATION_ITEM")) {
+        DXSdaiPrimitiveH value = item->GetAttribute("THE_VALUE").CrossPrimitive();
+        int count = 0;
+        double real = 0.0;
+        if (KOVStepTools::IsAP242Requested()) {
+          if (value.GetReal(real)) count = static_cast<int>(real);
+        } else {
+          value.GetInteger(count);
+        }
+        if (itemName == KOVUnicodeString("number of facets")) read.SetNbFacets(count);
+        if (itemName == KOVUnicodeString("number of segments")) read.SetNbSegments(count);
+      } else if (item->IsKindOf("MEASURE_REPRESENTATION_ITEM")) {
+        DXSdaiSelectH measure;
+        double value = 0.0;
+        if (item->GetAttribute("VALUE_COMPONENT").GetSelect(measure) && measure.GetReal(value)) {
+          if (measure.GetTypeName() == "AREA_MEASURE") read.SetArea(value);
+          if (measure.GetTypeName() == "LENGTH_MEASURE") read.SetLength(value);
+        }
+      }
+    }
+  }
+  return true;
+}
+
+void KOVStepInputDocument::CheckTessellatedProperties() {
+  KOVDXTvp computed = KOVDXTvp::GetLastTessellatedProperties();
+  if (computed.GetNbFacets() == 0 && computed.GetNbSegments() == 0) return;
+  KOVDXTvp read;
+  KOVUnicodeString name;
+  if (_SdaiLink) {
+    if (_RootRank == -1) {
+      if (KOVStepImpGVP* gvp = _SdaiLink->StepImpGVP()) gvp->GetTVP(0, read);
+    } else if (_SdaiLink->GetSdaiModel() && !ReadTessellatedProperties(read, name)) {
+      return;
+    }
+  }
+  KOVReport* report = StaticReport();
+  report->PutCharMsg("\n======================================================");
+  report->PutCharMsg(name.IsNull() ? KOVUnicodeString(MyMsgCatalog("KOVStepMsg", "KOVStepMsg.Exp.TVPofPart")) : name);
+  report->PutMsgTessellatedProperties(1, computed.GetNbFacets(), computed.GetNbSegments(), computed.CentroidOrNull(),
+                                      computed.WireCentroidOrNull(), computed.GetArea(), computed.GetLength(),
+                                      computed.BBoxOrNull());
+  report->PutMsgTessellatedProperties(0, read.GetNbFacets(), read.GetNbSegments(), read.CentroidOrNull(),
+                                      read.WireCentroidOrNull(), read.GetArea(), read.GetLength(), read.BBoxOrNull());
+  KOVDXTvp::Compare(computed, read, name);
+}
+
 KOVStepInputDocument::~KOVStepInputDocument() {
   Close();
   if (OwnsFile() && _SdaiLink && KOVStepTools::IsImportGVP()) _SdaiLink->ComputeAndCheckAvp();
+  if (_TessellatedRep && KOVStepTools::IsImportGVP() && StaticReport()) CheckTessellatedProperties();
   // A document in mode -1 deletes the link it published only while it is still published.
   KOVStepSdaiLink* published = (_Mode == -1 && _SdaiDocumentPDM && _SdaiDocumentPDM == _SdaiLink) ? _SdaiLink : nullptr;
   if (OwnsFile() && _SdaiLink) DeleteLink(_SdaiLink);

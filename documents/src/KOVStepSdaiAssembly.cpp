@@ -1,5 +1,6 @@
 // The product-structure builder: products, occurrences with placements, shape representations, roots and cycles.
 #include "KOVStepSdaiAssembly.h"
+#include "KOVStepReadReferences.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -360,6 +361,7 @@ int KOVStepSdaiAssembly::GetPartAttributes(KOVUnicodeString& id, KOVUnicodeStrin
 }
 
 int KOVStepSdaiAssembly::FindReferencedDocument(DXSdaiAppInstance* item, DXSdaiAppInstance*& document) {
+  KOVStepReadReferences::InitDocumentReferenceMapping(*this, model);
   if (!referencedDocumentsBuilt || !item) return 0;
   auto it = referencedDocuments.find(item->GetLabel());
   if (it == referencedDocuments.end()) return 0;
@@ -368,6 +370,7 @@ int KOVStepSdaiAssembly::FindReferencedDocument(DXSdaiAppInstance* item, DXSdaiA
 }
 
 int KOVStepSdaiAssembly::FindEquivalentDocument(DXSdaiAppInstance* document, DXSdaiAppInstance*& relatedProduct) {
+  KOVStepReadReferences::InitDocumentEquivalenceMapping(*this, model);
   if (!equivalentDocumentsBuilt || !document) return 0;
   auto it = equivalentDocuments.find(document->GetLabel());
   if (it == equivalentDocuments.end()) return 0;
@@ -483,6 +486,7 @@ void KOVStepSdaiAssembly::InitRelatedRepresentationMap() {
 void KOVStepSdaiAssembly::InitExternalDocumentMap() {
   if (externalDocumentsBuilt) return;
   externalDocumentsBuilt = true;
+  KOVStepReadReferences::InitExternalIdMapping(*this, model);
   std::vector<DXSdaiAppInstance*> pdrs = KOVStepExtent(model, "PROPERTY_DEFINITION_REPRESENTATION");
   if (pdrs.empty()) return;
   hasExternalDocuments = true;

@@ -22,6 +22,7 @@
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
 #include "KOVLogFileFactory.h"
+#include "KOVPath.h"
 
 namespace {
 
@@ -56,13 +57,6 @@ auto Timed(int id, F fn) {
   return result;
 }
 
-// The file-name part of a path (after the last separator).
-KOVUnicodeString FileNamePart(const KOVUnicodeString& path) {
-  const std::string& s = path.str();
-  size_t cut = s.find_last_of("/\\");
-  return KOVUnicodeString(cut == std::string::npos ? s : s.substr(cut + 1));
-}
-
 KOVUnicodeString ExtensionOf(const KOVUnicodeString& path) {
   const std::string& s = path.str();
   size_t dot = s.rfind('.');
@@ -72,7 +66,7 @@ KOVUnicodeString ExtensionOf(const KOVUnicodeString& path) {
 }  // namespace
 
 // What one run holds; closing the output document and the log happens on every way out.
-struct KOVStepToZ5Run {
+struct KOVStepToZ5::RunState {
   KOVIExchangeInputDocument_var input;
   KOVIExchangeOutputDocument_var output;
   bool made = false;
@@ -95,7 +89,7 @@ struct KOVStepToZ5Run {
   void AddLog(const char* line) {
     if (log) log->AddLine(KOVUnicodeString(line), 4, 2);
   }
-  ~KOVStepToZ5Run() {
+  ~RunState() {
     // A platform error thrown by a close is not ours to pass on from a destructor.
     try {
       CloseOutput();
@@ -154,7 +148,7 @@ HRESULT KOVStepToZ5::PerformDXTask() {
   KOVTrace* trace = GetStepTrace();
   trace->TraPut(3, "Lecture d'un fichier STEP par VURN\n");
   trace->TraPut(3, "----------------------------------\n");
-  KOVStepToZ5Run run;
+  RunState run;
   try {
     HRESULT hr = Run(run);
     if (FAILED(hr)) _Status = 1;
@@ -167,7 +161,7 @@ HRESULT KOVStepToZ5::PerformDXTask() {
   }
 }
 
-HRESULT KOVStepToZ5::Run(KOVStepToZ5Run& run) {
+HRESULT KOVStepToZ5::Run(RunState& run) {
   // Input document.
   const char* inputName = Defined("KOVDXStepParserLight") ? "STEPInputDocLight" : (_XMLMode ? "stpimpxml" : "Input_stp");
   HRESULT hr = KOVInstantiateComponent(inputName, KOVIExchangeInputDocument::ClassIID(), run.input.Out());
@@ -218,8 +212,9 @@ HRESULT KOVStepToZ5::Run(KOVStepToZ5Run& run) {
   if (options) {
     const std::string& p = _Path.str();
     size_t dot = p.rfind('.');
-    KOVUnicodeString stem(dot == std::string::npos ? p : p.substr(0, dot));
-    options->SetPrefixForDgc(FileNamePart(stem).ConvertToLatin1().c_str());
+    KOVUnicodeString directory, name;
+    KOVSplitPath(KOVUnicodeString(dot == std::string::npos ? p : p.substr(0, dot)), directory, name);
+    options->SetPrefixForDgc(name.ConvertToLatin1().c_str());
   }
 
   // Output document.

@@ -3,6 +3,9 @@
 #include "KOVStepInputDocument.h"
 
 namespace {
-const KOVComponentRegistration InputStp("Input_stp", [] { return static_cast<KOVIExchangeInputDocument*>(new KOVStepInputDocument()); },
-                                        {"stp", "step"});
+
+KOVBaseUnknown* CreateInputStp() { return static_cast<KOVIExchangeInputDocument*>(new KOVStepInputDocument()); }
+
+const KOVComponentRegistration InputStp("Input_stp", CreateInputStp, {"stp", "step"});
+
 }  // namespace

@@ -72,6 +72,7 @@ TEST_F(DocumentTest, FilesThatCannotBeUsedAnswerOne) {
       {"bad_schema.stp", "KOVStepMsg.Imp.WrongHeader", false},
       {"direct_geometry.stp", "KOVStepMsg.Imp.Persistence_InvalidFile", true},
       {"no_such_file.stp", nullptr, false},
+      {"no_data.stp", nullptr, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
@@ -83,6 +84,10 @@ TEST_F(DocumentTest, FilesThatCannotBeUsedAnswerOne) {
     EXPECT_EQ(hr, S_FALSE);
     if (row.key) {
       EXPECT_EQ(CountKey(row.key), 1);
+    } else {
+      // A file that was not read builds nothing.
+      ASSERT_NE(LinkOf(document), nullptr);
+      EXPECT_EQ(LinkOf(document)->GetProdSize(), -1);
     }
   }
 }
@@ -111,7 +116,8 @@ TEST_F(DocumentTest, PurePartHandshakeSharesOneLinkInEitherDestructionOrder) {
     EXPECT_EQ(KOVStepInputDocument::_SdaiDocumentPDM, link);
     EXPECT_EQ(Impl(first)->GetMode(), -1);
 
-    auto second = Open(Fixture("part_single.stp"), hr, {{"PurePartWanted", "TRUE"}});
+    // The same file under another spelling of its path.
+    auto second = Open(Fixture("../documents/./part_single.stp"), hr, {{"PurePartWanted", "TRUE"}});
     ASSERT_EQ(hr, S_OK);
     EXPECT_EQ(LinkOf(second), nullptr);
     EXPECT_EQ(Impl(second)->GetRootRank(), 0);
@@ -294,4 +300,35 @@ TEST_F(DocumentTest, CompressedFilesAreUnpackedIntoATemporaryDirectory) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(unpacked).parent_path()));
   }
   std::filesystem::remove_all(directory);
+}
+
+TEST_F(DocumentTest, DocumentsOpenedForAnotherFormatOwnTheirLink) {
+  KOVIExchangeInputDocument_var document;
+  ASSERT_EQ(KOVInstantiateComponent("Input_stp", IID_KOVIExchangeInputDocument, document.Out()), S_OK);
+  EXPECT_EQ(Impl(document)->InitializeFromOtherFormat(Fixture("part_single.stp"), 1), S_OK);
+  EXPECT_EQ(Impl(document)->GetMode(), 2);
+  ASSERT_NE(LinkOf(document), nullptr);
+  document = nullptr;
+  EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), nullptr);
+}
+
+TEST_F(DocumentTest, RepresentationsFromAReferencedFileUseASecondLink) {
+  HRESULT hr;
+  auto owner = Open(Fixture("asm_basic.stp"), hr);
+  ASSERT_EQ(hr, S_OK);
+  KOVStepSdaiLink* link = LinkOf(owner);
+  {
+    KOVIExchangeInputDocument_var referenced;
+    ASSERT_EQ(KOVInstantiateComponent("Input_stp", IID_KOVIExchangeInputDocument, referenced.Out()), S_OK);
+    Impl(referenced)->Initialize(Fixture("part_single.stp"), link, 1);
+    EXPECT_EQ(Impl(referenced)->GetSdaiLink(), link);
+    KOVStepSdaiLink* second = Impl(referenced)->GetSdaiLinkRep();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, link);
+    EXPECT_EQ(second->GetProd(0)->name.str(), "Bracket");
+    EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), second);
+  }
+  // The second link went with its document; the borrowed one stays.
+  EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), nullptr);
+  EXPECT_EQ(LinkOf(owner)->GetProdSize(), 3);
 }

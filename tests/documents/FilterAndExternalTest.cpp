@@ -4,6 +4,7 @@
 #include "KOVDXStats.h"
 #include "KOVIInputFilterServices.h"
 #include "KOVStepSdaiAssembly.h"
+#include "KOVStepSdaiPVN.h"
 
 namespace {
 
@@ -110,4 +111,40 @@ TEST_F(DocumentTest, StructureLinesGoToTheReportWhenStatisticsRun) {
     if (line.call == "PutCharMsg") lines.push_back(line.text);
   KOVDXStats::DeleteCurrent();
   EXPECT_EQ(lines, (std::vector<std::string>{"", "Structure Produit :", "Nombre de produits: 3 - Nombre de noeuds:3"}));
+}
+
+TEST_F(DocumentTest, ExternalFileKindsFollowTheLastExtension) {
+  KOVStepSdaiLink link;
+  struct Row {
+    const char* path;
+    int kind;
+  } rows[] = {{"blade.KOVPart", 2}, {"a.stp", 1},  {"a.STEP", 1},     {"x.zfr", 3},
+              {"x.vantl", 4},       {"stp", 1},    {"noext", -1},     {"a.stp.txt", -1}};
+  for (const Row& row : rows) {
+    KOVStpAsmProd product;
+    product.isExternal = 1;
+    KOVUnicodeString path(row.path);
+    int kind = 0;
+    EXPECT_EQ(link.GetExternalRep(&product, path, kind), 1) << row.path;
+    EXPECT_EQ(kind, row.kind) << row.path;
+    EXPECT_EQ(path.str(), row.path);
+  }
+  KOVStpAsmProd internal;
+  KOVUnicodeString untouched("keep");
+  int kind = 7;
+  EXPECT_EQ(link.GetExternalRep(&internal, untouched, kind), 0);
+  EXPECT_EQ(kind, 7);
+  EXPECT_EQ(link.GetExternalRep(nullptr, untouched, kind), 0);
+}
+
+TEST_F(DocumentTest, AnnotationReaderThatReadsNothingIsDeleted) {
+  HRESULT hr;
+  auto document = Open(Fixture("part_single.stp"), hr);
+  ASSERT_EQ(hr, S_OK);
+  KOVStepSdaiPVN* given = new KOVStepSdaiPVN();
+  EXPECT_EQ(LinkOf(document)->FindAnnotations(0, given), 0);
+  EXPECT_EQ(given, nullptr);
+  KOVStepSdaiPVN* none = nullptr;
+  EXPECT_EQ(LinkOf(document)->FindAnnotations(0, none), 0);
+  EXPECT_EQ(none, nullptr);
 }

@@ -122,6 +122,18 @@ TEST_F(DocumentTest, PlacementWithoutLocationIsTracedAsAnError) {
   EXPECT_NE(TraceText().find("<E> KOVStepSdaiAssembly: axis placement without location"), std::string::npos);
 }
 
+TEST_F(DocumentTest, AnOccurrenceWithoutItsRelationshipMakesTheFileAPart) {
+  HRESULT hr;
+  auto document = Open(Fixture("asm_dangling.stp"), hr);
+  ASSERT_EQ(hr, S_OK);
+  KOVStepSdaiLink* link = LinkOf(document);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(CountKey("KOVStepMsg.Imp.AssemblyAsPart"), 1);
+  EXPECT_EQ(link->IsAnAssembly(), 0);
+  EXPECT_EQ(link->GetProdSize(), 3);
+  for (int i = 0; i < link->GetNodeSize(); ++i) EXPECT_NE(link->GetNode(i)->transformation, nullptr);
+}
+
 TEST_F(DocumentTest, SingleRootFileIsOnePartWithoutOccurrences) {
   HRESULT hr;
   auto document = Open(Fixture("part_single.stp"), hr);
@@ -362,4 +374,35 @@ TEST(ProductRecordTest, RootNeedsAnUnusedAssemblyOrWholeFilePart) {
 TEST(ProductRecordTest, DecimalStrings) {
   EXPECT_EQ(ToDecimalString(0).str(), "0");
   EXPECT_EQ(ToDecimalString(4294967295u).str(), "4294967295");
+}
+
+TEST_F(DocumentTest, DegenerateChildPlacementsAreReportedAndKeepTheParentAxes) {
+  struct Row {
+    const char* file;
+    std::vector<std::vector<std::string>> reported;
+    int occurrence;
+    double rotation[9];
+  } rows[] = {
+      {"asm_singular.stp", {{"B"}, {"B"}}, 0, {0, -1, 0, 1, 0, 0, 0, 0, 1}},
+      {"mapped_singular.stp", {{"C"}, {"C"}}, 0, {0, -1, 0, 1, 0, 0, 0, 0, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    ResetProcessState();
+    HRESULT hr;
+    auto document = Open(Fixture(row.file), hr);
+    ASSERT_EQ(hr, S_OK);
+    KOVStepSdaiLink* link = LinkOf(document);
+    ASSERT_NE(link, nullptr);
+    std::vector<std::vector<std::string>> reported;
+    for (const auto& message : Messages())
+      if (message.key == "KOVStepMsg.Imp.MatrixInvalide") reported.push_back(message.parameters);
+    EXPECT_EQ(reported, row.reported);
+    KOVStpAsmNode* node = link->GetNode(row.occurrence);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->transformation, nullptr);
+    double r[9];
+    node->transformation->GetDataMatrix().GetCoef(r);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(r[i], row.rotation[i], 1e-9);
+  }
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "KOVComponentRegistry.h"
+#include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
 #include "KOVHostSummary.h"
 
@@ -41,10 +44,15 @@ std::string Quote(const std::string& s) {
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef RAVELIN_IMPORT_EXE
+    _exe = RAVELIN_IMPORT_EXE;
+#else
+    // Beside this test program in the build tree.
     char buf[PATH_MAX] = {};
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     ASSERT_GT(n, 0);
     _exe = fs::path(std::string(buf, static_cast<size_t>(n))).parent_path() / "ravelin-import";
+#endif
     ASSERT_TRUE(fs::exists(_exe)) << _exe;
     std::string tmpl = (fs::temp_directory_path() / "ravelin-host-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -113,9 +121,13 @@ TEST_F(Cli, EveryCorpusFileImportsWithoutACrash) {
     nlohmann::json record = nlohmann::json::parse(ReadAll(json));
     if (!LibraryReadsPart21()) continue;
     EXPECT_EQ(r.exitCode, 0) << entry.path() << "\n" << r.err;
-    EXPECT_GE(record["counts"]["products"].get<int>(), 1) << entry.path();
+    // The two CAx-IF files are one assembly (9 products, 5 of them parts, 13 placed instances); the other files
+    // are single parts, each opening its part document.
     const std::string dir = entry.path().parent_path().filename().string();
-    if (dir == "caxif") EXPECT_EQ(record["counts"]["instances"].get<int>(), 13) << entry.path();
+    const bool assembly = dir == "caxif";
+    EXPECT_EQ(record["counts"]["products"].get<int>(), assembly ? 9 : 1) << entry.path();
+    EXPECT_EQ(record["counts"]["instances"].get<int>(), assembly ? 13 : 0) << entry.path();
+    EXPECT_EQ(record["counts"]["documents"].get<int>(), assembly ? 5 : 1) << entry.path();
   }
   EXPECT_GT(files, 0);
 }
@@ -199,6 +211,92 @@ TEST(HostJson, KeysSortedOrderKeptUnansweredNullAndRealsRounded) {
   EXPECT_EQ(j["counts"]["instances"], 4);
   EXPECT_EQ(j["messages"][0]["severity"], "warning");
   EXPECT_EQ(KOVHostJsonWriter::ResultName(static_cast<HRESULT>(0x80001234u)), "0x80001234");
+}
+
+TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
+  const fs::path log = _dir / "run.log", report = _dir / "run.report", trace = _dir / "run.trace";
+  CliRun r = Import({sample, "--log", log.string(), "--report", report.string(), "--trace", trace.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(ReadAll(log).find("Conversion by the stand-in host: PLMZ5"), std::string::npos);
+  EXPECT_TRUE(fs::exists(report));
+  EXPECT_NE(ReadAll(trace).find("Lecture d'un fichier STEP par VURN"), std::string::npos);
+  // Without the options nothing is written beside the outputs asked for.
+  fs::remove(log);
+  fs::remove(report);
+  fs::remove(trace);
+  r = Import({sample, "--json", (_dir / "only.json").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(_dir)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"err", "only.json", "out"}));
+}
+
+TEST_F(Cli, OptionsAndSwitchesReachTheImport) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
+  const fs::path json = _dir / "r.json";
+  // Repeated options before the file name take one pair each.
+  CliRun r = Import({"--set", "PrdTo3DPart=1", "--set", "Annotations=0", sample, "--json", json.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(ReadAll(json));
+  EXPECT_EQ(j["task"]["output_document"], "PrdTo3DPart");
+  EXPECT_EQ(j["options"][0], (nlohmann::json{{"name", "ProductTo3DPart"}, {"value", "True"}}));
+  // In PDM mode a referenced file is handed over as a reference (S_FALSE) instead of being opened.
+  for (bool pdm : {false, true}) {
+    std::vector<std::string> args = {RAVELIN_FIXTURES "/task/ext-assembly.stp", "--json", json.string()};
+    if (pdm) args.insert(args.end(), {"--option", "STP_to_PDM_Mode=TRUE"});
+    r = Import(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    j = nlohmann::json::parse(ReadAll(json));
+    EXPECT_EQ(j["products"]["P_OK#201"]["document_result"], pdm ? "S_FALSE" : "S_OK");
+  }
+}
+
+TEST(HostImport, FileCheckKnowsPart21TextCompressedCopiesAndXml) {
+  std::string tmpl = (fs::temp_directory_path() / "ravelin-check-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {"plain.stp", "ISO-10303-21;\nHEADER;", ""},
+      {"bom.stp", "\xEF\xBB\xBF  \r\nISO-10303-21;", ""},
+      {"packed.stpZ", std::string("\x1f\x8b\x08\x00", 4), ""},
+      {"zipped.stpZ", std::string("PK\x03\x04", 4), ""},
+      {"model.stpx", "<?xml version=\"1.0\"?>", ""},
+      {"empty.stp", "", "not STEP"},
+      {"text.stp", "solid cube\nfacet normal", "not STEP"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+    EXPECT_EQ(KOVHostImport::CheckFile((dir / c.name).string()), c.verdict) << c.name;
+  }
+  EXPECT_EQ(KOVHostImport::CheckFile((dir / "absent.stp").string()), "missing");
+  EXPECT_EQ(KOVHostImport::CheckFile(dir.string()), "unreadable");
+  fs::remove_all(dir);
+}
+
+TEST_F(Cli, CompressedCopyOfTheSampleImportsLikeTheSample) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  const std::string text = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
+  const fs::path packed = _dir / "bracket.stpZ";
+  gzFile gz = gzopen(packed.c_str(), "wb");
+  ASSERT_NE(gz, nullptr);
+  ASSERT_EQ(gzwrite(gz, text.data(), static_cast<unsigned>(text.size())), static_cast<int>(text.size()));
+  gzclose(gz);
+  const fs::path json = _dir / "packed.json";
+  CliRun r = Import({packed.string(), "--json", json.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(ReadAll(json));
+  EXPECT_EQ(j["counts"]["products"], 4);
+  EXPECT_EQ(j["counts"]["instances"], 4);
+  EXPECT_EQ(j["products"]["BRACKET_ASM#21"]["file"]["original_path"], "bracket-assembly.stp");
 }
 
 }  // namespace

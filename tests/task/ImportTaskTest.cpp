@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KOVComponentRegistry.h"
+#include "KOVDXGvp.h"
 #include "KOVError.h"
 #include "KOVHostCreatedDocument.h"
 #include "KOVHostLogFile.h"
@@ -15,6 +16,7 @@
 #include "KOVIResolvedInputFilter.h"
 #include "KOVLogFileFactory.h"
 #include "KOVQivStepSettingCtrl.h"
+#include "KOVStepInputDocument.h"
 #include "KOVStepOptions.h"
 #include "KOVStepToZ5.h"
 #include "KOVStepTools.h"
@@ -134,6 +136,8 @@ class ImportTask : public ::testing::Test {
   }
   void TearDown() override {
     KOVSetLogFileFactory(nullptr);
+    KOVComponentRegistry::Instance().Register(
+        "Input_stp", [] { return static_cast<KOVIExchangeInputDocument*>(new KOVStepInputDocument()); }, {"stp", "step"});
     for (const char* v : kEnv) ::unsetenv(v);
     KOVStepToZ5::ReadLoadTimeValues();
     KOVStepTools::InitFlags(0);
@@ -372,15 +376,21 @@ TEST_F(ImportTask, YUpOrientationByLoadTimeValueAndDocumentCode) {
 }
 
 TEST_F(ImportTask, SuccessfulRunHandsOverOptionsAndKeepsTheCreatedDocument) {
+  KOVStepOptions* options = KOVStepOptions::CreateCurrentOptions(0);
+  options->SetGVPTolerance(0, 2.5);
   KOVVar<KOVStepToZ5> task;
-  EXPECT_EQ(task.get(), nullptr);
-  ASSERT_EQ(Run(task, "/data/bracket.stp"), S_OK);
+  ASSERT_EQ(Run(task, "/data/v1.2/bracket.stp"), S_OK);
+  EXPECT_EQ(options->GetPrefixForDgc(), "bracket");
+  double relative = 0, absolute = 0;
+  KOVDXGvp::GetTolerances(relative, absolute);
+  EXPECT_EQ(relative, 2.5);  // the option's value
+  EXPECT_EQ(absolute, 1.0);  // the preset the options did not overwrite
   EXPECT_EQ(task->GetStatus(), 0);
   EXPECT_EQ(task->GetGVPStatus(), -1);
   EXPECT_TRUE(task->GetCreatedDocument());
   EXPECT_EQ(OutputName(task), "PLMZ5");
   EXPECT_EQ(g_input.component, "Input_stp");
-  EXPECT_EQ(g_input.initPath, "/data/bracket.stp");
+  EXPECT_EQ(g_input.initPath, "/data/v1.2/bracket.stp");
   EXPECT_EQ(g_input.options, Pairs{"VURN_STP_CREATE_ASSEMBLY_FOR_MULTIROOT_ALONE=TRUE"});
   EXPECT_EQ(g_input.closes, 1);
   ASSERT_TRUE(_log);

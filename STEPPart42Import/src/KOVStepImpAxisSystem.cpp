@@ -1,0 +1,44 @@
+// KOVStepImpAxisSystem: the orthonormal frame of a placement as a matrix with the axes as columns.
+#include "KOVStepImpAxisSystem.h"
+
+#include "KOVStepImpCurveStyle.h"
+#include "KOVStepReadGeometry.h"
+
+KOVStepImpAxisSystem::KOVStepImpAxisSystem(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
+
+HRESULT KOVStepImpAxisSystem::QueryInterface(const KOVIID& iid, void** out) {
+  if (out && iid == KOVIExchangeCoordinateSystem::ClassIID()) {
+    *out = static_cast<KOVIExchangeCoordinateSystem*>(this);
+    AddRef();
+    return S_OK;
+  }
+  return KOVStepImpElement::QueryInterface(iid, out);
+}
+
+int KOVStepImpAxisSystem::GetCoordinateSystemData(double axes[9], double origin[3]) {
+  double angle = 1.0, length = 1.0;
+  GetConversionFactors(&angle, &length);
+  DXSdaiAppInstance* instance = GetSdaiInstance();
+  if (!instance) return 0;
+  double z[3] = {0.0, 0.0, 0.0}, x[3] = {0.0, 0.0, 0.0};
+  const int read = KOVStepReadAxis2Placement3D(instance, origin, z, x, angle, length);
+  const double y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
+  for (int row = 0; row < 3; ++row) {
+    axes[3 * row] = x[row];
+    axes[3 * row + 1] = y[row];
+    axes[3 * row + 2] = z[row];
+  }
+  return read;
+}
+
+HRESULT KOVStepImpAxisSystem::GetElemTypeValue(int& type) {
+  double width = 0.13;
+  KOVStepImpCurveStyle::Get(GetColourLookup(), type, width);
+  return S_OK;
+}
+
+HRESULT KOVStepImpAxisSystem::GetElemWidthValue(double& width) {
+  int type = 1;
+  KOVStepImpCurveStyle::Get(GetColourLookup(), type, width);
+  return S_OK;
+}

@@ -1,0 +1,269 @@
+// KOVStepImpElement: identity, name, type, colour, layer, visibility, groups and user attributes of an element.
+#include "KOVStepImpElement.h"
+
+#include <algorithm>
+
+#include "DXSdaiAggrInstance.h"
+#include "DXSdaiAppInstance.h"
+#include "DXSdaiModel.h"
+#include "KOVEnvironment.h"
+#include "KOVRawColl.h"
+#include "KOVStepColourImported.h"
+#include "KOVStepImpUDA.h"
+#include "KOVStepImpVisibilityMngr.h"
+#include "KOVStepImportLayer.h"
+#include "KOVStepSdaiLink.h"
+#include "KOVStepSdaiReaders.h"
+#include "KOVStepTools.h"
+#include "KOVTrace.h"
+
+int KOVStepImpElement::compteur = 0;
+int KOVStepImpElement::compteurmax = 0;
+int KOVStepImpElement::_IdPolyLoop = 10000000;
+DXSdaiModel* KOVStepImpElement::_my_model = nullptr;
+std::vector<DXSdaiAppInstance*> KOVStepImpElement::_TabElemCG;
+int KOVStepImpElement::_NbrElemCG = 0;
+int KOVStepImpElement::_MaxElemCG = 0;
+
+namespace {
+
+const bool kGenericNaming = KOVGetEnv("KOVDXSTEPGenericNaming") != nullptr;
+const bool kAnnotationGenericNaming = KOVGetEnv("KOVDXSTEPPVNGenericNaming") != nullptr;
+
+// Both lists hold instances of the naming model only: they are emptied whenever that model changes.
+std::vector<DXSdaiAppInstance*>& IdentifiedUsages() {
+  static std::vector<DXSdaiAppInstance*> usages;
+  return usages;
+}
+std::vector<DXSdaiAppInstance*>& IdentifierAttributes() {
+  static std::vector<DXSdaiAppInstance*> attributes;
+  return attributes;
+}
+
+bool NamesInstance(DXSdaiAppInstance* holder, DXSdaiAppInstance* instance) {
+  DXSdaiAggrInstance* items = holder->GetAttribute("IDENTIFIED_ITEM").GetAggregate();
+  if (!items) return holder->GetAttribute("IDENTIFIED_ITEM").GetInstance() == instance;
+  for (int k = 1; k <= items->GetMemberCount(); ++k)
+    if (items->GetInstanceMember(k) == instance) return true;
+  return false;
+}
+
+}  // namespace
+
+KOVStepImpElement::KOVStepImpElement(DXSdaiAppInstance* instance) : _instance(instance) {
+  compteurmax = std::max(compteurmax, ++compteur);
+}
+
+KOVStepImpElement::KOVStepImpElement() : _syntheticId(_IdPolyLoop++) {
+  compteurmax = std::max(compteurmax, ++compteur);
+}
+
+KOVStepImpElement::~KOVStepImpElement() { --compteur; }
+
+HRESULT KOVStepImpElement::QueryInterface(const KOVIID& iid, void** out) {
+  return KOVQueryInterfaceOf<KOVStepImpElement, KOVIExchangeIdProperty, KOVIExchangeProperty,
+                             KOVIExchangeGroupProperty, KOVIExchangePropertyOnGeometricalElement,
+                             KOVIExchangeUserProperties, KOVIExchangeExtendedGraphicProperty>(this, iid, out);
+}
+
+HRESULT KOVStepImpElement::GetElementUniqueId(KOVUnicodeString& id) {
+  const HRESULT result = KOVExchangeIdPropertyAdapter::GetElementUniqueId(id);
+  if (!_instance) return result;
+  if (kGenericNaming) {
+    std::vector<DXSdaiAppInstance*>& attributes = IdentifierAttributes();
+    if (attributes.empty() && _my_model) CreateListWithNameEntity(_my_model, "Z5_UUID_ATTRIBUTE", attributes);
+    for (DXSdaiAppInstance* holder : attributes) {
+      KOVUnicodeString identifier;
+      if (holder && NamesInstance(holder, _instance) && ReadAttrStringOfSdaiInstance(holder, "IDENTIFIER", identifier))
+        id = identifier;
+    }
+    return result;
+  }
+  if (kAnnotationGenericNaming) {
+    for (DXSdaiAppInstance* usage : IdentifiedUsages()) {
+      if (!usage) continue;
+      if (usage->GetAttribute("IDENTIFIED_ITEM").GetInstance() && usage->IsKindOf("GEOMETRIC_ITEM_SPECIFIC_USAGE"))
+        continue;
+      if (NamesInstance(usage, _instance))
+        id = KOVUnicodeString::FromNum(static_cast<int>(usage->GetId()), "%u");
+    }
+  }
+  return result;
+}
+
+int KOVStepImpElement::GetInstanceName(KOVUnicodeString& name) const {
+  if (!_instance) return 0;
+  KOVUnicodeString value;
+  if (!ReadAttrStringOfSdaiInstance(_instance, "NAME", value)) return 0;
+  name = value;
+  if (name.str() == " ") return 0;
+  return name.IsNull() ? 0 : 1;
+}
+
+HRESULT KOVStepImpElement::GetName(KOVUnicodeString& name) {
+  if (!_instance) return S_OK;
+  if (GetInstanceName(name)) return S_OK;
+  name = KOVUnicodeString(_instance->GetTypeName()) + " " + KOVUnicodeString(_instance->GetLabel());
+  return S_OK;
+}
+
+int KOVStepImpElement::Lookup(double* red, double* green, double* blue, double* alpha) {
+  int id = 0;
+  GetId(id);
+  int value = 0;
+  KOVStepSdaiLink* link = KOVStepSdaiLink::CurrentStepSdaiLink();
+  if (link && link->StepColourImported()) {
+    int visibility = 1;
+    value = link->StepColourImported()->GetPropertieImport(id, red, green, blue, alpha, &visibility);
+  }
+  if (_lookup == -1) _lookup = value;
+  return _lookup;
+}
+
+HRESULT KOVStepImpElement::GetColor(double& red, double& green, double& blue) {
+  red = green = blue = 1.0;
+  double alpha = 0.0;
+  return Lookup(&red, &green, &blue, &alpha) != 0 ? S_OK : S_FALSE;
+}
+
+HRESULT KOVStepImpElement::GetTransparency(double& transparency) {
+  double red = 1.0, green = 1.0, blue = 1.0;
+  transparency = 0.0;
+  const int frozen = Lookup(&red, &green, &blue, &transparency);
+  transparency = 1.0 - transparency;
+  return frozen != 0 ? S_OK : S_FALSE;
+}
+
+short KOVStepImpElement::IsShow() {
+  int id = 0;
+  GetId(id);
+  return KOVStepImpVisibilityMngr::IsVisible(id) ? 1 : 0;
+}
+
+HRESULT KOVStepImpElement::GetType(KOVUnicodeString& type) {
+  if (_instance) type += KOVUnicodeString(_instance->GetTypeName());
+  return S_OK;
+}
+
+HRESULT KOVStepImpElement::GetType(short&) { return E_NOINTERFACE; }
+
+KOVUnicodeString KOVStepImpElement::GetInfo() {
+  return _instance ? KOVUnicodeString(_instance->GetLabel()) : KOVUnicodeString();
+}
+
+HRESULT KOVStepImpElement::GetId(int& id) {
+  id = _instance ? static_cast<int>(_instance->GetId()) : _syntheticId;
+  return S_OK;
+}
+
+int KOVStepImpElement::GetLayerValue() {
+  KOVStepSdaiLink* link = KOVStepSdaiLink::CurrentStepSdaiLink();
+  if (!link || !link->StepImportLayer()) return 10000;
+  return link->StepImportLayer()->GetEntityLayer(_instance);
+}
+
+HRESULT KOVStepImpElement::GetElemTypeValue(int&) { return S_FALSE; }
+HRESULT KOVStepImpElement::GetElemWidthValue(double&) { return S_FALSE; }
+
+HRESULT KOVStepImpElement::GetGroupsNames(KOVListValKOVUnicodeString*& names) {
+  names = _groupNames.get();
+  return S_OK;
+}
+
+void KOVStepImpElement::SetGroupsNames(KOVListValKOVUnicodeString*& names) {
+  _groupNames.reset(names);
+  names = nullptr;
+}
+
+HRESULT KOVStepImpElement::IsGeometryFromAnnotationSet(unsigned char& flag) {
+  flag = 0;
+  if (!_instance) return S_OK;
+  const auto end = _TabElemCG.begin() + _NbrElemCG;
+  flag = std::find(_TabElemCG.begin(), end, _instance) != end ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT KOVStepImpElement::IsFacetedGeometry(unsigned char& flag) {
+  flag = 0;
+  if (!_instance) return E_FAIL;
+  flag = _instance->IsKindOf("FACETED_BREP") || _faceted ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT KOVStepImpElement::IsReferenceGeometry(unsigned char&) { return E_NOTIMPL; }
+
+HRESULT KOVStepImpElement::MustComputeVPOnThisGeometry(unsigned char& flag) {
+  flag = 1;
+  const int version = KOVStepTools::GetSTEPInternalVersion();
+  if (version >= 1) {
+    unsigned char fromAnnotation = 0;
+    IsGeometryFromAnnotationSet(fromAnnotation);
+    flag = fromAnnotation ? 0 : 1;
+  }
+  if (version >= 2) {
+    int id = 0;
+    GetId(id);
+    if (IsShow() == 0 || KOVStepImpVisibilityMngr::IsGSVisible(id) == 0) flag = 0;
+  }
+  return S_OK;
+}
+
+HRESULT KOVStepImpElement::IsMeshGeometry(short&) { return E_NOTIMPL; }
+HRESULT KOVStepImpElement::IsNeutralFiberOfComposite(unsigned char&) { return E_NOTIMPL; }
+HRESULT KOVStepImpElement::SetNeutralFiberOfComposite(const unsigned char&) { return E_NOTIMPL; }
+
+HRESULT KOVStepImpElement::GetUserProperties(KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& values,
+                                             KOVListValKOVUnicodeString& types, KOVListValKOVUnicodeString&,
+                                             KOVListValKOVUnicodeString&) {
+  int id = 0;
+  GetId(id);
+  KOVStepSdaiLink* link = KOVStepSdaiLink::CurrentStepSdaiLink();
+  if (!link || !link->StepImpUDA()) return E_FAIL;
+  KOVRawCollint kinds;
+  link->StepImpUDA()->GetUDA(id, names, values, types, kinds);
+  KOVUnicodeString ownerType;
+  GetType(ownerType);
+  for (int i = 1; i <= types.Size() && i <= kinds.Size(); ++i)
+    link->StepImpUDA()->StoreUDA_VPcomputed(ownerType, types[i], kinds[i]);
+  return S_OK;
+}
+
+HRESULT KOVStepImpElement::GetEdgeColor(double*, double*, double*) { return E_NOTIMPL; }
+HRESULT KOVStepImpElement::GetId64(long long*) { return E_NOTIMPL; }
+HRESULT KOVStepImpElement::GetBehaviorAttributes(int&, int&, int&) { return E_NOTIMPL; }
+
+void KOVStepImpElement::SetConversionFactors(double angle, double length) {
+  _angle = angle;
+  _length = length;
+}
+
+HRESULT KOVStepImpElement::GetConversionFactors(double* angle, double* length) const {
+  if (angle) *angle = _angle;
+  if (length) *length = _length;
+  return S_OK;
+}
+
+void KOVStepImpElement::SetSdaiModel(DXSdaiModel* model) {
+  _my_model = model;
+  IdentifiedUsages().clear();
+  IdentifierAttributes().clear();
+  if (model && kAnnotationGenericNaming)
+    CreateListWithNameEntity(model, "ITEM_IDENTIFIED_REPRESENTATION_USAGE", IdentifiedUsages());
+}
+
+void KOVStepImpElement::SetGeometryFromAnnotationSet(DXSdaiAppInstance* instance) {
+  if (_NbrElemCG == _MaxElemCG) {
+    _MaxElemCG = _MaxElemCG == 0 ? 10 : 2 * _MaxElemCG;
+    _TabElemCG.resize(static_cast<size_t>(_MaxElemCG), nullptr);
+  }
+  if (instance && instance->IsKindOf("TRIMMED_CURVE"))
+    instance = instance->GetAttribute("BASIS_CURVE").GetInstance();
+  _TabElemCG[static_cast<size_t>(_NbrElemCG++)] = instance;
+}
+
+void KOVStepImpElement::CloseGeometryFromAnnotationSet() {
+  _TabElemCG.clear();
+  _TabElemCG.shrink_to_fit();
+  _NbrElemCG = 0;
+  _MaxElemCG = 0;
+}

@@ -1,0 +1,171 @@
+// KOVStepMapping: the table of entity names and element classes, and the construction of elements through it.
+#include "KOVStepMapping.h"
+
+#include "DXSdaiAppInstance.h"
+#include "KOVError.h"
+#include "KOVReport.h"
+#include "KOVStepImpAxisSystem.h"
+#include "KOVStepImpCircle.h"
+#include "KOVStepImpConicalSurface.h"
+#include "KOVStepImpCylindricalSurface.h"
+#include "KOVStepImpEllipse.h"
+#include "KOVStepImpHyperbola.h"
+#include "KOVStepImpLine.h"
+#include "KOVStepImpParabola.h"
+#include "KOVStepImpPlane.h"
+#include "KOVStepImpPoint.h"
+#include "KOVStepImpSphericalSurface.h"
+#include "KOVStepImpToroidalSurface.h"
+#include "KOVStepOptions.h"
+#include "KOVStepTools.h"
+#include "KOVTrace.h"
+
+namespace {
+
+KOVStepMapping* _pInternalMapping = nullptr;
+
+template <class Element>
+KOVStepImpElement* Create(DXSdaiAppInstance* instance, double angle, double length) {
+  Element* element = new Element(instance);
+  element->SetConversionFactors(angle, length);
+  return element;
+}
+
+struct Row {
+  const char* name;
+  KOVStepConstructor::CreationFunction create;  // null while the element class of the row is not built
+  bool polyhedral;                              // only when polyhedral import is allowed
+};
+
+// One row per entity name, in the order of the lookups; a complex name lists its partials in ascending
+// ASCII order joined by "+", exactly as the instance's type name reads.
+const Row kRows[] = {
+    {"TESSELLATED_CLOSED_SHELL", nullptr, true},
+    {"TESSELLATED_OPEN_SHELL", nullptr, true},
+    {"TESSELLATED_FACE_SURFACE", nullptr, true},
+    {"TRIANGULATED_SURFACE_SET", nullptr, true},
+    {"TRIANGULATED_FACE", nullptr, true},
+    {"COMPLEX_TRIANGULATED_SURFACE_SET", nullptr, true},
+    {"COMPLEX_TRIANGULATED_FACE", nullptr, true},
+    {"TESSELLATED_EDGE_CURVE", nullptr, true},
+    {"TESSELLATED_EDGE", nullptr, true},
+    {"TESSELLATED_VERTEX_POINT", nullptr, true},
+    {"CARTESIAN_POINT", Create<KOVStepImpPoint>, false},
+    {"LINE", Create<KOVStepImpLine>, false},
+    {"POLYLINE", nullptr, false},
+    {"CIRCLE", Create<KOVStepImpCircle>, false},
+    {"PARABOLA", Create<KOVStepImpParabola>, false},
+    {"HYPERBOLA", Create<KOVStepImpHyperbola>, false},
+    {"ELLIPSE", Create<KOVStepImpEllipse>, false},
+    {"B_SPLINE_CURVE_WITH_KNOTS", nullptr, false},
+    {"BOUNDED_CURVE+B_SPLINE_CURVE+B_SPLINE_CURVE_WITH_KNOTS+CURVE+GEOMETRIC_REPRESENTATION_ITEM+RATIONAL_B_SPLINE_"
+     "CURVE+REPRESENTATION_ITEM",
+     nullptr, false},
+    {"BOUNDED_CURVE+B_SPLINE_CURVE+CURVE+GEOMETRIC_REPRESENTATION_ITEM+QUASI_UNIFORM_CURVE+RATIONAL_B_SPLINE_CURVE+"
+     "REPRESENTATION_ITEM",
+     nullptr, false},
+    {"QUASI_UNIFORM_CURVE", nullptr, false},
+    {"BEZIER_CURVE", nullptr, false},
+    {"TRIMMED_CURVE", nullptr, false},
+    {"COMPOSITE_CURVE", nullptr, false},
+    {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+REPRESENTATION_ITEM", nullptr, false},
+    {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+MEASURE_REPRESENTATION_ITEM+MEASURE_"
+     "WITH_UNIT+REPRESENTATION_ITEM",
+     nullptr, false},
+    {"COMPOSITE_CURVE_SEGMENT", nullptr, false},
+    {"PLANE", Create<KOVStepImpPlane>, false},
+    {"CONICAL_SURFACE", Create<KOVStepImpConicalSurface>, false},
+    {"CYLINDRICAL_SURFACE", Create<KOVStepImpCylindricalSurface>, false},
+    {"SPHERICAL_SURFACE", Create<KOVStepImpSphericalSurface>, false},
+    {"TOROIDAL_SURFACE", Create<KOVStepImpToroidalSurface>, false},
+    {"DEGENERATE_TOROIDAL_SURFACE", Create<KOVStepImpToroidalSurface>, false},
+    {"SURFACE_OF_REVOLUTION", nullptr, false},
+    {"SURFACE_OF_LINEAR_EXTRUSION", nullptr, false},
+    {"B_SPLINE_SURFACE_WITH_KNOTS", nullptr, false},
+    {"BOUNDED_SURFACE+B_SPLINE_SURFACE+B_SPLINE_SURFACE_WITH_KNOTS+GEOMETRIC_REPRESENTATION_ITEM+RATIONAL_B_SPLINE_"
+     "SURFACE+REPRESENTATION_ITEM+SURFACE",
+     nullptr, false},
+    {"BOUNDED_SURFACE+B_SPLINE_SURFACE+GEOMETRIC_REPRESENTATION_ITEM+QUASI_UNIFORM_SURFACE+RATIONAL_B_SPLINE_SURFACE+"
+     "REPRESENTATION_ITEM+SURFACE",
+     nullptr, false},
+    {"QUASI_UNIFORM_SURFACE", nullptr, false},
+    {"BEZIER_SURFACE", nullptr, false},
+    {"RECTANGULAR_TRIMMED_SURFACE", nullptr, false},
+    {"OFFSET_SURFACE", nullptr, false},
+    {"CURVE_BOUNDED_SURFACE", nullptr, false},
+    {"BOUNDARY_CURVE", nullptr, false},
+    {"OUTER_BOUNDARY_CURVE", nullptr, false},
+    {"MANIFOLD_SOLID_BREP", nullptr, false},
+    {"BREP_WITH_VOIDS", nullptr, false},
+    {"SHELL", nullptr, false},
+    {"OPEN_SHELL", nullptr, false},
+    {"CLOSED_SHELL", nullptr, false},
+    {"ORIENTED_CLOSED_SHELL", nullptr, false},
+    {"ADVANCED_FACE", nullptr, false},
+    {"ORIENTED_FACE", nullptr, false},
+    {"FACE_SURFACE", nullptr, false},
+    {"EDGE_LOOP", nullptr, false},
+    {"ORIENTED_EDGE", nullptr, false},
+    {"EDGE_CURVE", nullptr, false},
+    {"VERTEX_POINT", nullptr, false},
+    {"POLY_LOOP", nullptr, false},
+    {"FACETED_BREP", nullptr, false},
+    {"AXIS2_PLACEMENT_3D", Create<KOVStepImpAxisSystem>, false},
+};
+
+void Report(const std::string& name, int code) {
+  if (KOVReport* report = StaticReport()) report->PutReport(KOVUnicodeString(name), code, 1);
+}
+
+}  // namespace
+
+void KOVStepMapping::Add(KOVStepConstructor* entry) { _entries.emplace_back(entry); }
+
+const KOVStepConstructor* KOVStepMapping::Search(DXSdaiAppInstance* instance) const {
+  if (!instance) return nullptr;
+  const std::string& type = instance->GetTypeName();
+  GetStepTrace()->TraPut(5, "Search Mapping : Type de l instance = %s\n", type.c_str());
+  for (const auto& entry : _entries)
+    if (entry && entry->GetEntityName().str() == type) return entry.get();
+  return nullptr;
+}
+
+KOVBaseUnknown_var KOVStepMapping::Construct(DXSdaiAppInstance* instance, double angle, double length) const {
+  if (!instance) return {};
+  try {
+    if (const KOVStepConstructor* entry = Search(instance)) {
+      KOVBaseUnknown_var element = entry->Trigger(instance, angle, length);
+      if (!element) GetStepTrace()->TraPut(5, "<E> The Mapped Element doesn't adhere to KOVBaseUnknown !!!\n");
+      return element;
+    }
+    const std::string& type = instance->GetTypeName();
+    Report(type, 3);
+    GetStepTrace()->TraPut(5, "<E> No Mapping found for this type of Element : %s\n", type.c_str());
+  } catch (const KOVError&) {
+    const std::string& type = instance->GetTypeName();
+    Report(type, 6);
+    GetStepTrace()->TraPut(5, "<E> Exception capturee dans KOVStepMapping::Construct pour l'entite %s\n",
+                           type.c_str());
+  }
+  return {};
+}
+
+void InitializeInternalMapping() {
+  _pInternalMapping = new KOVStepMapping();
+  KOVStepOptions* options = KOVStepTools::GetStepOptions();
+  const bool polyhedral = options && options->IsPolyhedralAllowed();
+  for (const Row& row : kRows) {
+    if (!row.create || (row.polyhedral && !polyhedral)) continue;
+    _pInternalMapping->Add(new KOVStepConstructor(row.name, row.create));
+  }
+}
+
+KOVStepMapping* InternalMapping() {
+  if (!_pInternalMapping) InitializeInternalMapping();
+  return _pInternalMapping;
+}
+
+void DeleteInternalMapping() {
+  delete _pInternalMapping;
+  _pInternalMapping = nullptr;
+}

@@ -1,0 +1,204 @@
+// KOVHostShapeWalk: asks each element for its properties and the data of the geometric interface it answers.
+#include "KOVHostShapeWalk.h"
+
+#include <nlohmann/json.hpp>
+
+#include "KOVHostJsonWriter.h"
+
+#include "KOVIExchangeBoundaryRepresentation.h"
+#include "KOVIExchangeCircle.h"
+#include "KOVIExchangeCone.h"
+#include "KOVIExchangeCoordinateSystem.h"
+#include "KOVIExchangeCurve.h"
+#include "KOVIExchangeCylinder.h"
+#include "KOVIExchangeEllipse.h"
+#include "KOVIExchangeHyperbola.h"
+#include "KOVIExchangeLine.h"
+#include "KOVIExchangeParabola.h"
+#include "KOVIExchangePlane.h"
+#include "KOVIExchangePoint.h"
+#include "KOVIExchangeProperty.h"
+#include "KOVIExchangeSphere.h"
+#include "KOVIExchangeSurface.h"
+#include "KOVIExchangeTorus.h"
+#include "KOVStepImpElement.h"
+
+namespace {
+
+using Data = std::map<std::string, std::vector<double>>;
+
+std::vector<double> V(const double* values, int n) { return std::vector<double>(values, values + n); }
+
+void ReadCurve(KOVIExchangeCurve* curve, KOVHostShapeWalk::Element& out) {
+  double start[3] = {0, 0, 0}, end[3] = {0, 0, 0};
+  out.answers["end_points"] = curve->GetEndPoints(start, end);
+  if (out.answers["end_points"] == S_OK) {
+    out.data["start"] = V(start, 3);
+    out.data["end"] = V(end, 3);
+  }
+  double first = 0, second = 0;
+  out.answers["param_extents"] = curve->GetParamExtents(&first, &second);
+  if (out.answers["param_extents"] == S_OK) out.data["extents"] = {first, second};
+}
+
+void ReadSurface(KOVIExchangeSurface* surface, KOVHostShapeWalk::Element& out) {
+  double uvMin[2] = {0, 0}, uvMax[2] = {0, 0};
+  KOVBaseUnknown_var support;
+  out.answers["relimitation"] = surface->GetParameterRelimitation(uvMin, uvMax, support);
+  if (out.answers["relimitation"] == S_OK) {
+    out.data["uv_min"] = V(uvMin, 2);
+    out.data["uv_max"] = V(uvMax, 2);
+  }
+}
+
+}  // namespace
+
+KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element) {
+  Element out;
+  out.kind = "element";
+  KOVBaseUnknown_var handle(element);
+  if (KOVIExchangeProperty_var property = handle) {
+    property->GetId(out.id);
+    KOVUnicodeString name, type;
+    property->GetName(name);
+    property->GetType(type);
+    out.name = name.str();
+    out.type = type.str();
+  }
+  if (auto* impl = element ? dynamic_cast<KOVStepImpElement*>(element->GetImpl()) : nullptr)
+    impl->GetConversionFactors(&out.angleFactor, &out.lengthFactor);
+
+  double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0}, m[9] = {0};
+  double r1 = 0, r2 = 0;
+  KOVBaseUnknown_var support;
+  if (KOVIExchangePoint_var point = handle) {
+    out.kind = "point";
+    if ((out.result = point->GetPointData(a)) == S_OK) out.data["point"] = V(a, 3);
+  } else if (KOVIExchangeCoordinateSystem_var axes = handle) {
+    out.kind = "axis_system";
+    const int read = axes->GetCoordinateSystemData(m, a);
+    out.result = read ? S_OK : E_FAIL;
+    if (read) {
+      out.data["matrix"] = V(m, 9);
+      out.data["origin"] = V(a, 3);
+    }
+  } else if (KOVIExchangeLine_var line = handle) {
+    out.kind = "line";
+    if ((out.result = line->GetLineData(a, b)) == S_OK) {
+      out.data["origin"] = V(a, 3);
+      out.data["direction"] = V(b, 3);
+    }
+  } else if (KOVIExchangeCircle_var circle = handle) {
+    out.kind = "circle";
+    if ((out.result = circle->GetCircleData(a, b, &r1)) == S_OK) {
+      out.data["centre"] = V(a, 3);
+      out.data["axis"] = V(b, 3);
+      out.data["radius"] = {r1};
+      const double angles[2] = {0.0, 1.5707963267948966};
+      double points[6] = {0};
+      if (circle->GetCircleData(2, angles, points) == S_OK) out.data["points_0_90"] = V(points, 6);
+    }
+  } else if (KOVIExchangeEllipse_var ellipse = handle) {
+    out.kind = "ellipse";
+    if ((out.result = ellipse->GetEllipseData(a, b, c, &r1, &r2)) == S_OK) {
+      out.data["centre"] = V(a, 3);
+      out.data["major_direction"] = V(b, 3);
+      out.data["minor_direction"] = V(c, 3);
+      out.data["radii"] = {r1, r2};
+    }
+  } else if (KOVIExchangeHyperbola_var hyperbola = handle) {
+    out.kind = "hyperbola";
+    double x[3] = {0, 0, 0};
+    if ((out.result = hyperbola->GetHyperbolaData2(a, b, x, &r1, &r2)) == S_OK) {
+      out.data["centre"] = V(a, 3);
+      out.data["axis"] = V(b, 3);
+      out.data["ref_direction"] = V(x, 3);
+      out.data["semi_axes"] = {r1, r2};
+    }
+  } else if (KOVIExchangeParabola_var parabola = handle) {
+    out.kind = "parabola";
+    if ((out.result = parabola->GetParabolaData(a, b, c)) == S_OK) {
+      out.data["vertex"] = V(a, 3);
+      out.data["axis"] = V(b, 3);
+      out.data["focal_vector"] = V(c, 3);
+    }
+  } else if (KOVIExchangePlane_var plane = handle) {
+    out.kind = "plane";
+    if ((out.result = plane->GetPlaneData(a, b, support)) == S_OK) {
+      out.data["origin"] = V(a, 3);
+      out.data["normal"] = V(b, 3);
+    }
+  } else if (KOVIExchangeCylinder_var cylinder = handle) {
+    out.kind = "cylinder";
+    if ((out.result = cylinder->GetCylinderData(a, b, &r1, support)) == S_OK) {
+      out.data["origin"] = V(a, 3);
+      out.data["axis"] = V(b, 3);
+      out.data["radius"] = {r1};
+    }
+  } else if (KOVIExchangeCone_var cone = handle) {
+    out.kind = "cone";
+    int flag = 0;
+    double start = 0, end = 0;
+    if ((out.result = cone->GetConeData(a, b, &r1, &r2, &flag, &start, &end, support)) == S_OK) {
+      out.data["origin"] = V(a, 3);
+      out.data["axis"] = V(b, 3);
+      out.data["radius"] = {r1};
+      out.data["semi_angle"] = {r2};
+      out.data["angle_range"] = {start, end};
+    }
+  } else if (KOVIExchangeSphere_var sphere = handle) {
+    out.kind = "sphere";
+    if ((out.result = sphere->GetSphereData(a, &r1, b, support)) == S_OK) {
+      out.data["centre"] = V(a, 3);
+      out.data["axis"] = V(b, 3);
+      out.data["radius"] = {r1};
+    }
+  } else if (KOVIExchangeTorus_var torus = handle) {
+    out.kind = "torus";
+    if ((out.result = torus->GetTorusData(a, b, &r1, &r2, support)) == S_OK) {
+      out.data["centre"] = V(a, 3);
+      out.data["axis"] = V(b, 3);
+      out.data["radii"] = {r1, r2};
+    }
+    out.answers["select_outer"] = torus->IsSelectOuter();
+  }
+  if (KOVIExchangeCurve_var curve = handle) ReadCurve(curve.get(), out);
+  if (KOVIExchangeSurface_var surface = handle) ReadSurface(surface.get(), out);
+  return out;
+}
+
+std::vector<KOVHostShapeWalk::Element> KOVHostShapeWalk::Walk(KOVIExchangeBoundaryRepresentation* representation) {
+  std::vector<Element> elements;
+  KOVListValKOVBaseUnknown_var* list = representation ? representation->GetListOfElements() : nullptr;
+  if (!list) return elements;
+  for (const KOVBaseUnknown_var& element : *list) elements.push_back(Describe(element.get()));
+  return elements;
+}
+
+std::map<std::string, int> KOVHostShapeWalk::Count(const std::vector<Element>& elements) {
+  std::map<std::string, int> counts;
+  for (const Element& element : elements) ++counts[element.kind];
+  return counts;
+}
+
+std::string KOVHostShapeWalk::ToJsonText(const std::vector<Element>& elements) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Element& e : elements) {
+    nlohmann::json o = {{"kind", e.kind},
+                        {"id", e.id},
+                        {"name", e.name},
+                        {"type", e.type},
+                        {"factors", {KOVHostJsonWriter::Rounded(e.angleFactor), KOVHostJsonWriter::Rounded(e.lengthFactor)}},
+                        {"result", KOVHostJsonWriter::ResultName(e.result)}};
+    o["data"] = nlohmann::json::object();
+    for (const auto& [key, values] : e.data) {
+      nlohmann::json a = nlohmann::json::array();
+      for (double v : values) a.push_back(KOVHostJsonWriter::Rounded(v));
+      o["data"][key] = std::move(a);
+    }
+    o["answers"] = nlohmann::json::object();
+    for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
+    list.push_back(std::move(o));
+  }
+  return list.dump();
+}

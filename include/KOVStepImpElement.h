@@ -1,0 +1,99 @@
+// KOVStepImpElement: base of every element the shape import hands to the host for one STEP instance.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "KOVExchangeIdPropertyAdapter.h"
+#include "KOVIExchangeExtendedGraphicProperty.h"
+#include "KOVIExchangeGroupProperty.h"
+#include "KOVIExchangeProperty.h"
+#include "KOVIExchangePropertyOnGeometricalElement.h"
+#include "KOVIExchangeUserProperties.h"
+#include "KOVListPtr.h"
+#include "KOVListValKOVUnicodeString.h"
+
+class DXSdaiAppInstance;
+class DXSdaiModel;
+
+class KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
+                          public KOVIExchangeProperty,
+                          public KOVIExchangeGroupProperty,
+                          public KOVIExchangePropertyOnGeometricalElement,
+                          public KOVIExchangeUserProperties,
+                          public KOVIExchangeExtendedGraphicProperty {
+ public:
+  explicit KOVStepImpElement(DXSdaiAppInstance* instance);
+  // A synthetic element: no instance, an id of its own from the synthetic counter.
+  KOVStepImpElement();
+
+  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
+  KOVBaseUnknown* GetImpl(int = 1) override { return this; }
+
+  HRESULT GetElementUniqueId(KOVUnicodeString& id) override;
+  HRESULT GetName(KOVUnicodeString& name) override;
+  HRESULT GetColor(double& red, double& green, double& blue) override;
+  short IsShow() override;
+  HRESULT GetType(KOVUnicodeString& type) override;
+  HRESULT GetType(short& code) override;
+  KOVUnicodeString GetInfo() override;
+  HRESULT GetId(int& id) override;
+  int GetLayerValue() override;
+  HRESULT GetElemTypeValue(int& type) override;
+  HRESULT GetElemWidthValue(double& width) override;
+  HRESULT GetGroupsNames(KOVListValKOVUnicodeString*& names) override;
+  HRESULT IsGeometryFromAnnotationSet(unsigned char& flag) override;
+  HRESULT IsFacetedGeometry(unsigned char& flag) override;
+  HRESULT IsReferenceGeometry(unsigned char& flag) override;
+  HRESULT MustComputeVPOnThisGeometry(unsigned char& flag) override;
+  HRESULT IsMeshGeometry(short& flag) override;
+  virtual HRESULT IsNeutralFiberOfComposite(unsigned char& flag);
+  virtual HRESULT SetNeutralFiberOfComposite(const unsigned char& flag);
+  HRESULT GetUserProperties(KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& values,
+                            KOVListValKOVUnicodeString& types, KOVListValKOVUnicodeString& fourth,
+                            KOVListValKOVUnicodeString& fifth) override;
+  HRESULT GetTransparency(double& transparency) override;
+  HRESULT GetEdgeColor(double* red, double* green, double* blue) override;
+  HRESULT GetId64(long long* id) override;
+  HRESULT GetBehaviorAttributes(int& first, int& second, int& third) override;
+  virtual void SetConversionFactors(double angle, double length);
+  virtual HRESULT GetConversionFactors(double* angle, double* length) const;
+
+  DXSdaiAppInstance* GetSdaiInstance() const { return _instance; }
+  void PutSdaiInstance(DXSdaiAppInstance* instance) { _instance = instance; }
+  // 1 when the instance has a NAME other than empty or one blank (then in name), else 0.
+  int GetInstanceName(KOVUnicodeString& name) const;
+  // The element takes ownership of the list; a list it held before is deleted.
+  void SetGroupsNames(KOVListValKOVUnicodeString*& names);
+  void SetFaceted(unsigned char faceted) { _faceted = faceted; }
+  // The lookup result of the colour table: -1 before the first colour or transparency lookup.
+  int GetColourLookup() const { return _lookup; }
+
+  // The model of generic naming; null forgets it and everything found in it.
+  static void SetSdaiModel(DXSdaiModel* model);
+  static void SetGeometryFromAnnotationSet(DXSdaiAppInstance* instance);
+  static void CloseGeometryFromAnnotationSet();
+  static int AnnotationSetCapacity() { return _MaxElemCG; }
+
+  static int compteur;
+  static int compteurmax;
+
+ protected:
+  ~KOVStepImpElement() override;
+
+ private:
+  int Lookup(double* red, double* green, double* blue, double* alpha);
+
+  unsigned char _faceted = 0;
+  DXSdaiAppInstance* _instance = nullptr;
+  double _angle = 1.0;
+  double _length = 1.0;
+  int _lookup = -1;
+  std::unique_ptr<KOVListValKOVUnicodeString> _groupNames;
+  int _syntheticId = 0;
+
+  static int _IdPolyLoop;
+  static DXSdaiModel* _my_model;
+  static std::vector<DXSdaiAppInstance*> _TabElemCG;
+  static int _NbrElemCG;
+  static int _MaxElemCG;
+};

@@ -1,0 +1,10 @@
+// KOVIExchangeElement: an element an output interface creates for the host.
+#pragma once
+#include "KOVVar.h"
+
+class KOVIExchangeElement : public virtual KOVBaseUnknown {
+  KOV_DECLARE_INTERFACE(KOVIExchangeElement)
+};
+
+KOV_DEFINE_IID(KOVIExchangeElement)
+KOV_DECLARE_VAR(KOVIExchangeElement)

@@ -1,0 +1,12 @@
+// KOVIExchangeLine: a line as an origin and a direction vector.
+#pragma once
+#include "KOVVar.h"
+
+class KOVIExchangeLine : public virtual KOVBaseUnknown {
+  KOV_DECLARE_INTERFACE(KOVIExchangeLine)
+ public:
+  virtual HRESULT GetLineData(double origin[3], double direction[3]) = 0;
+};
+
+KOV_DEFINE_IID(KOVIExchangeLine)
+KOV_DECLARE_VAR(KOVIExchangeLine)

@@ -1,0 +1,12 @@
+// KOVIExchangeParabola: a parabola as vertex, axis and focal vector.
+#pragma once
+#include "KOVVar.h"
+
+class KOVIExchangeParabola : public virtual KOVBaseUnknown {
+  KOV_DECLARE_INTERFACE(KOVIExchangeParabola)
+ public:
+  virtual HRESULT GetParabolaData(double vertex[3], double axis[3], double focalVector[3]) = 0;
+};
+
+KOV_DEFINE_IID(KOVIExchangeParabola)
+KOV_DECLARE_VAR(KOVIExchangeParabola)

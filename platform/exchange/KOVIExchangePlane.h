@@ -1,0 +1,13 @@
+// KOVIExchangePlane: a plane as origin and normal.
+#pragma once
+#include "KOVVar.h"
+
+class KOVIExchangePlane : public virtual KOVBaseUnknown {
+  KOV_DECLARE_INTERFACE(KOVIExchangePlane)
+ public:
+  // support is released and returned empty.
+  virtual HRESULT GetPlaneData(double origin[3], double normal[3], KOVBaseUnknown_var& support) = 0;
+};
+
+KOV_DEFINE_IID(KOVIExchangePlane)
+KOV_DECLARE_VAR(KOVIExchangePlane)
