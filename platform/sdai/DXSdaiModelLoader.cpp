@@ -19,7 +19,7 @@
 #include "KOVTrace.h"
 
 namespace {
-constexpr std::uint64_t kMinPieceBytes = 256 * 1024;
+constexpr std::uint64_t kMinPieceBytes = 64 * 1024;
 
 void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop) {
   const std::uint64_t span = (stop < m.text.size() ? stop : m.text.size()) - std::min<std::uint64_t>(chunk.start, m.text.size());

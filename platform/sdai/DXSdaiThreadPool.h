@@ -1,0 +1,14 @@
+// DXSdaiThreadPool: threads kept for the process's loads, so that a small file does not pay thread start-up per phase.
+#pragma once
+#include <cstddef>
+
+#include "DXSdaiInternal.h"
+
+class DXSDAI_INTERNAL DXSdaiThreadPool {
+ public:
+  using Job = void (*)(void* context, size_t k);
+
+  // Runs job(context, k) for k in 0..jobs-1 on up to `threads` threads, the caller's included; returns when
+  // all are done. When the pool is busy (another load, or a job that runs jobs), fresh threads are used.
+  static void Run(unsigned threads, size_t jobs, Job job, void* context);
+};
