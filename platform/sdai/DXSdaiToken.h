@@ -23,6 +23,18 @@ struct DXSdaiToken {
     Error,         // the lexer's error() says which
   };
 
+  DXSdaiToken() = default;
+  // Field by field: the lexer writes a token's fields one by one, and a copy read back as one wide load
+  // could not be forwarded from those stores (a stall on every token of the inner loop).
+  DXSdaiToken(const DXSdaiToken& o) : kind(o.kind), length(o.length), offset(o.offset), value(o.value) {}
+  DXSdaiToken& operator=(const DXSdaiToken& o) {
+    kind = o.kind;
+    length = o.length;
+    offset = o.offset;
+    value = o.value;
+    return *this;
+  }
+
   Kind kind = End;
   std::uint32_t length = 0;   // bytes of the token's text
   std::uint64_t offset = 0;   // byte offset of its first character
