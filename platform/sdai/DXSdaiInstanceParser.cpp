@@ -2,6 +2,7 @@
 #include "DXSdaiInstanceParser.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "DXSdaiArenaMemory.h"
@@ -21,29 +22,41 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool Compatible(DXSdaiAttrType type, DXSdaiCell::Tag tag) {
-  switch (tag) {
-    case DXSdaiCell::Unset:
-    case DXSdaiCell::Derived:
-    case DXSdaiCell::Typed:
-      return true;
-    default:
-      break;
+// Entity names are short: eight bytes at a time, without a library call per instance.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
   }
+  for (; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+constexpr std::uint16_t Bit(DXSdaiCell::Tag tag) { return static_cast<std::uint16_t>(1u << tag); }
+
+// The cell tags a value of an attribute of this kind may have: one bit test per parameter while loading.
+std::uint16_t AcceptedTags(DXSdaiAttrType type) {
+  using C = DXSdaiCell;
+  const std::uint16_t always = Bit(C::Unset) | Bit(C::Derived) | Bit(C::Typed);
   switch (type) {
-    case DXSdaiAttrType::Integer: return tag == DXSdaiCell::Integer || tag == DXSdaiCell::BigInteger;
+    case DXSdaiAttrType::Integer: return always | Bit(C::Integer) | Bit(C::BigInteger);
     case DXSdaiAttrType::Real:
     case DXSdaiAttrType::Number:
-      return tag == DXSdaiCell::Integer || tag == DXSdaiCell::BigInteger || tag == DXSdaiCell::Real;
-    case DXSdaiAttrType::String: return tag == DXSdaiCell::String;
+      return always | Bit(C::Integer) | Bit(C::BigInteger) | Bit(C::Real);
+    case DXSdaiAttrType::String: return always | Bit(C::String);
     case DXSdaiAttrType::Boolean:
     case DXSdaiAttrType::Logical:
     case DXSdaiAttrType::Enumeration:
-      return tag == DXSdaiCell::Enumeration;
-    case DXSdaiAttrType::Binary: return tag == DXSdaiCell::Binary;
-    case DXSdaiAttrType::Entity: return tag == DXSdaiCell::Reference;
-    case DXSdaiAttrType::Aggregate: return tag == DXSdaiCell::Aggregate;
-    default: return true;
+      return always | Bit(C::Enumeration);
+    case DXSdaiAttrType::Binary: return always | Bit(C::Binary);
+    case DXSdaiAttrType::Entity: return always | Bit(C::Reference);
+    case DXSdaiAttrType::Aggregate: return always | Bit(C::Aggregate);
+    default: return 0xFFFF;
   }
 }
 }  // namespace
@@ -83,7 +96,21 @@ void DXSdaiInstanceParser::ReportError(DXSdaiLexer& lexer, const DXSdaiToken& at
   _failed = false;
 }
 
-bool DXSdaiInstanceParser::Expect(DXSdaiLexer& lexer, DXSdaiToken::Kind kind, const char* detail) {
+[[gnu::always_inline]] inline bool DXSdaiInstanceParser::Expect(DXSdaiLexer& lexer, DXSdaiToken::Kind kind,
+                                                                 const char* detail) {
+  char punct = 0;
+  switch (kind) {
+    case DXSdaiToken::LParen: punct = '('; break;
+    case DXSdaiToken::RParen: punct = ')'; break;
+    case DXSdaiToken::Equals: punct = '='; break;
+    case DXSdaiToken::Semicolon: punct = ';'; break;
+    default: break;
+  }
+  if (punct && lexer.TakeIf(punct)) return true;
+  return ExpectToken(lexer, kind, detail);
+}
+
+bool DXSdaiInstanceParser::ExpectToken(DXSdaiLexer& lexer, DXSdaiToken::Kind kind, const char* detail) {
   const DXSdaiToken t = lexer.Next();
   if (t.kind == kind) return true;
   if (t.kind == DXSdaiToken::Error) Fail(lexer.ErrorKind(), lexer.ErrorOffset(), lexer.ErrorDetail());
@@ -207,14 +234,14 @@ std::uint32_t DXSdaiInstanceParser::TypeOf(const std::vector<std::string_view>& 
   for (std::string_view p : type.partials) {
     const int e = _dictionary ? _dictionary->FindEntity(p) : -1;
     type.entities.push_back(e);
-    std::vector<DXSdaiAttrType> expected;
+    std::vector<std::uint16_t> accepted;
     if (e >= 0) {
       // A complex instance's partial holds the entity's own attributes only.
       const DXSdaiEntityInfo& info = _dictionary->Entity(e);
       for (std::uint32_t k = complex ? info.ownAttributeBegin : 0; k < info.attributeCount; ++k)
-        expected.push_back(_dictionary->Attribute(e, static_cast<int>(k)).type);
+        accepted.push_back(AcceptedTags(_dictionary->Attribute(e, static_cast<int>(k)).type));
     }
-    type.expected.push_back(std::move(expected));
+    type.accepted.push_back(std::move(accepted));
   }
   const auto index = static_cast<std::uint32_t>(_out.types.size());
   _out.types.push_back(std::move(type));
@@ -229,16 +256,17 @@ void DXSdaiInstanceParser::CheckParameters(const DXSdaiChunkType& type, std::uin
     if (type.entities[p] < 0) continue;
     std::uint64_t params = block;
     if (type.complex) params = DXSdaiCell::Payload(_out.cells[block + 1 + p]);
-    const std::vector<DXSdaiAttrType>& expected = type.expected[p];
+    const std::vector<std::uint16_t>& accepted = type.accepted[p];
     const std::uint64_t count = _out.cells[params];
-    if (count != expected.size()) {
+    if (count != accepted.size()) {
       AddDiagnostic(DXSdaiDiagnosticKind::ParameterMismatch, offset, id,
-                    std::string(type.partials[p]) + " expects " + std::to_string(expected.size()) +
+                    std::string(type.partials[p]) + " expects " + std::to_string(accepted.size()) +
                         " parameters, found " + std::to_string(count));
       return;
     }
-    for (size_t k = 0; k < expected.size(); ++k) {
-      if (!Compatible(expected[k], DXSdaiCell::TagOf(_out.cells[params + 1 + k]))) {
+    const std::uint64_t* values = _out.cells.data() + params + 1;
+    for (size_t k = 0; k < accepted.size(); ++k) {
+      if (!((accepted[k] >> DXSdaiCell::TagOf(values[k])) & 1u)) {
         const DXSdaiEntityInfo& info = _dictionary->Entity(type.entities[p]);
         const std::uint32_t first = type.complex ? info.ownAttributeBegin : 0;
         AddDiagnostic(DXSdaiDiagnosticKind::ParameterMismatch, offset, id,
@@ -265,7 +293,7 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
     raw = std::string_view(_text.data() + t.offset, t.length);
     cached = &_nameCache[(raw.size() * 31 + static_cast<unsigned char>(raw[raw.size() / 2]) * 7 +
                           static_cast<unsigned char>(raw.back())) & 255];
-    if (cached->name == raw) type = cached->type;
+    if (SameName(cached->name, raw)) type = cached->type;
     else _partials.push_back(UpperName(raw));
     if (!ParseRecord(lexer, t, block)) return false;
   } else if (t.kind == DXSdaiToken::LParen) {

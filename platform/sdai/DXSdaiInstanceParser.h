@@ -40,6 +40,7 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   void SkipStatement(DXSdaiLexer& lexer);
   void SkipSection(DXSdaiLexer& lexer);
   bool Expect(DXSdaiLexer& lexer, DXSdaiToken::Kind kind, const char* detail);
+  bool ExpectToken(DXSdaiLexer& lexer, DXSdaiToken::Kind kind, const char* detail);
   std::uint32_t TypeOf(const std::vector<std::string_view>& partials, bool complex);
   std::string_view UpperName(std::string_view name);
   void CheckParameters(const DXSdaiChunkType& type, std::uint64_t block, DXSdaiInstanceId id, std::uint64_t offset);

@@ -44,6 +44,14 @@ class DXSDAI_INTERNAL DXSdaiLexer {
   DXSdaiLexer(std::string_view text, std::uint64_t position, std::uint64_t limit);
 
   DXSdaiToken Next();
+  // Consumes `c` when it is the very next byte: the common case of the punctuation a parser expects.
+  bool TakeIf(char c) {
+    if (_pos < _limit && _text[_pos] == c) {
+      ++_pos;
+      return true;
+    }
+    return false;
+  }
   std::uint64_t Position() const { return _pos; }
   void Seek(std::uint64_t position) { _pos = position; }
   std::uint64_t Limit() const { return _limit; }

@@ -15,7 +15,7 @@
 struct DXSdaiChunkType {
   std::vector<std::string_view> partials;  // upper case, file order
   std::vector<int> entities;               // dictionary index per partial, -1 when unknown
-  std::vector<std::vector<DXSdaiAttrType>> expected;  // per known partial, the kinds of its parameters
+  std::vector<std::vector<std::uint16_t>> accepted;  // per known partial, per parameter: bit t set when cell tag t fits
   bool complex = false;
 };
 
