@@ -15,6 +15,7 @@ class DXSDAI_INTERNAL DXSdaiArenaMemory {
  public:
   static constexpr std::uintptr_t kStep = 256 << 10;
   static constexpr std::uintptr_t kPage = 4096;
+  static constexpr std::uintptr_t kMinTail = 64 << 10;
 
   // `ready`: bytes from the arena's start known resident; kept by the caller between calls.
   template <class T>
@@ -33,7 +34,8 @@ class DXSDAI_INTERNAL DXSdaiArenaMemory {
     const auto base = reinterpret_cast<std::uintptr_t>(v.data());
     const std::uintptr_t from = AlignUp(base + v.size() * sizeof(T));
     const std::uintptr_t to = AlignDown(base + v.capacity() * sizeof(T));
-    if (base && to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    // A small tail is not worth the TLB flush that handing it back costs every thread.
+    if (base && to > from + kMinTail) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
   }
 
  private:

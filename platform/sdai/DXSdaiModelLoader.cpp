@@ -20,6 +20,7 @@
 
 namespace {
 constexpr std::uint64_t kMinPieceBytes = 64 * 1024;
+constexpr std::uint64_t kMinReleaseBytes = 1 << 20;
 
 void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop) {
   const std::uint64_t span = (stop < m.text.size() ? stop : m.text.size()) - std::min<std::uint64_t>(chunk.start, m.text.size());
@@ -34,7 +35,9 @@ void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop
     GetStepTrace()->TraPut(3, "STEP reader: %zu more faults in one part of the file were not kept",
                            parser.SuppressedDiagnostics());
   // The parsed text is no longer needed in memory: strings are re-read (and paged in again) on demand.
-  m.file.Release(chunk.start, chunk.stop);
+  // Handing pages back interrupts every thread of the process (a TLB flush), so small pieces wait for
+  // the one release of the whole text after parsing.
+  if (chunk.stop > chunk.start && chunk.stop - chunk.start >= kMinReleaseBytes) m.file.Release(chunk.start, chunk.stop);
 }
 }  // namespace
 
@@ -207,6 +210,7 @@ int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, unsigned threads) {
     Finish(m);
     return 1;
   }
+  m.file.Release(dataStart, m.text.size());
   for (auto& c : m.chunks)
     for (auto& d : c->diagnostics) m.diagnostics.push_back(std::move(d));
   for (auto& c : m.chunks) c->diagnostics.clear();
