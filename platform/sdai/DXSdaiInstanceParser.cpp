@@ -279,22 +279,39 @@ void DXSdaiInstanceParser::CheckParameters(const DXSdaiChunkType& type, std::uin
   }
 }
 
+DXSdaiInstanceParser::CachedName* DXSdaiInstanceParser::NameSlot(const DXSdaiLexer& lexer, std::uint64_t offset) {
+  if (offset + 6 > lexer.Limit()) return nullptr;
+  // The first two letters and the sixth tell most entity names apart (EDGE_CURVE, EDGE_LOOP, ...).
+  const auto* p = reinterpret_cast<const unsigned char*>(_text.data() + offset);
+  return &_nameCache[(p[0] * 131u + p[1] * 31u + p[5]) & 255u];
+}
+
 bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& name) {
   const auto id = static_cast<DXSdaiInstanceId>(name.value);
   if (!Expect(lexer, DXSdaiToken::Equals, "expected '=' after the instance name")) return false;
-  DXSdaiToken t = lexer.Next();
   std::uint64_t block = 0;
   bool complex = false;
   _partials.clear();
   std::uint32_t type = ~std::uint32_t{0};
-  CachedName* cached = nullptr;
-  std::string_view raw;
+  // A name met before, right after the '=', is recognised in place: compared, not lexed.
+  DXSdaiToken t;
+  const std::uint64_t at = lexer.Position();
+  CachedName* cached = NameSlot(lexer, at);
+  if (cached && !cached->name.empty() && at + cached->name.size() < lexer.Limit() &&
+      SameName(cached->name, _text.substr(at, cached->name.size())) &&
+      !DXSdaiLexerClass::Is(static_cast<unsigned char>(_text[at + cached->name.size()]), DXSdaiLexerClass::kName)) {
+    t.kind = DXSdaiToken::Keyword;
+    t.offset = at;
+    t.length = static_cast<std::uint32_t>(cached->name.size());
+    lexer.Seek(at + cached->name.size());
+    type = cached->type;
+  } else {
+    t = lexer.Next();
+    cached = t.kind == DXSdaiToken::Keyword ? NameSlot(lexer, t.offset) : nullptr;
+    if (cached && SameName(cached->name, std::string_view(_text.data() + t.offset, t.length))) type = cached->type;
+  }
   if (t.kind == DXSdaiToken::Keyword) {
-    raw = std::string_view(_text.data() + t.offset, t.length);
-    cached = &_nameCache[(raw.size() * 31 + static_cast<unsigned char>(raw[raw.size() / 2]) * 7 +
-                          static_cast<unsigned char>(raw.back())) & 255];
-    if (SameName(cached->name, raw)) type = cached->type;
-    else _partials.push_back(UpperName(raw));
+    if (type == ~std::uint32_t{0}) _partials.push_back(UpperName(std::string_view(_text.data() + t.offset, t.length)));
     if (!ParseRecord(lexer, t, block)) return false;
   } else if (t.kind == DXSdaiToken::LParen) {
     complex = true;

@@ -58,6 +58,8 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
     std::uint32_t type = 0;
   };
   CachedName _nameCache[256];
+  // The cache entry for a name at `offset`; null near the end of the text.
+  CachedName* NameSlot(const DXSdaiLexer& lexer, std::uint64_t offset);
   const DXSdaiMappedFile* _file = nullptr;
   // How far the arenas' reserved memory was made resident ahead of the writes, in bytes from their start.
   std::uintptr_t _cellsReady = 0, _instancesReady = 0;
