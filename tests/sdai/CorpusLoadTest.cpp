@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "SdaiTestText.h"
 
@@ -105,5 +106,29 @@ TEST(ParallelLoad, CutsGuessedInsideStringsAndCommentsAreMended) {
   EXPECT_EQ(one->GetInstanceCount(), 4000u);
   ExpectSameModels(*one, *many, 1);
   EXPECT_EQ(many->FindInstance(4000)->GetParameter(1).GetInstance(), many->FindInstance(3999));
+}
+TEST(ParallelLoad, LoadsRunningAtOnceEachGiveTheSameModel) {
+  // Several loads share the reader's threads: each must still parse, renumber and resolve only its own file.
+  std::ostringstream body;
+  for (int i = 1; i <= 20000; ++i)
+    body << "#" << i << "=" << (i % 3 ? "POINT_OF_TEST('p'," : "VERTEX_OF_TEST('v',") << "(" << i << ".5,2.,3.)"
+         << (i > 1 ? ",#" + std::to_string(i - 1) : ",$") << ");\n";
+  const std::string text = Part21(body.str());
+  int r1 = -1;
+  auto one = Load(text, &r1, 1);
+  ASSERT_EQ(r1, 0);
+  constexpr int kLoads = 4;
+  std::vector<std::unique_ptr<DXSdaiModel>> models(kLoads);
+  std::vector<int> results(kLoads, -1);
+  std::vector<std::thread> loaders;
+  for (int k = 0; k < kLoads; ++k)
+    loaders.emplace_back([&, k] { models[k] = Load(text, &results[k], 8); });
+  for (std::thread& t : loaders) t.join();
+  for (int k = 0; k < kLoads; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(results[k], 0);
+    ExpectSameModels(*one, *models[k], 1);
+    EXPECT_EQ(models[k]->FindInstance(20000)->GetParameter(2).GetInstance(), models[k]->FindInstance(19999));
+  }
 }
 }  // namespace

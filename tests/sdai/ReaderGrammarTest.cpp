@@ -1,6 +1,9 @@
 // The reader's grammar: every parameter form, complex instances, sections, comments and line ends.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "SdaiTestText.h"
 
 namespace {
@@ -162,5 +165,42 @@ TEST(ReaderGrammar, SchemaWithObjectIdentifierChoosesItsDictionary) {
   ASSERT_NE(m->GetDictionary(), nullptr);
   EXPECT_EQ(m->GetDictionary()->Id(), DXSdaiSchemaId::AP214);
   EXPECT_TRUE(m->GetDiagnostics().empty());
+}
+}  // namespace
+
+namespace {
+struct NameCase {
+  const char* name;
+  const char* body;
+  std::vector<std::string> types;  // of #1, #2, ... in order
+};
+
+// Entity names repeat from instance to instance; names alike in length, prefix or letter case must never be
+// taken for one another.
+const NameCase kNames[] = {
+    {"a longer name of the same start", "#1=FACE_BOUND($);#2=FACE_BOUNDS($);#3=FACE_BOUND($);#4=FACE_BOUNDS($);",
+     {"FACE_BOUND", "FACE_BOUNDS", "FACE_BOUND", "FACE_BOUNDS"}},
+    {"a prefix of a name", "#1=EDGE_CURVE($);#2=EDGE_C($);#3=EDGE_CURVE($);#4=EDGE_C($);",
+     {"EDGE_CURVE", "EDGE_C", "EDGE_CURVE", "EDGE_C"}},
+    {"letter case and blanks", "#1=CARTESIAN_POINT($);#2=cartesian_point($);#3= CARTESIAN_POINT ($);#4=Cartesian_Point($);",
+     {"CARTESIAN_POINT", "CARTESIAN_POINT", "CARTESIAN_POINT", "CARTESIAN_POINT"}},
+    {"complex and simple", "#1=LENGTH_UNIT();#2=(LENGTH_UNIT()NAMED_UNIT(*));#3=LENGTH_UNIT();#4=(NAMED_UNIT(*)LENGTH_UNIT());",
+     {"LENGTH_UNIT", "LENGTH_UNIT+NAMED_UNIT", "LENGTH_UNIT", "LENGTH_UNIT+NAMED_UNIT"}},
+    {"short names", "#1=A($);#2=AB($);#3=A($);#4=AB($);#5=A_($);", {"A", "AB", "A", "AB", "A_"}},
+};
+
+TEST(ReaderGrammar, RepeatedEntityNamesKeepTheirOwnType) {
+  for (const NameCase& c : kNames) {
+    SCOPED_TRACE(c.name);
+    int result = -1;
+    auto m = Load(Part21(c.body), &result);
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(m->GetInstanceCount(), c.types.size());
+    for (size_t k = 0; k < c.types.size(); ++k) {
+      const DXSdaiAppInstance* i = m->FindInstance(static_cast<DXSdaiInstanceId>(k + 1));
+      ASSERT_NE(i, nullptr) << k + 1;
+      EXPECT_EQ(i->GetTypeName(), c.types[k]) << "#" << k + 1;
+    }
+  }
 }
 }  // namespace
