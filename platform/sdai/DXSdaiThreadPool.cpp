@@ -15,6 +15,7 @@ namespace {
 class Pool {
  public:
   static constexpr unsigned kMaxWorkers = 255;
+  static constexpr int kSpins = 20000;  // about 100 microseconds of pause instructions
 
   ~Pool() {
     {
@@ -45,13 +46,14 @@ class Pool {
       _jobs = jobs;
       _next.store(0, std::memory_order_relaxed);
       _helpers = helpers;
-      _busy = helpers;
-      ++_generation;
+      _busy.store(helpers, std::memory_order_relaxed);
+      _generation.store(_generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     }
     _wake.notify_all();
     Drain(job, context, jobs);
+    for (int spin = 0; spin < kSpins && _busy.load(std::memory_order_acquire) != 0; ++spin) Pause();
     std::unique_lock<std::mutex> lock(_mutex);
-    _idle.wait(lock, [this] { return _busy == 0; });
+    _idle.wait(lock, [this] { return _busy.load(std::memory_order_acquire) == 0; });
   }
 
  private:
@@ -61,13 +63,28 @@ class Pool {
       job(context, k);
   }
 
+  // The phases of one load follow each other within microseconds: a worker that has just finished one
+  // waits for the next a little while awake, since being woken costs more than a phase of a small file.
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+  }
+
   void Work(unsigned index) {
     std::uint64_t seen = 0;
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
-      _wake.wait(lock, [&] { return _stop || _generation != seen; });
+      if (!_stop && _generation.load(std::memory_order_relaxed) == seen) {
+        lock.unlock();
+        for (int spin = 0; spin < kSpins && _generation.load(std::memory_order_acquire) == seen; ++spin) Pause();
+        lock.lock();
+      }
+      _wake.wait(lock, [&] { return _stop || _generation.load(std::memory_order_relaxed) != seen; });
       if (_stop) return;
-      seen = _generation;
+      seen = _generation.load(std::memory_order_relaxed);
       if (index >= _helpers) continue;
       const DXSdaiThreadPool::Job job = _job;
       void* const context = _context;
@@ -75,21 +92,21 @@ class Pool {
       lock.unlock();
       Drain(job, context, jobs);
       lock.lock();
-      if (--_busy == 0) _idle.notify_one();
+      if (_busy.fetch_sub(1, std::memory_order_release) == 1) _idle.notify_one();
     }
   }
 
   std::mutex _mutex;
   std::condition_variable _wake, _idle;
   std::vector<std::thread> _workers;
-  std::uint64_t _generation = 0;
+  std::atomic<std::uint64_t> _generation{0};
   bool _stop = false;
   DXSdaiThreadPool::Job _job = nullptr;
   void* _context = nullptr;
   size_t _jobs = 0;
   std::atomic<size_t> _next{0};
   unsigned _helpers = 0;
-  unsigned _busy = 0;
+  std::atomic<unsigned> _busy{0};
 };
 
 Pool& ThePool() {
