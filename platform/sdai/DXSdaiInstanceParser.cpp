@@ -341,6 +341,7 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
     if (cached) *cached = CachedName{_out.types[type].partials[0], type};  // owned: see TypeOf
   }
   _out.instances.push_back(DXSdaiInstanceLayout::Make(id, type, complex, _out.number, block));
+  if (id > _out.maxId) _out.maxId = id;
   DXSdaiArenaMemory::PrefaultAhead(_out.cells, _cellsReady);
   DXSdaiArenaMemory::PrefaultAhead(_out.instances, _instancesReady);
   _out.offsets.push_back(name.offset);

@@ -26,6 +26,7 @@ struct DXSdaiParsedChunk {
   std::uint64_t stop = 0;        // first instance start at or after the chunk's end, or kReachedEnd
   bool reachedEnd = false;       // END-ISO-10303-21 or the end of the text was met
   bool sawEndOfData = false;     // an ENDSEC closed the last DATA section properly
+  DXSdaiInstanceId maxId = 0;    // the largest id among the instances, kept as they are parsed
 
   std::vector<std::uint64_t> cells;             // DXSdaiCell values and blocks
   std::vector<DXSdaiAppInstance> instances;     // file order; _type is a local type index until merged

@@ -76,13 +76,12 @@ bool DXSdaiReferenceResolver::FillDenseInParallel(DXSdaiModel::Impl& m, unsigned
 
 void DXSdaiReferenceResolver::BuildIdTable(DXSdaiModel::Impl& m, std::vector<DXSdaiDiagnostic>& diagnostics,
                                            unsigned threads) {
-  std::vector<DXSdaiInstanceId> maxIds(m.chunks.size(), 0);
-  DXSdaiRunOnThreads(threads, m.chunks.size(), [&](size_t c) {
-    for (const DXSdaiAppInstance& i : m.chunks[c]->instances) maxIds[c] = std::max(maxIds[c], DXSdaiInstanceLayout::Id(i));
-  });
   size_t count = 0;
-  for (const auto& c : m.chunks) count += c->instances.size();
-  const DXSdaiInstanceId maxId = maxIds.empty() ? 0 : *std::max_element(maxIds.begin(), maxIds.end());
+  DXSdaiInstanceId maxId = 0;
+  for (const auto& c : m.chunks) {
+    count += c->instances.size();
+    maxId = std::max(maxId, c->maxId);
+  }
   m.denseIds.clear();
   m.sparseIds.clear();
   if (maxId <= 2 * static_cast<DXSdaiInstanceId>(count) + 1024) {
