@@ -1,6 +1,8 @@
 // DXSdaiThreadPool: threads kept for the process's loads, so that a small file does not pay thread start-up per phase.
 #include "DXSdaiThreadPool.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -17,16 +19,8 @@ class Pool {
   static constexpr unsigned kMaxWorkers = 255;
   static constexpr int kSpins = 20000;  // about 100 microseconds of pause instructions
 
-  ~Pool() {
-    {
-      std::lock_guard<std::mutex> lock(_mutex);
-      _stop = true;
-    }
-    _wake.notify_all();
-    for (std::thread& t : _workers) t.join();
-  }
-
   std::mutex round;  // held by the caller of a round
+  const pid_t process = getpid();  // a forked child has none of the workers
 
   // The caller holds `round`. Without enough workers, those there are (or the caller alone) do the jobs.
   void RunRound(unsigned helpers, size_t jobs, DXSdaiThreadPool::Job job, void* context) {
@@ -77,13 +71,12 @@ class Pool {
     std::uint64_t seen = 0;
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
-      if (!_stop && _generation.load(std::memory_order_relaxed) == seen) {
+      if (_generation.load(std::memory_order_relaxed) == seen) {
         lock.unlock();
         for (int spin = 0; spin < kSpins && _generation.load(std::memory_order_acquire) == seen; ++spin) Pause();
         lock.lock();
       }
-      _wake.wait(lock, [&] { return _stop || _generation.load(std::memory_order_relaxed) != seen; });
-      if (_stop) return;
+      _wake.wait(lock, [&] { return _generation.load(std::memory_order_relaxed) != seen; });
       seen = _generation.load(std::memory_order_relaxed);
       if (index >= _helpers) continue;
       const DXSdaiThreadPool::Job job = _job;
@@ -100,7 +93,6 @@ class Pool {
   std::condition_variable _wake, _idle;
   std::vector<std::thread> _workers;
   std::atomic<std::uint64_t> _generation{0};
-  bool _stop = false;
   DXSdaiThreadPool::Job _job = nullptr;
   void* _context = nullptr;
   size_t _jobs = 0;
@@ -109,9 +101,10 @@ class Pool {
   std::atomic<unsigned> _busy{0};
 };
 
+// Never destroyed: its workers sleep through the process's exit (and a forked child has none to join).
 Pool& ThePool() {
-  static Pool pool;
-  return pool;
+  static Pool* const pool = new Pool;
+  return *pool;
 }
 
 void RunOnFreshThreads(unsigned threads, size_t jobs, DXSdaiThreadPool::Job job, void* context) {
@@ -133,6 +126,10 @@ void DXSdaiThreadPool::Run(unsigned threads, size_t jobs, Job job, void* context
     return;
   }
   Pool& pool = ThePool();
+  if (pool.process != getpid()) {
+    RunOnFreshThreads(n, jobs, job, context);
+    return;
+  }
   std::unique_lock<std::mutex> round(pool.round, std::try_to_lock);
   if (!round.owns_lock()) {
     RunOnFreshThreads(n, jobs, job, context);
