@@ -1,5 +1,7 @@
 // Real files: every STEP file of the shared corpus loads with one instance per `#n=` it holds.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -130,5 +132,25 @@ TEST(ParallelLoad, LoadsRunningAtOnceEachGiveTheSameModel) {
     ExpectSameModels(*one, *models[k], 1);
     EXPECT_EQ(models[k]->FindInstance(20000)->GetParameter(2).GetInstance(), models[k]->FindInstance(19999));
   }
+}
+TEST(ParallelLoad, AForkedChildLoadsOnManyThreads) {
+  // The parent's reader threads do not exist in a child made by fork; the child must not wait for them.
+  std::ostringstream body;
+  for (int i = 1; i <= 20000; ++i) body << "#" << i << "=POINT_OF_TEST('p',(" << i << ".,2.,3.));\n";
+  const std::string text = Part21(body.str());
+  int r = -1;
+  ASSERT_EQ(Load(text, &r, 8)->GetInstanceCount(), 20000u);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(30);  // a hang ends the child, and fails the test
+    int result = -1;
+    const auto m = Load(text, &result, 8);
+    _exit(result == 0 && m->GetInstanceCount() == 20000 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was stopped by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 }  // namespace
