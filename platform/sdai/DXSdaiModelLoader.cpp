@@ -20,7 +20,7 @@
 
 namespace {
 constexpr std::uint64_t kMinPieceBytes = 64 * 1024;
-constexpr std::uint64_t kMinReleaseBytes = 1 << 20;
+constexpr std::uint64_t kMinReleaseBytes = 256 << 10;
 
 void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop) {
   const std::uint64_t span = (stop < m.text.size() ? stop : m.text.size()) - std::min<std::uint64_t>(chunk.start, m.text.size());
