@@ -6,11 +6,11 @@ seconds="${RAVELIN_FUZZ_SECONDS:-45}"
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELIN_FUZZ=ON \
   -DRAVELIN_TESTS=OFF -DRAVELIN_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_part21_reader fuzz_sdai_string -- -j3
+cmake --build "$build" --target fuzz_part21_reader fuzz_sdai_string fuzz_archive_unpacker fuzz_xml_reader -- -j3
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/ravelin-fuzz.XXXXXX")"
 trap 'rm -rf -- "$work"' EXIT
-mkdir -p "$work/reader" "$work/string"
+mkdir -p "$work/reader" "$work/string" "$work/archive" "$work/xml"
 cp tests/fixtures/sdai/must-load/* tests/fixtures/sdai/must-fail/* "$work/reader/"
 printf 'it%s%ss' "''" "" > "$work/string/quote"
 printf '\\X2\\00E9\\X0\\' > "$work/string/x2"
@@ -30,3 +30,9 @@ run() {
 }
 run fuzz_part21_reader "$work/reader" "$seconds"
 run fuzz_sdai_string "$work/string" 15
+printf '\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00' > "$work/archive/empty.gz"
+printf 'PK\x05\x06\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' > "$work/archive/empty.zip"
+for f in tests/fixtures/sdai/must-load/*; do gzip -c "$f" > "$work/archive/$(basename "$f").gz"; done
+find tests/fixtures/xml -name '*.stpx' -size -64k -exec cp -t "$work/xml/" {} +
+run fuzz_archive_unpacker "$work/archive" 20
+DISABLE_XSD_VALIDATION=1 run fuzz_xml_reader "$work/xml" 30

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "DXSdaiChunkRegistry.h"
 #include "DXSdaiModelImpl.h"
 #include "DXSdaiSchemaDictionary.h"
 
@@ -12,28 +13,31 @@ std::string DXSdaiAppInstance::GetLabel() const {
   label.insert(label.begin(), '#');
   return label;
 }
-DXSdaiModel* DXSdaiAppInstance::GetModel() const { return _model; }
+DXSdaiModel* DXSdaiAppInstance::GetModel() const {
+  return DXSdaiChunkRegistry::Owner(DXSdaiInstanceLayout::ChunkNumber(*this));
+}
 
-const std::string& DXSdaiAppInstance::GetTypeName() const { return _model->GetImpl()->types[_type].name; }
+const std::string& DXSdaiAppInstance::GetTypeName() const { return GetModel()->GetImpl()->types[_type].name; }
 bool DXSdaiAppInstance::IsComplex() const { return DXSdaiInstanceLayout::IsComplex(*this); }
-std::vector<std::string> DXSdaiAppInstance::GetPartialNames() const { return _model->GetImpl()->types[_type].sorted; }
+std::vector<std::string> DXSdaiAppInstance::GetPartialNames() const { return GetModel()->GetImpl()->types[_type].sorted; }
 
 bool DXSdaiAppInstance::IsKindOf(std::string_view entityName) const {
-  const DXSdaiModel::Impl* m = _model->GetImpl();
+  const DXSdaiModel::Impl* m = GetModel()->GetImpl();
   const int entity = m->dictionary ? m->dictionary->FindEntity(entityName) : -1;
   return m->IsKindOf(*this, entity, entityName);
 }
 
-bool DXSdaiAppInstance::IsKnownType() const { return _model->GetImpl()->types[_type].known; }
+bool DXSdaiAppInstance::IsKnownType() const { return GetModel()->GetImpl()->types[_type].known; }
 
 DXSdaiPrimitiveH DXSdaiAppInstance::GetAttribute(std::string_view attributeName) const {
-  const std::uint64_t ref = _model->GetImpl()->AttributeRef(*this, attributeName);
+  DXSdaiModel* model = GetModel();
+  const std::uint64_t ref = model->GetImpl()->AttributeRef(*this, attributeName);
   if (ref == DXSdaiModel::Impl::kNoValue) return DXSdaiPrimitiveH();
-  return DXSdaiPrimitiveH(_model, ref);
+  return DXSdaiPrimitiveH(model, ref);
 }
 
 bool DXSdaiAppInstance::HasAttribute(std::string_view attributeName) const {
-  const DXSdaiModel::Impl* m = _model->GetImpl();
+  const DXSdaiModel::Impl* m = GetModel()->GetImpl();
   if (!m->dictionary) return false;
   for (int e : m->types[_type].entities)
     if (e >= 0 && m->dictionary->FindAttribute(e, attributeName) >= 0) return true;
@@ -45,8 +49,8 @@ bool DXSdaiAppInstance::IsAttributeSet(std::string_view attributeName) const {
 }
 
 size_t DXSdaiAppInstance::GetParameterCount() const {
-  const DXSdaiModel::Impl* m = _model->GetImpl();
-  const std::vector<std::uint64_t>& cells = m->chunks[DXSdaiInstanceLayout::Chunk(*this)]->cells;
+  const DXSdaiModel::Impl* m = GetModel()->GetImpl();
+  const std::vector<std::uint64_t>& cells = m->chunks[m->LocalChunk(*this)]->cells;
   if (!IsComplex()) return cells[_params];
   size_t n = 0;
   for (std::uint64_t k = 0; k < cells[_params]; ++k) n += cells[DXSdaiCell::Payload(cells[_params + 1 + k])];
@@ -54,16 +58,17 @@ size_t DXSdaiAppInstance::GetParameterCount() const {
 }
 
 DXSdaiPrimitiveH DXSdaiAppInstance::GetParameter(size_t index) const {
-  const DXSdaiModel::Impl* m = _model->GetImpl();
-  const std::uint32_t c = DXSdaiInstanceLayout::Chunk(*this);
+  DXSdaiModel* model = GetModel();
+  const DXSdaiModel::Impl* m = model->GetImpl();
+  const std::uint32_t c = m->LocalChunk(*this);
   const std::vector<std::uint64_t>& cells = m->chunks[c]->cells;
   if (!IsComplex()) {
     if (index >= cells[_params]) return DXSdaiPrimitiveH();
-    return DXSdaiPrimitiveH(_model, DXSdaiModel::Impl::Ref(c, _params + 1 + index));
+    return DXSdaiPrimitiveH(model, DXSdaiModel::Impl::Ref(c, _params + 1 + index));
   }
   for (std::uint64_t k = 0; k < cells[_params]; ++k) {
     const std::uint64_t block = DXSdaiCell::Payload(cells[_params + 1 + k]);
-    if (index < cells[block]) return DXSdaiPrimitiveH(_model, DXSdaiModel::Impl::Ref(c, block + 1 + index));
+    if (index < cells[block]) return DXSdaiPrimitiveH(model, DXSdaiModel::Impl::Ref(c, block + 1 + index));
     index -= cells[block];
   }
   return DXSdaiPrimitiveH();

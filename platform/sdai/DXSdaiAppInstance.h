@@ -40,10 +40,9 @@ class DXSdaiAppInstance {
   friend class DXSdaiModel;
   friend struct DXSdaiInstanceLayout;
   DXSdaiAppInstance() = default;
-  // Layout owned by the model implementation (DXSdaiInstanceLayout reads and writes it).
-  DXSdaiModel* _model = nullptr;
+  // Layout owned by the model implementation (DXSdaiInstanceLayout reads and writes it): 24 bytes.
   DXSdaiInstanceId _id = 0;
   std::uint32_t _type = 0;      // index in the model's type table (simple or complex)
-  std::uint32_t _flags = 0;     // bit 0: complex; bits 8 to 31: the chunk holding the parameters
+  std::uint32_t _flags = 0;     // bit 0: complex; bits 8 to 31: the process-wide number of its chunk
   std::uint64_t _params = 0;    // slot of the parameter block in the chunk's cells
 };

@@ -91,7 +91,7 @@ DXSdaiHeaderParser::Result DXSdaiHeaderParser::Parse(std::string_view text, DXSd
   }
 
   DXSdaiParsedChunk scratch;
-  DXSdaiInstanceParser parser(text, nullptr, nullptr, scratch);
+  DXSdaiInstanceParser parser(text, nullptr, scratch);
   bool closed = false;
   for (t = lexer.Next(); t.kind != DXSdaiToken::End; t = lexer.Next()) {
     if (Is(text, t, "ENDSEC")) {

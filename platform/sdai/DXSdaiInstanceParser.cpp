@@ -49,8 +49,8 @@ bool Compatible(DXSdaiAttrType type, DXSdaiCell::Tag tag) {
 }  // namespace
 
 DXSdaiInstanceParser::DXSdaiInstanceParser(std::string_view text, const DXSdaiSchemaDictionary* dictionary,
-                                           DXSdaiModel* model, DXSdaiParsedChunk& out)
-    : _text(text), _dictionary(dictionary), _model(model), _out(out) {}
+                                           DXSdaiParsedChunk& out)
+    : _text(text), _dictionary(dictionary), _out(out) {}
 
 void DXSdaiInstanceParser::AddDiagnostic(DXSdaiDiagnosticKind kind, std::uint64_t offset, DXSdaiInstanceId id,
                                          std::string detail) {
@@ -295,7 +295,7 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
     type = TypeOf(_partials, complex);
     if (cached) *cached = CachedName{_out.types[type].partials[0], type};  // owned: see TypeOf
   }
-  _out.instances.push_back(DXSdaiInstanceLayout::Make(_model, id, type, complex, _out.index, block));
+  _out.instances.push_back(DXSdaiInstanceLayout::Make(id, type, complex, _out.number, block));
   DXSdaiArenaMemory::PrefaultAhead(_out.cells, _cellsReady);
   DXSdaiArenaMemory::PrefaultAhead(_out.instances, _instancesReady);
   _out.offsets.push_back(name.offset);

@@ -18,8 +18,7 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   // Lists nested deeper than this are refused, so that hostile input cannot exhaust the stack.
   static constexpr int kMaxDepth = 200;
 
-  DXSdaiInstanceParser(std::string_view text, const DXSdaiSchemaDictionary* dictionary, DXSdaiModel* model,
-                       DXSdaiParsedChunk& out);
+  DXSdaiInstanceParser(std::string_view text, const DXSdaiSchemaDictionary* dictionary, DXSdaiParsedChunk& out);
 
   // Parses from out.start, inside a DATA section, the instances that start before `stop`; sections may
   // close and new DATA sections open on the way. Sets out.stop, out.reachedEnd and out.sawEndOfData.
@@ -49,7 +48,6 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
 
   std::string_view _text;
   const DXSdaiSchemaDictionary* _dictionary;
-  DXSdaiModel* _model;
   DXSdaiParsedChunk& _out;
   std::vector<std::vector<std::uint64_t>> _scratch;  // members of the lists being parsed, one per depth
   std::vector<std::string_view> _partials;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "DXSdaiChunkRegistry.h"
 #include "DXSdaiLexer.h"
 #include "DXSdaiSchemaDictionary.h"
 
@@ -16,8 +17,13 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
+DXSdaiModel::Impl::~Impl() { DXSdaiChunkRegistry::Release(firstChunkNumber, chunkNumbers); }
+
 void DXSdaiModel::Impl::Clear() {
   std::lock_guard<std::mutex> lock(cacheMutex);
+  DXSdaiChunkRegistry::Release(firstChunkNumber, chunkNumbers);
+  firstChunkNumber = 0;
+  chunkNumbers = 0;
   header = DXSdaiHeader();
   diagnostics.clear();
   chunks.clear();
@@ -70,17 +76,17 @@ bool DXSdaiModel::Impl::PackedOfId(DXSdaiInstanceId id, std::uint64_t& packed, s
 }
 
 size_t DXSdaiModel::Impl::PositionOf(const DXSdaiAppInstance* instance) const {
-  const std::uint32_t c = DXSdaiInstanceLayout::Chunk(*instance);
+  const std::uint32_t c = LocalChunk(*instance);
   return chunkFirst[c] + static_cast<size_t>(instance - chunks[c]->instances.data());
 }
 
 std::uint64_t DXSdaiModel::Impl::DirectRef(const DXSdaiAppInstance* instance) const {
-  const std::uint32_t c = DXSdaiInstanceLayout::Chunk(*instance);
+  const std::uint32_t c = LocalChunk(*instance);
   return kDirectInstance | PackInstance(c, static_cast<std::uint32_t>(instance - chunks[c]->instances.data()));
 }
 
 std::uint64_t DXSdaiModel::Impl::PartialBlock(const DXSdaiAppInstance& instance, size_t k) const {
-  const std::uint32_t c = DXSdaiInstanceLayout::Chunk(instance);
+  const std::uint32_t c = LocalChunk(instance);
   const std::uint64_t block = DXSdaiInstanceLayout::Params(instance);
   if (!DXSdaiInstanceLayout::IsComplex(instance)) return Ref(c, block);
   const std::vector<std::uint64_t>& cells = chunks[c]->cells;
@@ -91,7 +97,7 @@ std::uint64_t DXSdaiModel::Impl::PartialBlock(const DXSdaiAppInstance& instance,
 std::uint64_t DXSdaiModel::Impl::AttributeRef(const DXSdaiAppInstance& instance, std::string_view attribute) const {
   if (!dictionary) return kNoValue;
   const DXSdaiTypeEntry& type = types[DXSdaiInstanceLayout::Type(instance)];
-  const std::uint32_t c = DXSdaiInstanceLayout::Chunk(instance);
+  const std::uint32_t c = LocalChunk(instance);
   const std::vector<std::uint64_t>& cells = chunks[c]->cells;
   for (size_t p = 0; p < type.entities.size(); ++p) {
     const int e = type.entities[p];

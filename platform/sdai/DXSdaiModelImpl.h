@@ -30,6 +30,7 @@ struct DXSdaiModel::Impl {
   }
 
   explicit Impl(DXSdaiModel* owner) : owner(owner) {}
+  ~Impl();
   void Clear();
 
   DXSdaiModel* owner;
@@ -44,6 +45,8 @@ struct DXSdaiModel::Impl {
   std::string_view text;
 
   std::vector<std::unique_ptr<DXSdaiParsedChunk>> chunks;
+  std::uint32_t firstChunkNumber = 0;   // the chunks' run of numbers in DXSdaiChunkRegistry
+  std::uint32_t chunkNumbers = 0;
   std::vector<size_t> chunkFirst;   // position of each chunk's first instance among all
   size_t instanceCount = 0;
   std::vector<DXSdaiTypeEntry> types;
@@ -68,6 +71,9 @@ struct DXSdaiModel::Impl {
   }
   static std::uint64_t Ref(std::uint32_t chunk, std::uint64_t slot) {
     return (std::uint64_t{chunk} << kChunkShift) | slot;
+  }
+  std::uint32_t LocalChunk(const DXSdaiAppInstance& instance) const {
+    return DXSdaiInstanceLayout::ChunkNumber(instance) - firstChunkNumber;
   }
   DXSdaiAppInstance* InstanceOf(std::uint64_t packed) const {
     return &chunks[packed >> 32]->instances[packed & 0xFFFFFFFFu];

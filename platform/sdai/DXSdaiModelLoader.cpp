@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <atomic>
 #include <thread>
 #include <unordered_map>
 
+#include "DXSdaiChunkRegistry.h"
 #include "DXSdaiChunkSplitter.h"
-#include "DXSdaiSession.h"
 #include "DXSdaiHeaderParser.h"
 #include "DXSdaiInstanceParser.h"
 #include "DXSdaiLineTable.h"
@@ -16,6 +15,7 @@
 #include "DXSdaiParallel.h"
 #include "DXSdaiReferenceResolver.h"
 #include "DXSdaiSchemaDictionary.h"
+#include "DXSdaiSession.h"
 #include "KOVTrace.h"
 
 namespace {
@@ -27,7 +27,7 @@ void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop
   chunk.cells.reserve(span / 6 + 16);
   chunk.instances.reserve(span / 40 + 4);
   chunk.offsets.reserve(span / 40 + 4);
-  DXSdaiInstanceParser parser(m.text, m.dictionary, m.owner, chunk);
+  DXSdaiInstanceParser parser(m.text, m.dictionary, chunk);
   parser.SetReleasable(&m.file);
   parser.ParseInstances(stop);
   if (parser.SuppressedDiagnostics())
@@ -38,18 +38,22 @@ void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop
 }
 }  // namespace
 
-void DXSdaiModelLoader::ParseChunks(DXSdaiModel::Impl& m, std::uint64_t dataStart, unsigned threads) {
+bool DXSdaiModelLoader::ParseChunks(DXSdaiModel::Impl& m, std::uint64_t dataStart, unsigned threads) {
   const std::uint64_t bytes = m.text.size() - dataStart;
   size_t pieces = threads <= 1 ? 1 : static_cast<size_t>(std::min<std::uint64_t>(threads * 4, bytes / kMinPieceBytes));
   if (pieces < 1) pieces = 1;
   const std::vector<std::uint64_t> starts = DXSdaiChunkSplitter::Split(m.text, dataStart, m.text.size(), pieces);
   const size_t n = starts.size();
+  m.firstChunkNumber = DXSdaiChunkRegistry::Acquire(static_cast<std::uint32_t>(n), m.owner);
+  if (m.firstChunkNumber == DXSdaiChunkRegistry::kNone) return false;
+  m.chunkNumbers = static_cast<std::uint32_t>(n);
   auto stopOf = [&](size_t k) { return k + 1 < n ? starts[k + 1] : ~std::uint64_t{0}; };
   m.chunks.clear();
   m.chunks.resize(n);
   DXSdaiRunOnThreads(threads, n, [&](size_t k) {
     auto chunk = std::make_unique<DXSdaiParsedChunk>();
     chunk->index = static_cast<std::uint32_t>(k);
+    chunk->number = m.firstChunkNumber + static_cast<std::uint32_t>(k);
     chunk->start = starts[k];
     ParseOne(m, *chunk, stopOf(k));
     m.chunks[k] = std::move(chunk);
@@ -64,10 +68,12 @@ void DXSdaiModelLoader::ParseChunks(DXSdaiModel::Impl& m, std::uint64_t dataStar
     if (before.stop == m.chunks[k]->start) continue;
     auto chunk = std::make_unique<DXSdaiParsedChunk>();
     chunk->index = static_cast<std::uint32_t>(k);
+    chunk->number = m.firstChunkNumber + static_cast<std::uint32_t>(k);
     chunk->start = before.stop;
     ParseOne(m, *chunk, std::max(stopOf(k), before.stop + 1));
     m.chunks[k] = std::move(chunk);
   }
+  return true;
 }
 
 void DXSdaiModelLoader::MergeTypes(DXSdaiModel::Impl& m, unsigned threads) {
@@ -193,7 +199,14 @@ int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, unsigned threads) {
     Finish(m);
     return result;
   }
-  ParseChunks(m, dataStart, threads);
+  if (!ParseChunks(m, dataStart, threads)) {
+    DXSdaiDiagnostic d;
+    d.kind = DXSdaiDiagnosticKind::IoError;
+    d.message = DXSdaiMessageTable::Compose(d.kind, "too many models are loaded in this process");
+    m.diagnostics.push_back(std::move(d));
+    Finish(m);
+    return 1;
+  }
   for (auto& c : m.chunks)
     for (auto& d : c->diagnostics) m.diagnostics.push_back(std::move(d));
   for (auto& c : m.chunks) c->diagnostics.clear();

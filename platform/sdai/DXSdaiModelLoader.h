@@ -9,7 +9,7 @@ class DXSDAI_INTERNAL DXSdaiModelLoader {
   static int Load(DXSdaiModel::Impl& model, unsigned threads);
 
  private:
-  static void ParseChunks(DXSdaiModel::Impl& model, std::uint64_t dataStart, unsigned threads);
+  static bool ParseChunks(DXSdaiModel::Impl& model, std::uint64_t dataStart, unsigned threads);
   static void MergeTypes(DXSdaiModel::Impl& model, unsigned threads);
   static void Resolve(DXSdaiModel::Impl& model, unsigned threads);
   static void Finish(DXSdaiModel::Impl& model);

@@ -20,7 +20,8 @@ struct DXSdaiChunkType {
 };
 
 struct DXSdaiParsedChunk {
-  std::uint32_t index = 0;       // position among the model's chunks (also in each instance's flags)
+  std::uint32_t index = 0;       // position among the model's chunks
+  std::uint32_t number = 0;      // process-wide number (DXSdaiChunkRegistry), in each instance's flags
   std::uint64_t start = 0;       // where parsing began (an instance boundary)
   std::uint64_t stop = 0;        // first instance start at or after the chunk's end, or kReachedEnd
   bool reachedEnd = false;       // END-ISO-10303-21 or the end of the text was met

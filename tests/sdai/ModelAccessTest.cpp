@@ -260,6 +260,24 @@ TEST_F(ModelAccess, ReferencingInstancesThroughOneAttribute) {
   EXPECT_TRUE(_model->GetReferencingInstances(const_cast<DXSdaiAppInstance*>(I(4)), "NO_SUCH", "X").empty());
 }
 
+TEST(Session, InstancesKnowTheirModelAcrossManyModels) {
+  DXSdaiVolatileModelRepo* repo = DXSdaiSession::CurrentSession()->OpenVolatileModelRepo("REPO-OPEN");
+  std::vector<DXSdaiModel*> models;
+  for (int k = 0; k < 50; ++k) {
+    models.push_back(repo->CreateModel("m" + std::to_string(k), ""));
+    ASSERT_EQ(models.back()->ReadBuffer(Part21("#1=CARTESIAN_POINT('" + std::to_string(k) + "',(0.,0.,0.));")), 0);
+    if (k % 3 == 0) repo->DeleteModel(models[static_cast<size_t>(k / 2)]);  // numbers given back and reused
+  }
+  for (size_t k = 0; k < models.size(); ++k) {
+    if (!models[k]) continue;
+    const DXSdaiAppInstance* p = models[k]->FindInstance(1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetModel(), models[k]);
+    EXPECT_EQ(Render(p->GetAttribute("NAME")), "s:" + std::to_string(k));
+  }
+  for (DXSdaiModel*& m : models) repo->DeleteModel(m);
+}
+
 TEST(Session, RepositoriesAndModels) {
   DXSdaiSession* s = DXSdaiSession::CurrentSession();
   ASSERT_NE(s, nullptr);

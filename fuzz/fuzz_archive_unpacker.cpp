@@ -1,0 +1,27 @@
+// Fuzz target: any bytes unpacked as a compressed Part 21 file (gzip or zip) and as a STEP archive.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "FuzzScratch.h"
+#include "KOVDXFileServices.h"
+#include "KOVStepArchiveUnpacker.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input = FuzzWriteInput("input.stpZ", data, size);
+  const std::string target = FuzzScratchDirectory() + "/unpacked.stp";
+  std::filesystem::remove(target);
+  (void)KOVDXFileServices::ExtractOrUncompressFile(input, target);
+  std::filesystem::remove(target);
+
+  FuzzClear("archive");
+  const std::string folder = FuzzScratchDirectory() + "/archive";
+  std::filesystem::create_directory(folder);
+  KOVStepArchiveUnpacker::Result result = KOVStepArchiveUnpacker::Unpack(input, folder);
+  // Whatever the archive says, nothing may land outside the folder it was unpacked into.
+  for (const auto& file : result.files)
+    if (file.compare(0, folder.size() + 1, folder + "/") != 0) __builtin_trap();
+  FuzzClear("archive");
+  return 0;
+}
