@@ -165,7 +165,9 @@ TEST_F(BoundaryRepresentation, CloseStoresTheLastPropertiesInTheProductRecord) {
     EXPECT_EQ(KOVDXGvp::GetPartGVP(KOVUnicodeString("PLATE"), forPart), c.stored ? 0 : -1);
     EXPECT_EQ(record->computedGvpStatus, c.stored ? 1 : -1);
     EXPECT_EQ(record->computedGvp.GetVolume(), c.stored ? 12.5 : KOVDXGvp().GetVolume());
-    if (c.stored) EXPECT_EQ(forPart.GetVolume(), 12.5);
+    if (c.stored) {
+      EXPECT_EQ(forPart.GetVolume(), 12.5);
+    }
   }
 }
 
