@@ -121,17 +121,15 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   KOVResetExchangeErr();
   KOVHostRecord::SetLast(nullptr);
 
-  // The host's conversion options for this run: the pairs reach the library as the input document's
-  // options do, through the conversion-option singleton.
-  KOVStepOptionsFromVURN* vurn = KOVStepOptionsFromVURN::CreateInstance();
   for (const auto& [name, value] : request.options) {
-    if (name.empty() || FAILED(vurn->SetVURNConversionOptionForStep(KOVUnicodeString(name), KOVUnicodeString(value)))) {
-      KOVStepOptionsFromVURN::DeleteInstance();
+    if (name.empty()) {
       outcome.exitCode = 5;
       outcome.reason = "bad option: " + name + "=" + value;
       return outcome;
     }
   }
+  // The conversion-option singleton of this run, to which the input document forwards the options it is given.
+  KOVStepOptionsFromVURN::CreateInstance();
 
   KOVVar<KOVHostProgressController> progress;
   progress.Attach(new KOVHostProgressController("ravelin-import " + BaseName(request.path), request.progress));
@@ -147,6 +145,8 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   KOVVar<KOVStepToZ5> task;
   task.Attach(new KOVStepToZ5());
   task->Initialize(KOVUnicodeString(request.path), &caller);
+  for (const auto& [name, value] : request.options)
+    task->AddInputDocumentOption(KOVUnicodeString(name), KOVUnicodeString(value));
   HRESULT hr = task->PerformDXTask();
   progress->Finish();
   KOVDisplayAdvController::SetCurrentController(nullptr);

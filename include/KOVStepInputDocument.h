@@ -69,6 +69,7 @@ class KOVStepInputDocument : public KOVIExchangeInputDocument, public KOVIInputF
 
  private:
   HRESULT OverloadDocumentPath();
+  HRESULT GetBoundaryRepresentation(KOVIExchangeRepresentation_var& representation);
   HRESULT OpenFromPath(const KOVUnicodeString& path);
   void CheckTessellatedProperties();
   bool ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeString& name);

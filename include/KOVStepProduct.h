@@ -12,6 +12,7 @@
 
 class KOVStepSdaiLink;
 class KOVStpAsmProd;
+class KOVStepInputDocument;
 
 class KOVStepProduct : public KOVIExchangeProduct,
                        public KOVIExchangeUserProperties,
@@ -77,6 +78,7 @@ class KOVStepProduct : public KOVIExchangeProduct,
  private:
   KOVStpAsmProd* Record() const;
   HRESULT OpenReferencedStep(KOVIExchangeInputDocument_var& document, KOVStpAsmProd* record);
+  void AddRepresentationType(KOVStepInputDocument* document, KOVStpAsmProd* record) const;
   void ReadUDA(KOVStpAsmProd* record, KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& values,
                KOVListValKOVUnicodeString& types, std::vector<int>& kinds) const;
 

@@ -25,6 +25,9 @@ class KOVStepToZ5 : public KOVIExchangeProgressTask {
   // so that every later name keeps its value.
   HRESULT AddConversionOptions(const KOVListValKOVUnicodeString& names, const KOVListValKOVUnicodeString& values);
 
+  // A pair the run hands to the input document's SetOption before the document opens the file.
+  void AddInputDocumentOption(const KOVUnicodeString& name, const KOVUnicodeString& value);
+
   int GetStatus() const { return _Status; }
   int GetGVPStatus() const { return _GVPStatus; }
   KOVBaseUnknown_var GetCreatedDocument() const { return _CreatedDocument; }
@@ -61,4 +64,6 @@ class KOVStepToZ5 : public KOVIExchangeProgressTask {
   KOVListValKOVUnicodeString _OptionNames;
   KOVListValKOVUnicodeString _OptionValues;
   KOVIResolvedInputFilter_var _ResolvedFilter;
+  KOVListValKOVUnicodeString _InputOptionNames;
+  KOVListValKOVUnicodeString _InputOptionValues;
 };

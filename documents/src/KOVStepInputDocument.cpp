@@ -7,6 +7,7 @@
 #include "DXSdaiAppInstance.h"
 #include "DXSdaiModel.h"
 #include "KOVDXAnnotationSetVP.h"
+#include "KOVDXGvp.h"
 #include "KOVDXTvp.h"
 #include "KOVMsgCatalog.h"
 #include "KOVStepImpGVP.h"
@@ -19,6 +20,7 @@
 #include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepDocumentInformation.h"
+#include "KOVStepBoundaryRepresentation.h"
 #include "KOVStepRepresentation.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStepSdaiPVN.h"
@@ -213,12 +215,46 @@ HRESULT KOVStepInputDocument::GetRepresentation(const KOVUnicodeString& name, KO
     representation = _ProductStructureRep;
     return _ProductStructureRep ? S_OK : E_FAIL;
   }
-  // The objects of these representations are not built yet: each answers as when its object cannot be made.
-  if (n == "BoundaryRepresentation" || n == "TessellatedRepresentation") return E_FAIL;
+  if (n == "BoundaryRepresentation") return GetBoundaryRepresentation(representation);
+  // The object of this representation is not built yet: it answers as when its object cannot be made.
+  if (n == "TessellatedRepresentation") return E_FAIL;
   if (n == "3dTessellatedAnnotationRepresentation") return KOVStepTools::AreAnnotationsImported() ? E_FAIL : S_FALSE;
   if (n == "3dSemanticAnnotationRepresentation") return KOVStepTools::AreSemanticAnnotationsImported() ? E_FAIL : S_FALSE;
   if (n == "CompositesRepresentation") return E_FAIL;
   return S_FALSE;
+}
+
+HRESULT KOVStepInputDocument::GetBoundaryRepresentation(KOVIExchangeRepresentation_var& representation) {
+  HRESULT answer = S_OK;
+  if (!_BoundaryRep) {
+    KOVStepSdaiLink* link = GetSdaiLinkRep();
+    if (!link) return E_FAIL;
+    DXSdaiModel* model = link->GetSdaiModel();
+    KOVVar<KOVStepBoundaryRepresentation> made;
+    if (_Mode == 1) {
+      if (_Instances.empty()) return E_FAIL;
+      KOVListPtr<DXSdaiAppInstance> roots;
+      for (DXSdaiAppInstance* instance : _Instances) roots.Append(instance);
+      KOVStpAsmProd* product = link->GetProd(_RootRank);
+      made.Attach(new KOVStepBoundaryRepresentation(model, roots, product ? product->name : KOVUnicodeString(),
+                                                    product ? product->productDefinition : nullptr,
+                                                    &_FakeGeomSetMapping));
+    } else if (_Mode != 0 || KOVStepTools::ArePrdTo3DPartAuthorized()) {
+      KOVStpAsmProd* product = link->GetProd(0);
+      made.Attach(new KOVStepBoundaryRepresentation(model, this, product ? product->name : KOVUnicodeString(),
+                                                    &_FakeGeomSetMapping));
+    }
+    KOVListValKOVBaseUnknown_var* elements = made ? made->GetListOfElements() : nullptr;
+    // A preferred tessellated representation would displace this one; its object cannot be made yet, so it stays
+    // absent and the boundary representation is kept.
+    if (elements && !elements->IsEmpty() && (!KOVStepTools::IsPreferedTessRep() || !_TessellatedRep))
+      _BoundaryRep = static_cast<KOVIExchangeRepresentation*>(made.get());
+    if (!_BoundaryRep) answer = E_FAIL;
+  }
+  representation = _BoundaryRep;
+  KOVStepOptions* options = KOVStepTools::GetStepOptions();
+  if (options && options->IsActiveSTEPPersistenceMode()) OverloadDocumentPath();
+  return answer;
 }
 
 HRESULT KOVStepInputDocument::GetDocumentPATH(KOVUnicodeString& path) {
@@ -242,6 +278,16 @@ HRESULT KOVStepInputDocument::OverloadDocumentPath() {
 HRESULT KOVStepInputDocument::Close() {
   if (_Closed) return S_OK;
   _Closed = 1;
+  if (_BoundaryRep && _SdaiLink && !KOVStepTools::ArePrdTo3DPartAuthorized()) {
+    auto* boundary = dynamic_cast<KOVStepBoundaryRepresentation*>(_BoundaryRep->GetImpl());
+    if (KOVStpAsmProd* product = _SdaiLink->GetProd(_RootRank == -1 ? 0 : _RootRank); boundary && product) {
+      KOVDXGvp properties;
+      boundary->GetLastGeometricProperties(properties);
+      KOVDXGvp::SetPartGVP(product->name, properties);
+      product->computedGvp = properties;
+      product->computedGvpStatus = KOVDXGvp::LastPropertiesStatus();
+    }
+  }
   if (_PVN) {
     if (KOVDXAnnotationSetVP* current = KOVDXAnnotationSetVP::GetCurrentInstance())
       current->CompareAllPVNVP(StaticReport());

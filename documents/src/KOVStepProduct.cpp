@@ -13,6 +13,7 @@
 #include "KOVIInputFilterServices.h"
 #include "KOVPath.h"
 #include "KOVReport.h"
+#include "KOVStepBoundaryRepresentation.h"
 #include "KOVStepImpUDA.h"
 #include "KOVStepInputDocument.h"
 #include "KOVStepOptionsFromVURN.h"
@@ -280,6 +281,7 @@ HRESULT KOVStepProduct::GetDocument(KOVIExchangeInputDocument_var& document) {
   if (rec->isAPart > 0) {
     if (rec->isAPart == 3) impl->Initialize(_SdaiLink);
     else impl->Initialize(_SdaiLink, rec->shapeRepresentations, _Rank, rec->name);
+    if (AutomaticTyping() != 0) AddRepresentationType(impl, rec);
   } else {
     impl->Initialize(_SdaiLink, _Rank);
   }
@@ -391,6 +393,25 @@ HRESULT KOVStepProduct::GetRevisionInformation(KOVUnicodeString& revision) {
   if (!rec || !_SdaiLink->GetSdaiModel()) return E_FAIL;
   return KOVStepReadDateAndTime::GetDateAndTime(_SdaiLink->GetSdaiModel(), rec->productDefinition, revision) ? S_OK
                                                                                                               : E_FAIL;
+}
+
+// Hands the part's representation type, and the attributes named for it, to the sub-document's shape.
+void KOVStepProduct::AddRepresentationType(KOVStepInputDocument* document, KOVStpAsmProd* rec) const {
+  KOVIExchangeRepresentation_var representation;
+  document->GetRepresentation(KOVUnicodeString("BoundaryRepresentation"), representation);
+  auto* boundary = representation ? dynamic_cast<KOVStepBoundaryRepresentation*>(representation->GetImpl()) : nullptr;
+  if (!boundary) return;
+  KOVListValKOVUnicodeString n, v, t;
+  std::vector<int> kinds;
+  ReadUDA(rec, n, v, t, kinds);
+  const KOVUnicodeString type("CUSTOM_Representation_Type");
+  const std::string prefix = "CUSTOM_Representation_Type_AttributeName_";
+  for (int i = 1; i <= n.Size() && i <= v.Size() && i <= t.Size(); ++i) {
+    if (n[i] == type)
+      boundary->AddPLMProperty(type, v[i], KOVUnicodeString("string"));
+    else if (n[i].str().compare(0, prefix.size(), prefix) == 0)
+      boundary->AddPLMProperty(KOVUnicodeString(n[i].str().substr(prefix.size())), v[i], t[i]);
+  }
 }
 
 void KOVStepProduct::ReadUDA(KOVStpAsmProd* rec, KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& values,

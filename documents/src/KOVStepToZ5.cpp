@@ -130,6 +130,11 @@ HRESULT KOVStepToZ5::SetResolvedInputFilter(KOVBaseUnknown* filter) {
   return _ResolvedFilter ? S_OK : E_FAIL;
 }
 
+void KOVStepToZ5::AddInputDocumentOption(const KOVUnicodeString& name, const KOVUnicodeString& value) {
+  _InputOptionNames.Append(name);
+  _InputOptionValues.Append(value);
+}
+
 HRESULT KOVStepToZ5::AddConversionOptions(const KOVListValKOVUnicodeString& names,
                                           const KOVListValKOVUnicodeString& values) {
   if (names.Size() != values.Size()) return E_INVALIDARG;
@@ -201,6 +206,12 @@ HRESULT KOVStepToZ5::Run(RunState& run) {
     KOVIInputFilterServices_var filterServices(run.input);
     if (filterServices) filterServices->ApplyFilter(_ResolvedFilter);
   }
+
+  // The host's options for the input document, then the task's own.
+  for (int i = 1; i <= _InputOptionNames.Size(); ++i)
+    if (FAILED(run.input->SetOption(_InputOptionNames[i], _InputOptionValues[i])))
+      GetStepTrace()->TraPut(3, "<W> KOVStepToZ5: the input document refused the option %s\n",
+                             _InputOptionNames[i].c_str());
 
   // Initialisation.
   run.input->SetOption(KOVUnicodeString("VURN_STP_CREATE_ASSEMBLY_FOR_MULTIROOT_ALONE"), KOVUnicodeString("TRUE"));

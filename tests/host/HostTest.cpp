@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -17,6 +18,10 @@
 #include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
 #include "KOVHostSummary.h"
+#include "KOVStepBoundaryRepresentation.h"
+#include "KOVStepSdaiLink.h"
+#include "KOVStpAsmProd.h"
+#include "shape/FlattenedItems.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +78,27 @@ class Cli : public ::testing::Test {
     r.out = ReadAll(_dir / "out");
     r.err = ReadAll(_dir / "err");
     return r;
+  }
+
+  // The boundary representation a recorded document answered: its result, element kinds and element names.
+  struct Shape {
+    std::string result;
+    std::map<std::string, int> kinds;
+    std::vector<std::string> names;
+  };
+  static Shape ShapeOf(const nlohmann::json& document) {
+    Shape shape;
+    if (!document.is_object()) return shape;
+    for (const auto& rep : document["representations"]) {
+      if (rep["name"] != "BoundaryRepresentation") continue;
+      shape.result = rep["result"].get<std::string>();
+      if (!rep.contains("elements")) continue;
+      for (const auto& element : rep["elements"]) {
+        ++shape.kinds[element["kind"].get<std::string>()];
+        shape.names.push_back(element["name"].get<std::string>());
+      }
+    }
+    return shape;
   }
 
   static bool LibraryReadsPart21() { return KOVComponentRegistry::Instance().IsRegistered("Input_stp"); }
@@ -300,3 +326,127 @@ TEST_F(Cli, CompressedCopyOfTheSampleImportsLikeTheSample) {
 }
 
 }  // namespace
+
+namespace {
+
+using Kinds = std::map<std::string, int>;
+
+}  // namespace
+
+TEST_F(Cli, PartDocumentsListTheElementsOfTheirShapes) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  struct Case {
+    const char* file;
+    std::vector<std::string> extra;
+    const char* topResult;  // the top document answers for the whole model only when asked to
+    std::map<std::string, Kinds> products;
+    const char* summary;
+  };
+  const Kinds plate = {{"circle", 1}, {"line", 1}};
+  const std::vector<Case> cases = {
+      {"assembly-parts-with-curves.stp", {}, "E_FAIL", {{"PLATE#31", plate}, {"PIN#41", {{"ellipse", 1}, {"point", 1}}}},
+       "Elements: 1 circle 1 ellipse 1 line 1 point\n"},
+      {"part-with-curves.stp", {}, "E_FAIL", {{"PLATE#31", plate}}, "Elements: 1 circle 1 line\n"},
+      {"part-with-curves.stp", {"--option", "PurePartWanted=TRUE"}, "S_OK", {{"PLATE#31", plate}},
+       "Elements: 2 circle 2 line\n"},
+      {"part-with-curves.stp", {"--set", "PrdTo3DPart=1"}, "S_OK", {{"PLATE#31", plate}}, "Elements: 2 circle 2 line\n"},
+  };
+  const fs::path json = _dir / "r.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.extra.empty() ? "" : " " + c.extra[1]));
+    std::vector<std::string> args = {std::string(RAVELIN_FIXTURES) + "/host/" + c.file, "--json", json.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    CliRun r = Import(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(c.summary), std::string::npos) << r.out;
+    nlohmann::json j = nlohmann::json::parse(ReadAll(json));
+    Shape top = ShapeOf(j["document"]);
+    EXPECT_EQ(top.result, c.topResult);
+    EXPECT_EQ(top.kinds, std::string(c.topResult) == "S_OK" ? plate : Kinds{});
+    ASSERT_EQ(j["products"].size(), c.products.size() + (c.products.size() > 1 ? 1 : 0));
+    for (const auto& [key, kinds] : c.products) {
+      Shape part = ShapeOf(j["products"][key]["document"]);
+      EXPECT_EQ(part.result, "S_OK") << key;
+      EXPECT_EQ(part.kinds, kinds) << key;
+    }
+    EXPECT_EQ(ShapeOf(j["products"]["PLATE#31"]["document"]).names,
+              (std::vector<std::string>{"plate edge", "plate hole"}));
+  }
+}
+
+TEST_F(Cli, PurePartWantedRefusesAnAssemblyAndKeepsAPart) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  struct Case {
+    const char* file;
+    const char* option;
+    int exitCode;
+  };
+  const std::vector<Case> cases = {
+      {"assembly-parts-with-curves.stp", "PurePartWanted=TRUE", 4},
+      {"assembly-parts-with-curves.stp", "PurePartWanted=true", 4},
+      {"assembly-parts-with-curves.stp", "PurePartWanted=1", 4},
+      {"assembly-parts-with-curves.stp", "PurePartWanted=yes", 0},
+      {"assembly-parts-with-curves.stp", "purepartwanted=TRUE", 0},
+      {"part-with-curves.stp", "PurePartWanted=TRUE", 0},
+  };
+  const fs::path json = _dir / "r.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.option);
+    fs::remove(json);
+    CliRun r = Import({std::string(RAVELIN_FIXTURES) + "/host/" + c.file, "--option", c.option, "--json", json.string()});
+    EXPECT_FALSE(r.signalled);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    ASSERT_TRUE(fs::exists(json));
+    nlohmann::json j = nlohmann::json::parse(ReadAll(json));
+    EXPECT_EQ(j["task"]["status"], c.exitCode == 0 ? 0 : 1);
+    EXPECT_EQ(j["task"]["converted"], c.exitCode == 0);
+  }
+}
+
+TEST_F(Cli, EveryCorpusPartDocumentListsTheElementsOfItsFlattenedItems) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  const fs::path corpus = fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step";
+  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int withElements = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".stp" && ext != ".step")) continue;
+    SCOPED_TRACE(entry.path().string());
+    const fs::path json = _dir / "record.json";
+    CliRun r = Import({entry.path().string(), "--json", json.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json j = nlohmann::json::parse(ReadAll(json));
+    Kinds received = ShapeOf(j["document"]).kinds;
+    EXPECT_TRUE(received.empty()) << "the top document answers for the whole model only when asked to";
+    for (const auto& [key, product] : j["products"].items())
+      for (const auto& [kind, n] : ShapeOf(product["document"]).kinds) received[kind] += n;
+
+    // What the shape import must give: a single part answers for the whole model, a part of an assembly for the
+    // representations of its product.
+    auto link = std::make_unique<KOVStepSdaiLink>();
+    ASSERT_EQ(link->CreateSdaiModel(KOVUnicodeString(entry.path().string()), 0), 0);
+    DXSdaiModel* model = link->GetSdaiModel();
+    Kinds expected;
+    for (int rank = 0; rank < link->GetProdSize(); ++rank) {
+      KOVStpAsmProd* product = link->GetProd(rank);
+      if (!product || product->isAPart <= 0) continue;
+      Kinds kinds;
+      if (product->isAPart == 3) {
+        auto* whole = new KOVStepBoundaryRepresentation(model, nullptr, "model", nullptr);
+        kinds = ExpectedOfModel(model, whole->GetImportInterface());
+        whole->Release();
+      } else {
+        KOVListPtr<DXSdaiAppInstance> roots;
+        for (DXSdaiAppInstance* rep : product->shapeRepresentations) roots.Append(rep);
+        auto* part = new KOVStepBoundaryRepresentation(model, roots, "part", nullptr, nullptr);
+        kinds = ExpectedOfRoots(part->GetImportInterface(), product->shapeRepresentations);
+        part->Release();
+      }
+      for (const auto& [kind, n] : kinds) expected[kind] += n;
+    }
+    link->CloseSdaiModel();
+    EXPECT_EQ(received, expected);
+    if (!received.empty()) ++withElements;
+  }
+  EXPECT_GT(withElements, 0);
+}

@@ -32,6 +32,7 @@ struct InputScript {
   bool answersOrientation = true;
   KOVIExchangeDocumentOrientation::Orientation code = KOVIExchangeDocumentOrientation::OrientationZUp;
   Pairs options;
+  size_t optionsAtInit = 0;  // how many options the document had been given when it was initialised
   std::string initPath;
   std::string component;
   int closes = 0;
@@ -50,6 +51,7 @@ class ScriptedInput : public KOVIExchangeInputDocument, public KOVIExchangeDocum
   }
   HRESULT Initialize(const KOVUnicodeString& path) override {
     g_input.initPath = path.str();
+    g_input.optionsAtInit = g_input.options.size();
     return g_input.initResult;
   }
   HRESULT GetRepresentation(const KOVUnicodeString&, KOVIExchangeRepresentation_var& r) override {
@@ -432,6 +434,23 @@ TEST_F(ImportTask, FileCleanerOptionsReachTheInputDocument) {
   ASSERT_EQ(Run(task), S_OK);
   EXPECT_EQ(g_input.options, (Pairs{"CallFileCleanerIfError=yes", "NameOfFileCleaner=STEPFileCleaner",
                                     "VURN_STP_CREATE_ASSEMBLY_FOR_MULTIROOT_ALONE=TRUE"}));
+}
+
+TEST_F(ImportTask, HostOptionsReachTheInputDocumentBeforeItOpensTheFile) {
+  Env("KOVDXAcitveStepFileCleaner", "1");
+  KOVVar<KOVStepToZ5> task;
+  task.Attach(new KOVStepToZ5());
+  task->Initialize(KOVUnicodeString("/data/sample.stp"), nullptr);
+  task->AddInputDocumentOption(KOVUnicodeString("PurePartWanted"), KOVUnicodeString("TRUE"));
+  task->AddInputDocumentOption(KOVUnicodeString("STP_to_PDM_Mode"), KOVUnicodeString("1"));
+  ASSERT_EQ(Run(task), S_OK);
+  EXPECT_EQ(g_input.options, (Pairs{"NameOfFileCleaner=STEPFileCleaner", "PurePartWanted=TRUE", "STP_to_PDM_Mode=1",
+                                    "VURN_STP_CREATE_ASSEMBLY_FOR_MULTIROOT_ALONE=TRUE"}));
+  EXPECT_EQ(g_input.optionsAtInit, g_input.options.size());
+  // The pairs are the input document's, not conversion options of the output document.
+  const Pairs received = Received(task);
+  ASSERT_FALSE(received.empty());
+  for (const std::string& pair : received) EXPECT_EQ(pair.rfind("PurePartWanted", 0), std::string::npos) << pair;
 }
 
 TEST_F(ImportTask, InputThatDoesNotOpenFailsTheRunBeforeAnyOutputDocument) {
