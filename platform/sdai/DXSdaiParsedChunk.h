@@ -9,6 +9,7 @@
 
 #include "DXSdaiAppInstance.h"
 #include "DXSdaiDiagnostic.h"
+#include "DXSdaiOffsetList.h"
 #include "DXSdaiSchemaDictionary.h"
 
 // A type name as the chunk met it: a simple entity, or the partials of a complex instance in file order.
@@ -30,7 +31,7 @@ struct DXSdaiParsedChunk {
 
   std::vector<std::uint64_t> cells;             // DXSdaiCell values and blocks
   std::vector<DXSdaiAppInstance> instances;     // file order; _type is a local type index until merged
-  std::vector<std::uint64_t> offsets;           // file offset of each instance's '#', for messages
+  DXSdaiOffsetList offsets;                     // file offset of each instance's '#', for messages
   std::vector<DXSdaiChunkType> types;
   std::unordered_map<std::string_view, std::uint32_t> typeIndex;  // key: partial names joined by '+'
   std::deque<std::string> names;                // storage of names that were not upper case in the file

@@ -107,14 +107,16 @@ void DXSdaiReferenceResolver::BuildIdTable(DXSdaiModel::Impl& m, std::vector<DXS
       }
       if (drop.empty()) continue;
       size_t w = 0;
+      DXSdaiOffsetList kept;
+      kept.reserve(c->offsets.size());
       for (size_t k = 0; k < c->instances.size(); ++k) {
         if (drop[k]) continue;
         c->instances[w] = c->instances[k];
-        c->offsets[w] = c->offsets[k];
+        if (k < c->offsets.size()) kept.push_back(c->offsets[k]);
         ++w;
       }
       c->instances.erase(c->instances.begin() + static_cast<std::ptrdiff_t>(w), c->instances.end());
-      c->offsets.resize(w);
+      c->offsets = std::move(kept);
     }
     if (!duplicates) break;
     // Positions moved when duplicates were removed: fill the table again.
