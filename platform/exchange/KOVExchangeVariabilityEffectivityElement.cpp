@@ -1,4 +1,4 @@
-// KOVExchangeVariabilityEffectivityElement: an effectivity that holds for given product specifications.
+// KOVExchangeVariabilityEffectivityElement: an effectivity that holds for given product variants.
 #include "KOVExchangeVariabilityEffectivityElement.h"
 
 #include <utility>

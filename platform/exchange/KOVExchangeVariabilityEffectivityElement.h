@@ -1,4 +1,4 @@
-// KOVExchangeVariabilityEffectivityElement: an effectivity that holds for given product specifications.
+// KOVExchangeVariabilityEffectivityElement: an effectivity that holds for given product variants.
 #pragma once
 #include "KOVExchangeEffectivityElement.h"
 

@@ -17,11 +17,11 @@ KOVIExchangeEffectivityElement_var Serial(const char* start, const char* end) {
   return handle;
 }
 
-KOVIExchangeEffectivityElement_var Variability(const char* specification, const char* category) {
+KOVIExchangeEffectivityElement_var Variability(const char* variant, const char* category) {
   auto* element = new KOVExchangeVariabilityEffectivityElement(1, "Concept");
   KOVExchangeVariabilityEffectivityInfos infos;
   infos.mode = 1;
-  infos.specificationIds.Append(specification);
+  infos.variantIds.Append(variant);
   infos.categoryId = category;
   element->SetVariabilityEffectivityInfos(infos);
   KOVIExchangeEffectivityElement_var handle;
@@ -71,8 +71,8 @@ TEST(ExchangeEffectivity, EachKindAnswersItsOwnOperationsOnly) {
   KOVExchangeVariabilityEffectivityInfos infos;
   ASSERT_EQ(cases[2].element->GetVariabilityEffectivityInfos(infos), S_OK);
   EXPECT_EQ(infos.mode, 1);
-  ASSERT_EQ(infos.specificationIds.Size(), 1);
-  EXPECT_EQ(infos.specificationIds[1], KOVUnicodeString("S1"));
+  ASSERT_EQ(infos.variantIds.Size(), 1);
+  EXPECT_EQ(infos.variantIds[1], KOVUnicodeString("S1"));
   EXPECT_EQ(infos.categoryId, KOVUnicodeString("C1"));
 }
 
