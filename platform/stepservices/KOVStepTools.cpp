@@ -70,12 +70,11 @@ int KOVStepTools::ReadStepFile(DXSdaiModel*& model, const KOVUnicodeString& path
     if (!model) return 1;
   }
   int result = model->ReadFile(path.str());
-  KOVStepHeaderReader::Header header;
-  if (result == 0) header = KOVStepHeaderReader::ReadFile(path.str());
   {
+    // The model has just parsed the header: take the originating system from it rather than reading it again.
     ToolsState& state = State();
     std::lock_guard lock(state.mutex);
-    state.originatingSystem = KOVUnicodeString(header.originatingSystem);
+    state.originatingSystem = KOVUnicodeString(result == 0 ? model->GetHeader().originatingSystem : std::string());
   }
   return result == 0 ? 0 : (result > 0 ? result : 1);
 }
