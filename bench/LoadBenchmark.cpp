@@ -1,4 +1,8 @@
 // Load benchmark: reads Part 21 files into models and prints MB/s and the peak resident memory of the process.
+// The process holds the reader alone. It opens the session first, as a host does when it starts, then loads
+// each file `--repeat` times: the first load pays what a process pays once (threads coming up, fresh
+// memory), later ones show the steady rate. Memory is the peak after the first load.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,13 +33,17 @@ int main(int argc, char** argv) {
   int first = 1;
   for (; first < argc && argv[first][0] == '-'; ++first) {
     if (!std::strcmp(argv[first], "--threads") && first + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++first]));
-    else if (!std::strcmp(argv[first], "--repeat") && first + 1 < argc) repeat = std::atoi(argv[++first]);
+    else if (!std::strcmp(argv[first], "--repeat") && first + 1 < argc) repeat = std::max(1, std::atoi(argv[++first]));
   }
   if (first >= argc) {
-    std::fprintf(stderr, "usage: %s [--threads N] [--repeat N] FILE...\n(0 threads: all cores; run one file per process for its peak memory)\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s [--threads N] [--repeat N] FILE...\n(0 threads: all cores; run one file per process for "
+                 "its peak memory)\n",
+                 argv[0]);
     return 2;
   }
   DXSdaiErrorEvent::SetErrorHandler(nullptr);
+  DXSdaiSession::CurrentSession();
   const long baseline = PeakResidentBytes();
   int status = 0;
   for (int f = first; f < argc; ++f) {
@@ -46,9 +54,9 @@ int main(int argc, char** argv) {
       continue;
     }
     const double mb = static_cast<double>(st.st_size) / (1024.0 * 1024.0);
-    double best = 1e100;
+    double firstTime = 0, best = 1e100;
     size_t instances = 0;
-    long resident = 0;
+    long resident = 0, peak = 0;
     for (int r = 0; r < repeat; ++r) {
       DXSdaiModel model("bench", "");
       const auto t0 = std::chrono::steady_clock::now();
@@ -59,16 +67,20 @@ int main(int argc, char** argv) {
         status = 1;
         break;
       }
-      instances = model.GetInstanceCount();
-      resident = StatusBytes("VmRSS:");
-      if (s < best) best = s;
+      if (r == 0) {
+        firstTime = s;
+        instances = model.GetInstanceCount();
+        resident = StatusBytes("VmRSS:");
+        peak = PeakResidentBytes();
+      }
+      best = std::min(best, s);
     }
-    const long peak = PeakResidentBytes();
-    std::printf(
-        "%s: %.1f MB, %zu instances, %.3f s, %.0f MB/s, peak RSS %.1f MB (%.2fx file; %.1f MB before loading, "
-        "%.1f MB once loaded)\n",
-        argv[f], mb, instances, best, mb / best, peak / 1048576.0, peak / static_cast<double>(st.st_size),
-        baseline / 1048576.0, resident / 1048576.0);
+    if (instances == 0 && firstTime == 0) continue;
+    std::printf("%s: %.1f MB, %zu instances; first load %.4f s, %.0f MB/s", argv[f], mb, instances, firstTime,
+                mb / firstTime);
+    if (repeat > 1) std::printf("; best of %d %.4f s, %.0f MB/s", repeat, best, mb / best);
+    std::printf("; peak RSS %.1f MB (%.2fx file; %.1f MB before loading, %.1f MB once loaded)\n", peak / 1048576.0,
+                peak / static_cast<double>(st.st_size), baseline / 1048576.0, resident / 1048576.0);
   }
   return status;
 }

@@ -4,12 +4,13 @@
 #include <cctype>
 
 #include "DXSdaiChunkRegistry.h"
+#include "DXSdaiInstanceLayout.h"
 #include "DXSdaiModelImpl.h"
 #include "DXSdaiSchemaDictionary.h"
 
-DXSdaiInstanceId DXSdaiAppInstance::GetId() const { return _id; }
+DXSdaiInstanceId DXSdaiAppInstance::GetId() const { return DXSdaiInstanceLayout::Id(*this); }
 std::string DXSdaiAppInstance::GetLabel() const {
-  std::string label = std::to_string(_id);
+  std::string label = std::to_string(GetId());
   label.insert(label.begin(), '#');
   return label;
 }
@@ -17,9 +18,9 @@ DXSdaiModel* DXSdaiAppInstance::GetModel() const {
   return DXSdaiChunkRegistry::Owner(DXSdaiInstanceLayout::ChunkNumber(*this));
 }
 
-const std::string& DXSdaiAppInstance::GetTypeName() const { return GetModel()->GetImpl()->types[_type].name; }
+const std::string& DXSdaiAppInstance::GetTypeName() const { return GetModel()->GetImpl()->TypeOf(*this).name; }
 bool DXSdaiAppInstance::IsComplex() const { return DXSdaiInstanceLayout::IsComplex(*this); }
-std::vector<std::string> DXSdaiAppInstance::GetPartialNames() const { return GetModel()->GetImpl()->types[_type].sorted; }
+std::vector<std::string> DXSdaiAppInstance::GetPartialNames() const { return GetModel()->GetImpl()->TypeOf(*this).sorted; }
 
 bool DXSdaiAppInstance::IsKindOf(std::string_view entityName) const {
   const DXSdaiModel::Impl* m = GetModel()->GetImpl();
@@ -27,7 +28,7 @@ bool DXSdaiAppInstance::IsKindOf(std::string_view entityName) const {
   return m->IsKindOf(*this, entity, entityName);
 }
 
-bool DXSdaiAppInstance::IsKnownType() const { return GetModel()->GetImpl()->types[_type].known; }
+bool DXSdaiAppInstance::IsKnownType() const { return GetModel()->GetImpl()->TypeOf(*this).known; }
 
 DXSdaiPrimitiveH DXSdaiAppInstance::GetAttribute(std::string_view attributeName) const {
   DXSdaiModel* model = GetModel();
@@ -39,7 +40,7 @@ DXSdaiPrimitiveH DXSdaiAppInstance::GetAttribute(std::string_view attributeName)
 bool DXSdaiAppInstance::HasAttribute(std::string_view attributeName) const {
   const DXSdaiModel::Impl* m = GetModel()->GetImpl();
   if (!m->dictionary) return false;
-  for (int e : m->types[_type].entities)
+  for (int e : m->TypeOf(*this).entities)
     if (e >= 0 && m->dictionary->FindAttribute(e, attributeName) >= 0) return true;
   return false;
 }
@@ -51,9 +52,10 @@ bool DXSdaiAppInstance::IsAttributeSet(std::string_view attributeName) const {
 size_t DXSdaiAppInstance::GetParameterCount() const {
   const DXSdaiModel::Impl* m = GetModel()->GetImpl();
   const std::vector<std::uint64_t>& cells = m->chunks[m->LocalChunk(*this)]->cells;
-  if (!IsComplex()) return cells[_params];
+  const std::uint64_t params = DXSdaiInstanceLayout::Params(*this);
+  if (!IsComplex()) return cells[params];
   size_t n = 0;
-  for (std::uint64_t k = 0; k < cells[_params]; ++k) n += cells[DXSdaiCell::Payload(cells[_params + 1 + k])];
+  for (std::uint64_t k = 0; k < cells[params]; ++k) n += cells[DXSdaiCell::Payload(cells[params + 1 + k])];
   return n;
 }
 
@@ -62,12 +64,13 @@ DXSdaiPrimitiveH DXSdaiAppInstance::GetParameter(size_t index) const {
   const DXSdaiModel::Impl* m = model->GetImpl();
   const std::uint32_t c = m->LocalChunk(*this);
   const std::vector<std::uint64_t>& cells = m->chunks[c]->cells;
+  const std::uint64_t params = DXSdaiInstanceLayout::Params(*this);
   if (!IsComplex()) {
-    if (index >= cells[_params]) return DXSdaiPrimitiveH();
-    return DXSdaiPrimitiveH(model, DXSdaiModel::Impl::Ref(c, _params + 1 + index));
+    if (index >= cells[params]) return DXSdaiPrimitiveH();
+    return DXSdaiPrimitiveH(model, DXSdaiModel::Impl::Ref(c, params + 1 + index));
   }
-  for (std::uint64_t k = 0; k < cells[_params]; ++k) {
-    const std::uint64_t block = DXSdaiCell::Payload(cells[_params + 1 + k]);
+  for (std::uint64_t k = 0; k < cells[params]; ++k) {
+    const std::uint64_t block = DXSdaiCell::Payload(cells[params + 1 + k]);
     if (index < cells[block]) return DXSdaiPrimitiveH(model, DXSdaiModel::Impl::Ref(c, block + 1 + index));
     index -= cells[block];
   }

@@ -40,9 +40,8 @@ class DXSdaiAppInstance {
   friend class DXSdaiModel;
   friend struct DXSdaiInstanceLayout;
   DXSdaiAppInstance() = default;
-  // Layout owned by the model implementation (DXSdaiInstanceLayout reads and writes it): 24 bytes.
-  DXSdaiInstanceId _id = 0;
-  std::uint32_t _type = 0;      // index in the model's type table (simple or complex)
-  std::uint32_t _flags = 0;     // bit 0: complex; bits 8 to 31: the process-wide number of its chunk
-  std::uint64_t _params = 0;    // slot of the parameter block in the chunk's cells
+  // Layout owned by the model implementation (DXSdaiInstanceLayout reads and writes it): 16 bytes.
+  std::uint64_t _word0 = 0;  // bits 0-47: the id; bits 48-63: type index bits 0-15
+  std::uint64_t _word1 = 0;  // bits 0-31: parameter block slot; bit 32: complex; bits 33-55: chunk number;
+                             // bits 56-63: type index bits 16-23
 };

@@ -17,14 +17,21 @@ class DXSDAI_INTERNAL DXSdaiArenaMemory {
   static constexpr std::uintptr_t kPage = 4096;
   static constexpr std::uintptr_t kMinTail = 64 << 10;
 
-  // `ready`: bytes from the arena's start known resident; kept by the caller between calls.
+  // `ready`: bytes from the arena's start known resident; kept by the caller between calls. `done` of
+  // `total` input bytes are parsed: the arena is not made resident much beyond the size that rate
+  // foretells, since pages past the final size would stay resident for nothing.
   template <class T>
-  static void PrefaultAhead(const std::vector<T>& v, std::uintptr_t& ready) {
+  static void PrefaultAhead(const std::vector<T>& v, std::uintptr_t& ready, std::uint64_t done, std::uint64_t total) {
     const auto base = reinterpret_cast<std::uintptr_t>(v.data());
     const std::uintptr_t used = v.size() * sizeof(T);
     if (!base || used + kStep / 2 < ready) return;
+    std::uintptr_t limit = v.capacity() * sizeof(T);
+    if (done > 0 && total > done) {
+      const double expected = static_cast<double>(used) * (static_cast<double>(total) / static_cast<double>(done));
+      limit = std::min<std::uintptr_t>(limit, static_cast<std::uintptr_t>(expected * 1.0625) + kPage);
+    }
     const std::uintptr_t from = AlignUp(base + std::max(used, ready));
-    const std::uintptr_t to = std::min(AlignDown(base + v.capacity() * sizeof(T)), from + kStep);
+    const std::uintptr_t to = std::min(AlignDown(base + limit), from + kStep);
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
     ready = std::max(to > base ? to - base : 0, used + kStep);
   }

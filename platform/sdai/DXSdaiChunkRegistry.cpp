@@ -10,7 +10,7 @@
 namespace {
 constexpr std::uint32_t kBlockBits = 12;
 constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
-constexpr std::uint32_t kBlocks = 1u << 12;  // 2^24 numbers: what an instance's flags can hold
+constexpr std::uint32_t kBlocks = 1u << 11;  // 2^23 numbers: what an instance record can hold
 
 struct Block {
   std::atomic<DXSdaiModel*> owners[kBlockSize] = {};

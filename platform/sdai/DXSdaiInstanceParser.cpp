@@ -1,6 +1,7 @@
 // DXSdaiInstanceParser: parses the instances of one piece of a DATA section into a compact chunk.
 #include "DXSdaiInstanceParser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -224,6 +225,7 @@ std::uint32_t DXSdaiInstanceParser::TypeOf(const std::vector<std::string_view>& 
   const std::string_view key = complex ? std::string_view(joined) : partials[0];
   const auto it = _out.typeIndex.find(key);
   if (it != _out.typeIndex.end()) return it->second;
+  if (_out.types.size() >= DXSdaiInstanceLayout::kMaxTypes) return kNoType;
   // Names are copied: the text's pages are handed back to the kernel once parsed, and must not be
   // touched again for a type lookup.
   DXSdaiChunkType type;
@@ -243,6 +245,8 @@ std::uint32_t DXSdaiInstanceParser::TypeOf(const std::vector<std::string_view>& 
     }
     type.accepted.push_back(std::move(accepted));
   }
+  type.key = storedKey;
+  type.firstInstance = static_cast<std::uint32_t>(_out.instances.size());  // the instance being parsed
   const auto index = static_cast<std::uint32_t>(_out.types.size());
   _out.types.push_back(std::move(type));
   _out.typeIndex.emplace(storedKey, index);
@@ -292,7 +296,7 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
   std::uint64_t block = 0;
   bool complex = false;
   _partials.clear();
-  std::uint32_t type = ~std::uint32_t{0};
+  std::uint32_t type = kNoType;
   // A name met before, right after the '=', is recognised in place: compared, not lexed.
   DXSdaiToken t;
   const std::uint64_t at = lexer.Position();
@@ -311,7 +315,7 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
     if (cached && SameName(cached->name, std::string_view(_text.data() + t.offset, t.length))) type = cached->type;
   }
   if (t.kind == DXSdaiToken::Keyword) {
-    if (type == ~std::uint32_t{0}) _partials.push_back(UpperName(std::string_view(_text.data() + t.offset, t.length)));
+    if (type == kNoType) _partials.push_back(UpperName(std::string_view(_text.data() + t.offset, t.length)));
     if (!ParseRecord(lexer, t, block)) return false;
   } else if (t.kind == DXSdaiToken::LParen) {
     complex = true;
@@ -336,14 +340,23 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
     return false;
   }
   if (!Expect(lexer, DXSdaiToken::Semicolon, "expected ';' at the end of the instance")) return false;
-  if (type == ~std::uint32_t{0}) {
+  if (block > DXSdaiInstanceLayout::kMaxParams) {
+    Fail(DXSdaiDiagnosticKind::SyntaxError, name.offset, "the instance holds too many values");
+    return false;
+  }
+  if (type == kNoType) {
     type = TypeOf(_partials, complex);
+    if (type == kNoType) {
+      Fail(DXSdaiDiagnosticKind::SyntaxError, name.offset, "the file names too many distinct entity types");
+      return false;
+    }
     if (cached) *cached = CachedName{_out.types[type].partials[0], type};  // owned: see TypeOf
   }
   _out.instances.push_back(DXSdaiInstanceLayout::Make(id, type, complex, _out.number, block));
   if (id > _out.maxId) _out.maxId = id;
-  DXSdaiArenaMemory::PrefaultAhead(_out.cells, _cellsReady);
-  DXSdaiArenaMemory::PrefaultAhead(_out.instances, _instancesReady);
+  const std::uint64_t done = name.offset - _out.start, total = _stop - _out.start;
+  DXSdaiArenaMemory::PrefaultAhead(_out.cells, _cellsReady, done, total);
+  DXSdaiArenaMemory::PrefaultAhead(_out.instances, _instancesReady, done, total);
   _out.offsets.push_back(name.offset);
   CheckParameters(_out.types[type], block, id, name.offset);
   return true;
@@ -401,6 +414,7 @@ void DXSdaiInstanceParser::ParseInstances(std::uint64_t stop) {
 }
 
 void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
+  _stop = std::max(std::min<std::uint64_t>(stop, _text.size()), _out.start);
   DXSdaiLexer lexer(_text, _out.start, _text.size());
   bool inData = true;
   constexpr std::uint64_t kReleaseStep = 1 << 20;

@@ -41,6 +41,8 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   void SkipSection(DXSdaiLexer& lexer);
   bool Expect(DXSdaiLexer& lexer, DXSdaiToken::Kind kind, const char* detail);
   bool ExpectToken(DXSdaiLexer& lexer, DXSdaiToken::Kind kind, const char* detail);
+  // The chunk's index of the type; kNoType once the chunk holds as many types as an instance can name.
+  static constexpr std::uint32_t kNoType = ~std::uint32_t{0};
   std::uint32_t TypeOf(const std::vector<std::string_view>& partials, bool complex);
   std::string_view UpperName(std::string_view name);
   void CheckParameters(const DXSdaiChunkType& type, std::uint64_t block, DXSdaiInstanceId id, std::uint64_t offset);
@@ -63,6 +65,7 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   const DXSdaiMappedFile* _file = nullptr;
   // How far the arenas' reserved memory was made resident ahead of the writes, in bytes from their start.
   std::uintptr_t _cellsReady = 0, _instancesReady = 0;
+  std::uint64_t _stop = 0;  // where this piece's instances end, at most the end of the text
   bool _failed = false;
   DXSdaiDiagnosticKind _failKind = DXSdaiDiagnosticKind::SyntaxError;
   std::uint64_t _failOffset = 0;

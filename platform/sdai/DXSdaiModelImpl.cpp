@@ -96,7 +96,7 @@ std::uint64_t DXSdaiModel::Impl::PartialBlock(const DXSdaiAppInstance& instance,
 
 std::uint64_t DXSdaiModel::Impl::AttributeRef(const DXSdaiAppInstance& instance, std::string_view attribute) const {
   if (!dictionary) return kNoValue;
-  const DXSdaiTypeEntry& type = types[DXSdaiInstanceLayout::Type(instance)];
+  const DXSdaiTypeEntry& type = TypeOf(instance);
   const std::uint32_t c = LocalChunk(instance);
   const std::vector<std::uint64_t>& cells = chunks[c]->cells;
   for (size_t p = 0; p < type.entities.size(); ++p) {
@@ -146,7 +146,7 @@ std::string DXSdaiModel::Impl::TypeNameOfTyped(std::uint64_t ref) const {
 }
 
 bool DXSdaiModel::Impl::IsKindOf(const DXSdaiAppInstance& instance, int entity, std::string_view name) const {
-  const DXSdaiTypeEntry& type = types[DXSdaiInstanceLayout::Type(instance)];
+  const DXSdaiTypeEntry& type = TypeOf(instance);
   for (size_t p = 0; p < type.partials.size(); ++p) {
     const int e = type.entities[p];
     if (e >= 0 && entity >= 0 && dictionary) {
@@ -169,7 +169,13 @@ void DXSdaiModel::Impl::FillExtent(int entity, DXSdaiAggrInstance& extent) {
     any = any || match[t];
   }
   if (!any) return;
-  for (const auto& c : chunks)
+  std::vector<bool> local;
+  for (const auto& c : chunks) {
+    local.assign(c->typeMap.size(), false);
+    bool here = false;
+    for (size_t t = 0; t < c->typeMap.size(); ++t) here |= (local[t] = match[c->typeMap[t]]);
+    if (!here) continue;
     for (DXSdaiAppInstance& i : c->instances)
-      if (match[DXSdaiInstanceLayout::Type(i)]) extent.AddMember(&i);
+      if (local[DXSdaiInstanceLayout::Type(i)]) extent.AddMember(&i);
+  }
 }

@@ -75,6 +75,11 @@ struct DXSdaiModel::Impl {
   std::uint32_t LocalChunk(const DXSdaiAppInstance& instance) const {
     return DXSdaiInstanceLayout::ChunkNumber(instance) - firstChunkNumber;
   }
+  // The model's type of an instance (the record holds its chunk's index).
+  std::uint32_t TypeIndex(const DXSdaiAppInstance& instance) const {
+    return chunks[LocalChunk(instance)]->typeMap[DXSdaiInstanceLayout::Type(instance)];
+  }
+  const DXSdaiTypeEntry& TypeOf(const DXSdaiAppInstance& instance) const { return types[TypeIndex(instance)]; }
   DXSdaiAppInstance* InstanceOf(std::uint64_t packed) const {
     return &chunks[packed >> 32]->instances[packed & 0xFFFFFFFFu];
   }

@@ -9,6 +9,7 @@
 #include "DXSdaiChunkRegistry.h"
 #include "DXSdaiChunkSplitter.h"
 #include "DXSdaiHeaderParser.h"
+#include "DXSdaiInstanceLayout.h"
 #include "DXSdaiInstanceParser.h"
 #include "DXSdaiLineTable.h"
 #include "DXSdaiMessageTable.h"
@@ -21,6 +22,9 @@
 namespace {
 constexpr std::uint64_t kMinPieceBytes = 64 * 1024;
 constexpr std::uint64_t kMinReleaseBytes = 256 << 10;
+// A piece's parameter blocks must stay below 2^32 slots (an instance record holds a 32-bit slot): a
+// gibibyte of text yields far fewer values, so even one thread reads a larger file in pieces.
+constexpr std::uint64_t kMaxPieceBytes = std::uint64_t{1} << 30;
 
 void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop) {
   const std::uint64_t span = (stop < m.text.size() ? stop : m.text.size()) - std::min<std::uint64_t>(chunk.start, m.text.size());
@@ -44,7 +48,7 @@ void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop
 bool DXSdaiModelLoader::ParseChunks(DXSdaiModel::Impl& m, std::uint64_t dataStart, unsigned threads) {
   const std::uint64_t bytes = m.text.size() - dataStart;
   size_t pieces = threads <= 1 ? 1 : static_cast<size_t>(std::min<std::uint64_t>(threads * 4, bytes / kMinPieceBytes));
-  if (pieces < 1) pieces = 1;
+  pieces = std::max<size_t>({pieces, 1, static_cast<size_t>((bytes + kMaxPieceBytes - 1) / kMaxPieceBytes)});
   const std::vector<std::uint64_t> starts = DXSdaiChunkSplitter::Split(m.text, dataStart, m.text.size(), pieces);
   const size_t n = starts.size();
   m.firstChunkNumber = DXSdaiChunkRegistry::Acquire(static_cast<std::uint32_t>(n), m.owner);
@@ -79,22 +83,18 @@ bool DXSdaiModelLoader::ParseChunks(DXSdaiModel::Impl& m, std::uint64_t dataStar
   return true;
 }
 
-void DXSdaiModelLoader::MergeTypes(DXSdaiModel::Impl& m, unsigned threads) {
-  // The chunks' type tables are small: merged on one thread. Instances are renumbered on all of them.
-  std::unordered_map<std::string, std::uint32_t> global;
-  std::vector<std::vector<std::uint32_t>> maps(m.chunks.size());
+void DXSdaiModelLoader::MergeTypes(DXSdaiModel::Impl& m, unsigned /*threads*/) {
+  // The chunks' type tables are small: merged on one thread into the model's table. Instances keep their
+  // chunk's index; each chunk maps it to the model's. Touching every instance again here would cost
+  // more than the merge itself, since each piece's instances sit in the caches of the core that parsed it.
+  std::unordered_map<std::string_view, std::uint32_t> global;  // keys live in the chunks' name storage
   for (size_t c = 0; c < m.chunks.size(); ++c) {
-    const DXSdaiParsedChunk& chunk = *m.chunks[c];
-    maps[c].resize(chunk.types.size());
+    DXSdaiParsedChunk& chunk = *m.chunks[c];
+    chunk.typeMap.resize(chunk.types.size());
     for (size_t t = 0; t < chunk.types.size(); ++t) {
       const DXSdaiChunkType& local = chunk.types[t];
-      std::string key = local.complex ? "(" : "";
-      for (size_t p = 0; p < local.partials.size(); ++p) {
-        if (p) key += '+';
-        key += local.partials[p];
-      }
-      auto [it, added] = global.emplace(std::move(key), static_cast<std::uint32_t>(m.types.size()));
-      maps[c][t] = it->second;
+      auto [it, added] = global.emplace(local.key, static_cast<std::uint32_t>(m.types.size()));
+      chunk.typeMap[t] = it->second;
       if (!added) continue;
       DXSdaiTypeEntry e;
       e.complex = local.complex;
@@ -110,42 +110,31 @@ void DXSdaiModelLoader::MergeTypes(DXSdaiModel::Impl& m, unsigned threads) {
       m.types.push_back(std::move(e));
     }
   }
-  // First instance of each unknown type in each chunk, for one message per type.
-  std::vector<std::vector<std::pair<std::uint32_t, size_t>>> firsts(m.chunks.size());
-  DXSdaiRunOnThreads(threads, m.chunks.size(), [&](size_t c) {
-    DXSdaiParsedChunk& chunk = *m.chunks[c];
-    std::vector<bool> seen(chunk.types.size(), false);
-    for (size_t k = 0; k < chunk.instances.size(); ++k) {
-      DXSdaiAppInstance& i = chunk.instances[k];
-      const std::uint32_t local = DXSdaiInstanceLayout::Type(i);
-      const std::uint32_t g = maps[c][local];
-      DXSdaiInstanceLayout::SetType(i, g);
-      if (seen[local] || m.types[g].known) continue;
-      seen[local] = true;
-      firsts[c].emplace_back(g, k);
-    }
-    chunk.types.clear();
-    chunk.typeIndex.clear();
-    chunk.names.clear();
-  });
-  if (!m.dictionary) return;
-  std::vector<bool> reported(m.types.size(), false);
-  for (size_t c = 0; c < m.chunks.size(); ++c) {
-    for (const auto& [g, k] : firsts[c]) {
-      if (reported[g]) continue;
-      reported[g] = true;
-      const DXSdaiTypeEntry& type = m.types[g];
-      for (size_t p = 0; p < type.partials.size(); ++p) {
-        if (type.entities[p] >= 0) continue;
-        DXSdaiDiagnostic d;
-        d.kind = DXSdaiDiagnosticKind::UnknownEntity;
-        d.message = DXSdaiMessageTable::Compose(d.kind, type.partials[p] + " is kept with its type name");
-        d.offset = m.chunks[c]->offsets[k];
-        d.instanceId = DXSdaiInstanceLayout::Id(m.chunks[c]->instances[k]);
-        m.diagnostics.push_back(std::move(d));
+  if (m.dictionary) {
+    // One message per unknown type, at its first instance in file order.
+    std::vector<bool> reported(m.types.size(), false);
+    for (size_t c = 0; c < m.chunks.size(); ++c) {
+      const DXSdaiParsedChunk& chunk = *m.chunks[c];
+      for (size_t t = 0; t < chunk.types.size(); ++t) {
+        const std::uint32_t g = chunk.typeMap[t];
+        if (reported[g] || m.types[g].known) continue;
+        reported[g] = true;
+        const size_t k = chunk.types[t].firstInstance;
+        const DXSdaiTypeEntry& type = m.types[g];
+        for (size_t p = 0; p < type.partials.size(); ++p) {
+          if (type.entities[p] >= 0) continue;
+          DXSdaiDiagnostic d;
+          d.kind = DXSdaiDiagnosticKind::UnknownEntity;
+          d.message = DXSdaiMessageTable::Compose(d.kind, type.partials[p] + " is kept with its type name");
+          d.offset = k < chunk.offsets.size() ? chunk.offsets[k] : 0;
+          d.instanceId = k < chunk.instances.size() ? DXSdaiInstanceLayout::Id(chunk.instances[k]) : 0;
+          m.diagnostics.push_back(std::move(d));
+        }
       }
     }
   }
+  // The chunks' tables stay with the model (they are small): freeing them here, away from the threads that
+  // made them, would cost the load more than they weigh.
 }
 
 void DXSdaiModelLoader::Resolve(DXSdaiModel::Impl& m, unsigned threads) {

@@ -17,6 +17,8 @@ struct DXSdaiChunkType {
   std::vector<std::string_view> partials;  // upper case, file order
   std::vector<int> entities;               // dictionary index per partial, -1 when unknown
   std::vector<std::vector<std::uint16_t>> accepted;  // per known partial, per parameter: bit t set when cell tag t fits
+  std::string_view key;        // the name, or for a complex instance "(" and the partials joined by '+'
+  std::uint32_t firstInstance = 0;  // the chunk's first instance of the type
   bool complex = false;
 };
 
@@ -30,9 +32,10 @@ struct DXSdaiParsedChunk {
   DXSdaiInstanceId maxId = 0;    // the largest id among the instances, kept as they are parsed
 
   std::vector<std::uint64_t> cells;             // DXSdaiCell values and blocks
-  std::vector<DXSdaiAppInstance> instances;     // file order; _type is a local type index until merged
+  std::vector<DXSdaiAppInstance> instances;     // file order; the type is the chunk's index (see typeMap)
   DXSdaiOffsetList offsets;                     // file offset of each instance's '#', for messages
   std::vector<DXSdaiChunkType> types;
+  std::vector<std::uint32_t> typeMap;           // chunk type index -> the model's type index, once merged
   std::unordered_map<std::string_view, std::uint32_t> typeIndex;  // key: partial names joined by '+'
   std::deque<std::string> names;                // storage of names that were not upper case in the file
   std::vector<DXSdaiDiagnostic> diagnostics;

@@ -3,9 +3,15 @@
 
 #include <mutex>
 
+#include "DXSdaiThreadPool.h"
+
 namespace {
 std::mutex g_sessionMutex;
 }
+
+// Loads read on all cores: their threads start with the session, in the background, rather than on
+// the first load's path.
+DXSdaiSession::DXSdaiSession() { DXSdaiThreadPool::Prepare(0); }
 
 DXSdaiSession* DXSdaiSession::CurrentSession() {
   static DXSdaiSession session;

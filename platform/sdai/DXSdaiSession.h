@@ -36,6 +36,7 @@ class DXSdaiSession {
   void StopEventLogging() {}
 
  private:
+  DXSdaiSession();
   std::vector<std::unique_ptr<DXSdaiVolatileModelRepo>> _repos;
 };
 

@@ -11,4 +11,6 @@ class DXSDAI_INTERNAL DXSdaiThreadPool {
   // Runs job(context, k) for k in 0..jobs-1 on up to `threads` threads, the caller's included; returns when
   // all are done. When the pool is busy (another load, or a job that runs jobs), fresh threads are used.
   static void Run(unsigned threads, size_t jobs, Job job, void* context);
+  // Starts the workers for loads on `threads` threads (0: all cores) in the background; returns at once.
+  static void Prepare(unsigned threads);
 };
