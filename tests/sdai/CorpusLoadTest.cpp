@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "DXSdaiAggrInstance.h"
+#include "DXSdaiEntityDefinition.h"
 #include "SdaiTestText.h"
 
 namespace {
@@ -152,5 +155,79 @@ TEST(ParallelLoad, AForkedChildLoadsOnManyThreads) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "the child was stopped by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+}  // namespace
+
+namespace {
+std::vector<DXSdaiInstanceId> ExtentIds(DXSdaiModel& m, const char* entity) {
+  std::vector<DXSdaiInstanceId> ids;
+  DXSdaiEntityDefinition* d = m.GetEntityDefinition(entity);
+  if (!d) return ids;
+  DXSdaiAggrInstance* extent = d->GetExtent(true);
+  for (int k = 1; k <= extent->GetMemberCount(); ++k) ids.push_back(extent->GetMember(k).GetInstance()->GetId());
+  return ids;
+}
+
+TEST(ParallelLoad, TypesMergedAcrossPiecesAnswerTheSameNamesExtentsAndMessages) {
+  // Types first met in different pieces, unknown names first met late in the file and complex instances
+  // with an unknown partial: each piece numbers its types apart, the model must not show it.
+  std::ostringstream body;
+  constexpr int kCount = 30000;
+  for (int i = 1; i <= kCount; ++i) {
+    body << "#" << i << "=";
+    if (i % 5 == 0) body << "VERTEX_POINT('v',#" << (i - 1) << ");\n";
+    else if (i > kCount / 2 && i % 97 == 0) body << "LATE_UNKNOWN_" << (i % 2) << "('x');\n";
+    else if (i > kCount / 3 && i % 89 == 0) body << "(CARTESIAN_POINT((1.,2.,3.))UNKNOWN_PARTIAL(7)REPRESENTATION_ITEM('r'));\n";
+    else body << "CARTESIAN_POINT('p',(" << i << ".25,2.,3.));\n";
+  }
+  const std::string text = Part21(body.str());
+  ASSERT_GT(text.size(), 1u << 20);
+  int r1 = -1, r8 = -1;
+  auto one = Load(text, &r1, 1);
+  auto many = Load(text, &r8, 8);
+  ASSERT_EQ(r1, 0);
+  ASSERT_EQ(r8, 0);
+  ExpectSameModels(*one, *many, 101);
+  for (const char* entity : {"POINT", "VERTEX", "REPRESENTATION_ITEM", "CARTESIAN_POINT"}) {
+    SCOPED_TRACE(entity);
+    const std::vector<DXSdaiInstanceId> ids = ExtentIds(*one, entity);
+    EXPECT_FALSE(ids.empty());
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(ids, ExtentIds(*many, entity));
+  }
+  // One message per unknown name, at its first instance in the file, whatever piece holds it.
+  auto unknown = [](const DXSdaiModel& m) {
+    std::vector<std::pair<DXSdaiInstanceId, std::string>> found;
+    for (const DXSdaiDiagnostic& d : m.GetDiagnostics())
+      if (d.kind == DXSdaiDiagnosticKind::UnknownEntity) found.emplace_back(d.instanceId, d.message);
+    return found;
+  };
+  const auto expected = unknown(*one);
+  ASSERT_EQ(expected.size(), 3u);
+  EXPECT_EQ(expected, unknown(*many));
+  std::vector<DXSdaiInstanceId> firsts;
+  for (const auto& [id, message] : expected) firsts.push_back(id);
+  std::sort(firsts.begin(), firsts.end());
+  // 10057 is the first of the complex instances (i % 89 == 0 past a third), 15132 and 15229 the first of
+  // each late name (i % 97 == 0 past half, not a multiple of 5, even and odd).
+  EXPECT_EQ(firsts, (std::vector<DXSdaiInstanceId>{10057, 15132, 15229}));
+}
+
+TEST(ParallelLoad, ManyLoadsInARowOnManyThreadsGiveTheSameModel) {
+  // Back-to-back loads reuse the same workers round after round, without a lock on the way.
+  std::ostringstream body;
+  for (int i = 1; i <= 12000; ++i)
+    body << "#" << i << "=CARTESIAN_POINT('p" << i << "',(" << i << ".5,2.,3.));\n";
+  const std::string text = Part21(body.str());
+  int r1 = -1;
+  auto one = Load(text, &r1, 1);
+  ASSERT_EQ(r1, 0);
+  for (int k = 0; k < 40; ++k) {
+    SCOPED_TRACE(k);
+    int r = -1;
+    auto m = Load(text, &r, 2 + k % 7);
+    ASSERT_EQ(r, 0);
+    ExpectSameModels(*one, *m, 499);
+  }
 }
 }  // namespace
