@@ -20,7 +20,7 @@
 #include "KOVTrace.h"
 
 namespace {
-constexpr std::uint64_t kMinPieceBytes = 64 * 1024;
+constexpr std::uint64_t kMinPieceBytes = 128 * 1024;
 constexpr std::uint64_t kMinReleaseBytes = 256 << 10;
 // A piece's parameter blocks must stay below 2^32 slots (an instance record holds a 32-bit slot): a
 // gibibyte of text yields far fewer values, so even one thread reads a larger file in pieces.
