@@ -132,6 +132,12 @@ bool DXSdaiInstanceParser::ParseList(DXSdaiLexer& lexer, std::uint64_t& block, i
       std::uint64_t cell = 0;
       if (!ParseParameter(lexer, t, cell, depth + 1)) return false;
       _scratch[depth].push_back(cell);
+      // Most writers put the separator right after the value: taken without making a token.
+      if (lexer.TakeIf(',')) {
+        t = lexer.Next();
+        continue;
+      }
+      if (lexer.TakeIf(')')) break;
       t = lexer.Next();
       if (t.kind == DXSdaiToken::Comma) {
         t = lexer.Next();
@@ -256,20 +262,23 @@ std::uint32_t DXSdaiInstanceParser::TypeOf(const std::vector<std::string_view>& 
 void DXSdaiInstanceParser::CheckParameters(const DXSdaiChunkType& type, std::uint64_t block, DXSdaiInstanceId id,
                                            std::uint64_t offset) {
   if (!_dictionary) return;
-  for (size_t p = 0; p < type.partials.size(); ++p) {
+  const std::uint64_t* const cells = _out.cells.data();
+  const size_t partials = type.partials.size();
+  for (size_t p = 0; p < partials; ++p) {
     if (type.entities[p] < 0) continue;
     std::uint64_t params = block;
-    if (type.complex) params = DXSdaiCell::Payload(_out.cells[block + 1 + p]);
-    const std::vector<std::uint16_t>& accepted = type.accepted[p];
-    const std::uint64_t count = _out.cells[params];
-    if (count != accepted.size()) {
+    if (type.complex) params = DXSdaiCell::Payload(cells[block + 1 + p]);
+    const std::uint16_t* const accepted = type.accepted[p].data();
+    const size_t expected = type.accepted[p].size();
+    const std::uint64_t count = cells[params];
+    if (count != expected) {
       AddDiagnostic(DXSdaiDiagnosticKind::ParameterMismatch, offset, id,
-                    std::string(type.partials[p]) + " expects " + std::to_string(accepted.size()) +
+                    std::string(type.partials[p]) + " expects " + std::to_string(expected) +
                         " parameters, found " + std::to_string(count));
       return;
     }
-    const std::uint64_t* values = _out.cells.data() + params + 1;
-    for (size_t k = 0; k < accepted.size(); ++k) {
+    const std::uint64_t* values = cells + params + 1;
+    for (size_t k = 0; k < expected; ++k) {
       if (!((accepted[k] >> DXSdaiCell::TagOf(values[k])) & 1u)) {
         const DXSdaiEntityInfo& info = _dictionary->Entity(type.entities[p]);
         const std::uint32_t first = type.complex ? info.ownAttributeBegin : 0;

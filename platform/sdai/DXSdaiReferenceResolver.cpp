@@ -132,13 +132,28 @@ void DXSdaiReferenceResolver::ResolveChunk(DXSdaiModel::Impl& m, DXSdaiParsedChu
   // reference cell of the chunk is a reference, whatever block it sits in.
   std::vector<std::uint64_t>& cells = chunk.cells;
   size_t lastChunk = chunk.index;
-  for (size_t s = 0; s < cells.size(); ++s) {
-    const std::uint64_t c = cells[s];
-    if (DXSdaiCell::TagOf(c) != DXSdaiCell::Reference) continue;
+  // The common case inline: a dense id table, a target in this chunk or the one met last.
+  const std::uint32_t* dense = m.denseIds.empty() ? nullptr : m.denseIds.data();
+  const size_t denseSize = m.denseIds.size();
+  const std::uint64_t referenceTag = DXSdaiCell::Make(DXSdaiCell::Reference, 0);
+  std::uint64_t* const data = cells.data();
+  const size_t size = cells.size();
+  for (size_t s = 0; s < size; ++s) {
+    const std::uint64_t c = data[s];
+    if ((c & ~DXSdaiCell::kPayloadMask) != referenceTag) continue;
     const DXSdaiInstanceId id = DXSdaiCell::Payload(c);
+    if (dense && id < denseSize && dense[id]) {
+      const size_t position = dense[id] - 1;
+      const size_t first = m.chunkFirst[lastChunk];
+      if (position >= first && position - first < m.chunks[lastChunk]->instances.size()) {
+        data[s] = referenceTag | DXSdaiModel::Impl::PackInstance(static_cast<std::uint32_t>(lastChunk),
+                                                                   static_cast<std::uint32_t>(position - first));
+        continue;
+      }
+    }
     std::uint64_t packed = 0;
     if (m.PackedOfId(id, packed, lastChunk)) {
-      cells[s] = DXSdaiCell::Make(DXSdaiCell::Reference, packed);
+      data[s] = DXSdaiCell::Make(DXSdaiCell::Reference, packed);
       continue;
     }
     cells[s] = DXSdaiCell::Make(DXSdaiCell::Unset, 0);
