@@ -12,12 +12,13 @@
 
 #include "DXSdaiCell.h"
 #include "DXSdaiInstanceLayout.h"
+#include "DXSdaiInternal.h"
 #include "DXSdaiMappedFile.h"
 #include "DXSdaiModel.h"
 #include "DXSdaiParsedChunk.h"
 #include "DXSdaiTypeEntry.h"
 
-struct DXSdaiModel::Impl {
+struct DXSDAI_INTERNAL DXSdaiModel::Impl {
   // A value handle's ref: the chunk in the top bits, the cell slot below.
   static constexpr int kChunkShift = 40;
   static constexpr std::uint64_t kSlotMask = (std::uint64_t{1} << kChunkShift) - 1;
