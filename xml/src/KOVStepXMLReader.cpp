@@ -13,6 +13,10 @@
 namespace {
 using NameSet = std::unordered_set<std::string>;
 
+// The tables below hold element names of the AP242 XML format, spelled exactly as files write them (the domain
+// model's own class and role names): matching is by exact name, so none of them may be renamed.
+
+// Elements that are objects of the domain model: each becomes a node of the tree.
 const char* const kObjectElements[] = {
        "Part", "Class", "AssignedDocument", "DigitalFile", "File", "FileContent", "GeometryTypes",
        "ExternalItem", "DefinedIn", "GeometricRepresentation", "GeometricCoordinateSpace", "Unit",
@@ -60,6 +64,7 @@ const char* const kPairs[][2] = {
     {"ApprovalAssignment", "APAContainer"},
 };
 
+// Elements whose node also links back to the object that encloses them, so that the tree can be walked upwards.
 const NameSet& BackLinkElements() {
   static const NameSet names = {
       "Versions", "PartView", "Category", "DocumentVersion", "ProductStructureKinematicPathAssociation",
