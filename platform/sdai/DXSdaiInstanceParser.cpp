@@ -209,14 +209,14 @@ bool DXSdaiInstanceParser::ParseRecord(DXSdaiLexer& lexer, const DXSdaiToken& na
 }
 
 std::string_view DXSdaiInstanceParser::UpperName(std::string_view name) {
-  for (char c : name) {
-    if (c >= 'a' && c <= 'z') {
-      std::string up(name);
-      for (char& u : up) u = static_cast<char>(std::toupper(static_cast<unsigned char>(u)));
-      return _out.names.emplace_back(std::move(up));
-    }
-  }
-  return name;
+  if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return name;
+  // Needed only until TypeOf has looked the name up (and copied it for a new type): the copies are reused
+  // from instance to instance, so that a file written in lower case does not keep one per instance.
+  if (_upperUsed == _upper.size()) _upper.emplace_back();
+  std::string& up = _upper[_upperUsed++];
+  up.assign(name);
+  for (char& u : up) u = static_cast<char>(std::toupper(static_cast<unsigned char>(u)));
+  return up;
 }
 
 std::uint32_t DXSdaiInstanceParser::TypeOf(const std::vector<std::string_view>& partials, bool complex) {
@@ -305,6 +305,7 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
   std::uint64_t block = 0;
   bool complex = false;
   _partials.clear();
+  _upperUsed = 0;
   std::uint32_t type = kNoType;
   // A name met before, right after the '=', is recognised in place: compared, not lexed.
   DXSdaiToken t;
