@@ -10,19 +10,13 @@
 #include "DXSdaiCell.h"
 #include "DXSdaiInstanceLayout.h"
 #include "DXSdaiMessageTable.h"
+#include "DXSdaiNameCompare.h"
 #include "DXSdaiSchemaDictionary.h"
 
 // Every list is written as one contiguous block [count, members...]: members are gathered in a scratch
 // vector per nesting depth (reused, so no allocation per list once warm) and appended when the list
 // closes. Nested blocks land before their parent's block, which only stores their slots.
 namespace {
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 // Entity names are short: eight bytes at a time, without a library call per instance.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -380,7 +374,7 @@ void DXSdaiInstanceParser::SkipStatement(DXSdaiLexer& lexer) {
       case DXSdaiToken::Semicolon:
         return;
       case DXSdaiToken::Keyword:
-        if (EqualsIgnoringCase(std::string_view(_text.data() + t.offset, t.length), "ENDSEC")) {
+        if (DXSdaiEqualsIgnoringCase(std::string_view(_text.data() + t.offset, t.length), "ENDSEC")) {
           lexer.Seek(t.offset);
           return;
         }
@@ -410,7 +404,7 @@ void DXSdaiInstanceParser::SkipStatement(DXSdaiLexer& lexer) {
 void DXSdaiInstanceParser::SkipSection(DXSdaiLexer& lexer) {
   for (DXSdaiToken t = lexer.Next(); t.kind != DXSdaiToken::End; t = lexer.Next()) {
     if (t.kind == DXSdaiToken::Keyword &&
-        EqualsIgnoringCase(std::string_view(_text.data() + t.offset, t.length), "ENDSEC")) {
+        DXSdaiEqualsIgnoringCase(std::string_view(_text.data() + t.offset, t.length), "ENDSEC")) {
       lexer.Seek(t.offset);
       return;
     }
@@ -459,7 +453,7 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
     }
     if (t.kind == DXSdaiToken::Keyword) {
       const std::string_view word(_text.data() + t.offset, t.length);
-      if (EqualsIgnoringCase(word, "ENDSEC")) {
+      if (DXSdaiEqualsIgnoringCase(word, "ENDSEC")) {
         if (!Expect(lexer, DXSdaiToken::Semicolon, "expected ';' after ENDSEC")) {
           ReportError(lexer, t, 0);
           SkipStatement(lexer);
@@ -468,13 +462,13 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
         _out.sawEndOfData = true;
         continue;
       }
-      if (EqualsIgnoringCase(word, "END-ISO-10303-21")) {
+      if (DXSdaiEqualsIgnoringCase(word, "END-ISO-10303-21")) {
         _out.reachedEnd = true;
         _out.stop = _text.size();
         if (inData) AddDiagnostic(DXSdaiDiagnosticKind::SyntaxError, t.offset, 0, "the DATA section is not closed by ENDSEC");
         return;
       }
-      if (!inData && EqualsIgnoringCase(word, "DATA")) {
+      if (!inData && DXSdaiEqualsIgnoringCase(word, "DATA")) {
         // Edition 3: a DATA section may carry a name and its schemas.
         DXSdaiToken n = lexer.Next();
         bool ok = true;
