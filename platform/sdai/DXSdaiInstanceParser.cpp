@@ -214,7 +214,7 @@ std::string_view DXSdaiInstanceParser::UpperName(std::string_view name) {
 }
 
 std::uint32_t DXSdaiInstanceParser::TypeOf(const std::vector<std::string_view>& partials, bool complex) {
-  std::string joined;
+  std::string& joined = _joined;
   if (complex) {
     joined = "(";  // a complex of one partial must not share the simple instance's entry
     for (size_t i = 0; i < partials.size(); ++i) {
@@ -231,7 +231,7 @@ std::uint32_t DXSdaiInstanceParser::TypeOf(const std::vector<std::string_view>& 
   DXSdaiChunkType type;
   type.complex = complex;
   for (std::string_view p : partials) type.partials.push_back(_out.names.emplace_back(p));
-  const std::string_view storedKey = complex ? std::string_view(_out.names.emplace_back(std::move(joined)))
+  const std::string_view storedKey = complex ? std::string_view(_out.names.emplace_back(joined))
                                              : type.partials[0];
   for (std::string_view p : type.partials) {
     const int e = _dictionary ? _dictionary->FindEntity(p) : -1;
@@ -323,7 +323,8 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
     if (!ParseRecord(lexer, t, block)) return false;
   } else if (t.kind == DXSdaiToken::LParen) {
     complex = true;
-    std::vector<std::uint64_t> parts;
+    std::vector<std::uint64_t>& parts = _parts;
+    parts.clear();
     for (t = lexer.Next(); t.kind == DXSdaiToken::Keyword; t = lexer.Next()) {
       _partials.push_back(UpperName(std::string_view(_text.data() + t.offset, t.length)));
       std::uint64_t partBlock = 0;

@@ -60,6 +60,9 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   // so that the views in _partials stay valid as it grows.
   std::deque<std::string> _upper;
   size_t _upperUsed = 0;
+  // A complex instance's partial blocks and its type key, reused from one complex instance to the next.
+  std::vector<std::uint64_t> _parts;
+  std::string _joined;
   // Entity names as written, to their type: most instances repeat a few names, so this skips hashing.
   struct CachedName {
     std::string_view name;
