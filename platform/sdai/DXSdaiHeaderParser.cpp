@@ -1,20 +1,16 @@
 // DXSdaiHeaderParser: reads the opening keyword, the HEADER section and finds where the first DATA section begins.
 #include "DXSdaiHeaderParser.h"
 
-#include <cctype>
-
 #include "DXSdaiCell.h"
 #include "DXSdaiInstanceParser.h"
 #include "DXSdaiMessageTable.h"
 #include "DXSdaiModel.h"
+#include "DXSdaiNameCompare.h"
 #include "DXSdaiString.h"
 
 namespace {
 bool Is(std::string_view text, const DXSdaiToken& t, std::string_view word) {
-  if (t.kind != DXSdaiToken::Keyword || t.length != word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[t.offset + i])) != word[i]) return false;
-  return true;
+  return t.kind == DXSdaiToken::Keyword && DXSdaiEqualsIgnoringCase(text.substr(t.offset, t.length), word);
 }
 
 void Add(std::vector<DXSdaiDiagnostic>& out, DXSdaiDiagnosticKind kind, std::uint64_t offset, const std::string& detail) {

@@ -10,19 +10,13 @@
 #include "DXSdaiCell.h"
 #include "DXSdaiInstanceLayout.h"
 #include "DXSdaiMessageTable.h"
+#include "DXSdaiNameCompare.h"
 #include "DXSdaiSchemaDictionary.h"
 
 // Every list is written as one contiguous block [count, members...]: members are gathered in a scratch
 // vector per nesting depth (reused, so no allocation per list once warm) and appended when the list
 // closes. Nested blocks land before their parent's block, which only stores their slots.
 namespace {
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 // Entity names are short: eight bytes at a time, without a library call per instance.
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -209,18 +203,18 @@ bool DXSdaiInstanceParser::ParseRecord(DXSdaiLexer& lexer, const DXSdaiToken& na
 }
 
 std::string_view DXSdaiInstanceParser::UpperName(std::string_view name) {
-  for (char c : name) {
-    if (c >= 'a' && c <= 'z') {
-      std::string up(name);
-      for (char& u : up) u = static_cast<char>(std::toupper(static_cast<unsigned char>(u)));
-      return _out.names.emplace_back(std::move(up));
-    }
-  }
-  return name;
+  if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return name;
+  // Needed only until TypeOf has looked the name up (and copied it for a new type): the copies are reused
+  // from instance to instance, so that a file written in lower case does not keep one per instance.
+  if (_upperUsed == _upper.size()) _upper.emplace_back();
+  std::string& up = _upper[_upperUsed++];
+  up.assign(name);
+  for (char& u : up) u = static_cast<char>(std::toupper(static_cast<unsigned char>(u)));
+  return up;
 }
 
 std::uint32_t DXSdaiInstanceParser::TypeOf(const std::vector<std::string_view>& partials, bool complex) {
-  std::string joined;
+  std::string& joined = _joined;
   if (complex) {
     joined = "(";  // a complex of one partial must not share the simple instance's entry
     for (size_t i = 0; i < partials.size(); ++i) {
@@ -237,7 +231,7 @@ std::uint32_t DXSdaiInstanceParser::TypeOf(const std::vector<std::string_view>& 
   DXSdaiChunkType type;
   type.complex = complex;
   for (std::string_view p : partials) type.partials.push_back(_out.names.emplace_back(p));
-  const std::string_view storedKey = complex ? std::string_view(_out.names.emplace_back(std::move(joined)))
+  const std::string_view storedKey = complex ? std::string_view(_out.names.emplace_back(joined))
                                              : type.partials[0];
   for (std::string_view p : type.partials) {
     const int e = _dictionary ? _dictionary->FindEntity(p) : -1;
@@ -305,6 +299,7 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
   std::uint64_t block = 0;
   bool complex = false;
   _partials.clear();
+  _upperUsed = 0;
   std::uint32_t type = kNoType;
   // A name met before, right after the '=', is recognised in place: compared, not lexed.
   DXSdaiToken t;
@@ -328,7 +323,8 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
     if (!ParseRecord(lexer, t, block)) return false;
   } else if (t.kind == DXSdaiToken::LParen) {
     complex = true;
-    std::vector<std::uint64_t> parts;
+    std::vector<std::uint64_t>& parts = _parts;
+    parts.clear();
     for (t = lexer.Next(); t.kind == DXSdaiToken::Keyword; t = lexer.Next()) {
       _partials.push_back(UpperName(std::string_view(_text.data() + t.offset, t.length)));
       std::uint64_t partBlock = 0;
@@ -379,7 +375,7 @@ void DXSdaiInstanceParser::SkipStatement(DXSdaiLexer& lexer) {
       case DXSdaiToken::Semicolon:
         return;
       case DXSdaiToken::Keyword:
-        if (EqualsIgnoringCase(std::string_view(_text.data() + t.offset, t.length), "ENDSEC")) {
+        if (DXSdaiEqualsIgnoringCase(std::string_view(_text.data() + t.offset, t.length), "ENDSEC")) {
           lexer.Seek(t.offset);
           return;
         }
@@ -409,7 +405,7 @@ void DXSdaiInstanceParser::SkipStatement(DXSdaiLexer& lexer) {
 void DXSdaiInstanceParser::SkipSection(DXSdaiLexer& lexer) {
   for (DXSdaiToken t = lexer.Next(); t.kind != DXSdaiToken::End; t = lexer.Next()) {
     if (t.kind == DXSdaiToken::Keyword &&
-        EqualsIgnoringCase(std::string_view(_text.data() + t.offset, t.length), "ENDSEC")) {
+        DXSdaiEqualsIgnoringCase(std::string_view(_text.data() + t.offset, t.length), "ENDSEC")) {
       lexer.Seek(t.offset);
       return;
     }
@@ -458,7 +454,7 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
     }
     if (t.kind == DXSdaiToken::Keyword) {
       const std::string_view word(_text.data() + t.offset, t.length);
-      if (EqualsIgnoringCase(word, "ENDSEC")) {
+      if (DXSdaiEqualsIgnoringCase(word, "ENDSEC")) {
         if (!Expect(lexer, DXSdaiToken::Semicolon, "expected ';' after ENDSEC")) {
           ReportError(lexer, t, 0);
           SkipStatement(lexer);
@@ -467,13 +463,13 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
         _out.sawEndOfData = true;
         continue;
       }
-      if (EqualsIgnoringCase(word, "END-ISO-10303-21")) {
+      if (DXSdaiEqualsIgnoringCase(word, "END-ISO-10303-21")) {
         _out.reachedEnd = true;
         _out.stop = _text.size();
         if (inData) AddDiagnostic(DXSdaiDiagnosticKind::SyntaxError, t.offset, 0, "the DATA section is not closed by ENDSEC");
         return;
       }
-      if (!inData && EqualsIgnoringCase(word, "DATA")) {
+      if (!inData && DXSdaiEqualsIgnoringCase(word, "DATA")) {
         // Edition 3: a DATA section may carry a name and its schemas.
         DXSdaiToken n = lexer.Next();
         bool ok = true;

@@ -1,6 +1,8 @@
 // DXSdaiInstanceParser: parses the instances of one piece of a DATA section into a compact chunk.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +56,13 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   DXSdaiParsedChunk& _out;
   std::vector<std::vector<std::uint64_t>> _scratch;  // members of the lists being parsed, one per depth
   std::vector<std::string_view> _partials;
+  // Upper-case copies of the names of the instance being parsed that the file writes otherwise; a deque,
+  // so that the views in _partials stay valid as it grows.
+  std::deque<std::string> _upper;
+  size_t _upperUsed = 0;
+  // A complex instance's partial blocks and its type key, reused from one complex instance to the next.
+  std::vector<std::uint64_t> _parts;
+  std::string _joined;
   // Entity names as written, to their type: most instances repeat a few names, so this skips hashing.
   struct CachedName {
     std::string_view name;

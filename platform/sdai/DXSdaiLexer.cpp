@@ -10,6 +10,24 @@
 
 using namespace DXSdaiLexerClass;
 
+namespace {
+// The power of ten of the first significant digit of the real written in [digits, end) (sign taken off),
+// given its exponent: a real out of the range of a double is too large when it is positive, too small
+// (and then zero) otherwise, whatever the sign of the exponent.
+std::int64_t LeadingPower(const char* digits, const char* end, int exponent) {
+  const char* p = digits;
+  while (p < end && *p == '0') ++p;
+  const char* point = p;
+  while (point < end && Is(static_cast<unsigned char>(*point), kDigit)) ++point;
+  if (point > p) return exponent + (point - p) - 1;
+  // Only zeros before the point: the zeros after it place the first significant digit.
+  p = point < end && *point == '.' ? point + 1 : point;
+  const char* zeros = p;
+  while (p < end && *p == '0') ++p;
+  return exponent - (p - zeros) - 1;
+}
+}  // namespace
+
 DXSdaiLexer::DXSdaiLexer(std::string_view text, std::uint64_t position, std::uint64_t limit)
     : _text(text.data()), _pos(position), _limit(limit < text.size() ? limit : text.size()) {}
 
@@ -101,7 +119,8 @@ DXSdaiToken DXSdaiLexer::LexNumber(std::uint64_t start) {
   const char* first = _text + (_text[start] == '+' ? start + 1 : start);
   const auto r = std::from_chars(first, _text + p, v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
-    if (!negativeExponent) return Fail(DXSdaiDiagnosticKind::NumberOutOfRange, start, "the real is too large");
+    if (LeadingPower(_text + digitsStart, _text + p, exponent) > 0)
+      return Fail(DXSdaiDiagnosticKind::NumberOutOfRange, start, "the real is too large");
     v = negative ? -0.0 : 0.0;  // below the smallest double: it is zero
   } else if (r.ec != std::errc() || r.ptr != _text + p) {
     return Fail(DXSdaiDiagnosticKind::SyntaxError, start, "malformed real");

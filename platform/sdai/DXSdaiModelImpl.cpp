@@ -6,16 +6,8 @@
 
 #include "DXSdaiChunkRegistry.h"
 #include "DXSdaiLexer.h"
+#include "DXSdaiNameCompare.h"
 #include "DXSdaiSchemaDictionary.h"
-
-namespace {
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-}  // namespace
 
 DXSdaiModel::Impl::~Impl() { DXSdaiChunkRegistry::Release(firstChunkNumber, chunkNumbers); }
 
@@ -151,7 +143,7 @@ bool DXSdaiModel::Impl::IsKindOf(const DXSdaiAppInstance& instance, int entity, 
     const int e = type.entities[p];
     if (e >= 0 && entity >= 0 && dictionary) {
       if (dictionary->IsSubtypeOf(e, entity)) return true;
-    } else if (EqualsIgnoringCase(type.partials[p], name)) {
+    } else if (DXSdaiEqualsIgnoringCase(type.partials[p], name)) {
       return true;
     }
   }

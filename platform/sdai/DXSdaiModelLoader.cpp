@@ -83,7 +83,7 @@ bool DXSdaiModelLoader::ParseChunks(DXSdaiModel::Impl& m, std::uint64_t dataStar
   return true;
 }
 
-void DXSdaiModelLoader::MergeTypes(DXSdaiModel::Impl& m, unsigned /*threads*/) {
+void DXSdaiModelLoader::MergeTypes(DXSdaiModel::Impl& m) {
   // The chunks' type tables are small: merged on one thread into the model's table. Instances keep their
   // chunk's index; each chunk maps it to the model's. Touching every instance again here would cost
   // more than the merge itself, since each piece's instances sit in the caches of the core that parsed it.
@@ -203,7 +203,7 @@ int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, unsigned threads) {
   for (auto& c : m.chunks)
     for (auto& d : c->diagnostics) m.diagnostics.push_back(std::move(d));
   for (auto& c : m.chunks) c->diagnostics.clear();
-  MergeTypes(m, threads);
+  MergeTypes(m);
   Resolve(m, threads);
   Finish(m);
   return 0;

@@ -10,7 +10,7 @@ class DXSDAI_INTERNAL DXSdaiModelLoader {
 
  private:
   static bool ParseChunks(DXSdaiModel::Impl& model, std::uint64_t dataStart, unsigned threads);
-  static void MergeTypes(DXSdaiModel::Impl& model, unsigned threads);
+  static void MergeTypes(DXSdaiModel::Impl& model);
   static void Resolve(DXSdaiModel::Impl& model, unsigned threads);
   static void Finish(DXSdaiModel::Impl& model);
 };

@@ -37,6 +37,6 @@ struct DXSdaiParsedChunk {
   std::vector<DXSdaiChunkType> types;
   std::vector<std::uint32_t> typeMap;           // chunk type index -> the model's type index, once merged
   std::unordered_map<std::string_view, std::uint32_t> typeIndex;  // key: partial names joined by '+'
-  std::deque<std::string> names;                // storage of names that were not upper case in the file
+  std::deque<std::string> names;                // storage of the type names (the text is not read again for them)
   std::vector<DXSdaiDiagnostic> diagnostics;
 };

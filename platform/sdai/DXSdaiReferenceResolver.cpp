@@ -39,12 +39,10 @@ std::uint64_t LocateReference(std::string_view text, std::uint64_t begin, DXSdai
 }  // namespace
 
 bool DXSdaiReferenceResolver::Insert(DXSdaiModel::Impl& m, DXSdaiInstanceId id, std::uint32_t position) {
-  if (!m.denseIds.empty() || m.sparseIds.empty()) {
-    if (id < m.denseIds.size()) {
-      if (m.denseIds[id]) return false;
-      m.denseIds[id] = position + 1;
-      return true;
-    }
+  if (id < m.denseIds.size()) {
+    if (m.denseIds[id]) return false;
+    m.denseIds[id] = position + 1;
+    return true;
   }
   return m.sparseIds.emplace(id, position).second;
 }

@@ -30,16 +30,6 @@ const DXSdaiSchemaTable& TableOf(DXSdaiSchemaId id) {
   }
 }
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -85,9 +75,10 @@ const DXSdaiSchemaDictionary* DXSdaiSchemaDictionary::ForFileSchema(std::string_
       {"AUTOMOTIVE_DESIGN_CC6", DXSdaiSchemaId::AP214},
   };
   for (const auto& entry : kNames) {
-    if (EqualsIgnoringCase(name, entry.name)) return &Get(entry.id);
+    if (DXSdaiEqualsIgnoringCase(name, entry.name)) return &Get(entry.id);
   }
-  if (EqualsIgnoringCase(name, "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF")) return &Get(AP242Edition(identifier));
+  if (DXSdaiEqualsIgnoringCase(name, "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF"))
+    return &Get(AP242Edition(identifier));
   return nullptr;
 }
 

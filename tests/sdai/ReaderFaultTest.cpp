@@ -31,6 +31,8 @@ const FaultCase kFaults[] = {
     {"duplicate id", "#1=A(1);\n#1=A(2);", DXSdaiDiagnosticKind::DuplicateId, 3, 1, 1},
     {"huge integer", "#1=A(99999999999999999999);#2=B(3);", DXSdaiDiagnosticKind::NumberOutOfRange, 2, 6, 1},
     {"huge real", "#1=A(1.0E999);#2=B(3);", DXSdaiDiagnosticKind::NumberOutOfRange, 2, 6, 1},
+    {"huge real with a negative exponent", "#1=A(1" + std::string(400, '0') + ".E-1);#2=B(3);",
+     DXSdaiDiagnosticKind::NumberOutOfRange, 2, 6, 1},
     {"huge instance id", "#99999999999999999999=A(1);#2=B(3);", DXSdaiDiagnosticKind::NumberOutOfRange, 2, 1, 1},
     {"NUL byte", std::string("#1=A(1);\n#2=B(\0);\n#3=C(3);", 26), DXSdaiDiagnosticKind::InvalidCharacter, 3, 6, 2},
     {"byte outside the alphabet", "#1=A(\x01);#2=B(3);", DXSdaiDiagnosticKind::InvalidCharacter, 2, 6, 1},

@@ -83,6 +83,23 @@ TEST(ReaderGrammar, EveryParameterFormReadsBack) {
   }
 }
 
+// Below the smallest double a real is zero, whatever the sign of its exponent.
+TEST(ReaderGrammar, TinyRealWithAPositiveExponentReadsAsZero) {
+  const std::string zeros(400, '0');
+  std::string body = "#1=SOME_VALUES(0.";
+  body += zeros + "1E5,-0." + zeros + "1E+2);";
+  int result = -1;
+  auto m = Load(Part21(body), &result);
+  ASSERT_EQ(result, 0);
+  const DXSdaiAppInstance* i = m->FindInstance(1);
+  ASSERT_NE(i, nullptr);
+  ASSERT_EQ(i->GetParameterCount(), 2u);
+  EXPECT_EQ(Render(i->GetParameter(0)), "r:0");
+  EXPECT_EQ(Render(i->GetParameter(1)), "r:-0");
+  for (const DXSdaiDiagnostic& d : m->GetDiagnostics())
+    EXPECT_EQ(d.kind, DXSdaiDiagnosticKind::UnknownEntity) << d.message;
+}
+
 struct LayoutCase {
   const char* name;
   std::string text;
