@@ -14,8 +14,8 @@ class KOVStepHeaderReader {
     std::vector<std::string> schemas;   // FILE_SCHEMA names, decoded, as written
   };
 
-  // Reads the start of the file, growing the read until the header is complete; a header of more than
-  // kMaxHeaderBytes is refused, so a file without one is never read whole.
+  // Reads the start of the file; a header that does not end within kMaxHeaderBytes is refused, so a file
+  // without one is never read whole.
   static Header ReadFile(const std::string& path);
   static Header Parse(std::string_view text);
 

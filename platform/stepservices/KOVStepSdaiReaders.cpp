@@ -130,7 +130,10 @@ std::unique_ptr<KOVListPtrDXSdaiAppInstance> CreateListWithNameEntity(DXSdaiMode
   return list;
 }
 
-int BuildAppInstanceMapping(DXSdaiModel* model, const char* entityName, const char* attribute, KOVAppInstanceMap& map) {
+namespace {
+// Fills either map in model order: a map keeps the first referring instance, a multimap every one.
+template <class Map>
+void FillMapping(DXSdaiModel* model, const char* entityName, const char* attribute, Map& map) {
   map.clear();
   std::vector<DXSdaiAppInstance*> instances;
   CreateListWithNameEntity(model, entityName, instances);
@@ -138,18 +141,17 @@ int BuildAppInstanceMapping(DXSdaiModel* model, const char* entityName, const ch
     ForEachReferencedInstance(Attribute(instance, attribute),
                               [&](DXSdaiAppInstance* target) { map.emplace(target, instance); });
   }
+}
+}  // namespace
+
+int BuildAppInstanceMapping(DXSdaiModel* model, const char* entityName, const char* attribute, KOVAppInstanceMap& map) {
+  FillMapping(model, entityName, attribute, map);
   return static_cast<int>(map.size());
 }
 
 int BuildAppInstanceMapping(DXSdaiModel* model, const char* entityName, const char* attribute,
                             KOVAppInstanceMultiMap& map) {
-  map.clear();
-  std::vector<DXSdaiAppInstance*> instances;
-  CreateListWithNameEntity(model, entityName, instances);
-  for (DXSdaiAppInstance* instance : instances) {
-    ForEachReferencedInstance(Attribute(instance, attribute),
-                              [&](DXSdaiAppInstance* target) { map.emplace(target, instance); });
-  }
+  FillMapping(model, entityName, attribute, map);
   int keys = 0;
   for (auto it = map.begin(); it != map.end(); it = map.equal_range(it->first).second) ++keys;
   return keys;

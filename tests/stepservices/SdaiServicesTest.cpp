@@ -357,6 +357,24 @@ TEST_F(HeaderTest, FileNameIsDecoded) {
   EXPECT_EQ(KOVStepTools::GetFileNameFromHeader(Write("not a step file")).str(), "");
 }
 
+TEST_F(HeaderTest, AHeaderTheModelReadsIsReadHereToo) {
+  // A byte order mark and a broken header record: the model reads past both, so must the header queries.
+  const std::string bom = "\xEF\xBB\xBF" + Header("'CONFIG_CONTROL_DESIGN'");
+  const std::string broken =
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1';\nFILE_NAME('b.stp','',(''),(''),'','sys','');\n"
+      "FILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n";
+  DXSdaiVolatileModelRepo* repo = DXSdaiSession::CurrentSession()->OpenVolatileModelRepo("REPO-OPEN");
+  for (const std::string& text : {bom, broken}) {
+    const std::string path = Write(text);
+    DXSdaiModel* model = nullptr;
+    ASSERT_EQ(KOVStepTools::ReadStepFile(model, path, 0, repo), 0);
+    EXPECT_STREQ(KOVStepTools::GetReadSchemaName(path), DXSdaiSchemaDictionary::Get(DXSdaiSchemaId::AP203e1).SchemaName());
+    EXPECT_EQ(KOVStepTools::GetFileNameFromHeader(path).str(), model->GetHeader().name);
+    repo->DeleteModel(model);
+  }
+  EXPECT_EQ(KOVStepTools::GetFileNameFromHeader(Write(bom)).str(), "part.stp");
+}
+
 TEST_F(HeaderTest, ReadStepFileAnswersAndOriginatingSystem) {
   DXSdaiVolatileModelRepo* repo = DXSdaiSession::CurrentSession()->OpenVolatileModelRepo("REPO-OPEN");
   DXSdaiModel* model = nullptr;
