@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "KOVMathPoint.h"
+
 namespace {
 constexpr double kDefaultRelative = 1.0;
 constexpr double kDefaultAbsolute = 1.0;
@@ -28,9 +30,7 @@ Statics& S() {
   return *s;
 }
 
-double Distance(const double a[3], const double b[3]) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
+double Distance(const double a[3], const double b[3]) { return KOVMathPoint(a).DistanceTo(KOVMathPoint(b)); }
 
 double RelativePercent(double a, double b) {
   double scale = std::max(std::fabs(a), std::fabs(b));

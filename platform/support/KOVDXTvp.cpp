@@ -7,6 +7,7 @@
 #include <string>
 
 #include "KOVDXGvp.h"
+#include "KOVMathPoint.h"
 #include "KOVReport.h"
 
 namespace {
@@ -18,9 +19,7 @@ Statics& S() {
   static auto* s = new Statics;  // never destroyed: read from static destructors too
   return *s;
 }
-double Distance(const double a[3], const double b[3]) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
+double Distance(const double a[3], const double b[3]) { return KOVMathPoint(a).DistanceTo(KOVMathPoint(b)); }
 }  // namespace
 
 KOVDXTvp::KOVDXTvp(int facets, int segments, const double* centroid, const double* wireCentroid, double area,
