@@ -32,9 +32,10 @@ Statics& S() {
 
 double Distance(const double a[3], const double b[3]) { return KOVMathPoint(a).DistanceTo(KOVMathPoint(b)); }
 
+// NaN when either value is NaN, so a measure that is not a number never passes for an agreement.
 double RelativePercent(double a, double b) {
   double scale = std::max(std::fabs(a), std::fabs(b));
-  return scale > 0.0 ? std::fabs(a - b) * 100.0 / scale : 0.0;
+  return scale == 0.0 ? 0.0 : std::fabs(a - b) * 100.0 / scale;
 }
 
 // Weighted mean of two centroids; a weight that is not positive counts as 1 so points still combine.

@@ -91,7 +91,8 @@ int KOVDXTvp::Compare(const KOVDXTvp& computed, const KOVDXTvp& read, const KOVU
   auto measure = [&](double c, double r, const char* what) {
     if (r < 0) return;
     double scale = std::max(std::fabs(c), std::fabs(r));
-    if (c < 0 || (scale > 0 && !(std::fabs(c - r) * 100.0 / scale <= relative))) fail(what);
+    // scale is NaN when c is: that must fail, not pass as a zero scale would.
+    if (c < 0 || (scale != 0 && !(std::fabs(c - r) * 100.0 / scale <= relative))) fail(what);
   };
   measure(computed._area, read._area, "area");
   measure(computed._length, read._length, "length");
