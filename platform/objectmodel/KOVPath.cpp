@@ -4,16 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "KOVDXUnicodeString.h"
+
 void KOVSplitPath(const KOVUnicodeString& path, KOVUnicodeString& directory, KOVUnicodeString& name) {
-  const std::string& s = path.str();
-  size_t pos = s.find_last_of("/\\");
-  if (pos == std::string::npos) {
-    directory = KOVUnicodeString();
-    name = path;
-    return;
-  }
-  directory = KOVUnicodeString(pos == 0 ? std::string("/") : s.substr(0, pos));
-  name = KOVUnicodeString(s.substr(pos + 1));
+  KOVDXUnicodeString p(path);
+  directory = p.GetDirectory();
+  name = p.GetFilename();
 }
 
 void KOVSplitPathEx(const KOVUnicodeString& path, KOVUnicodeString& directory, KOVUnicodeString& name) {

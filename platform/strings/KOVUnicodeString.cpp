@@ -42,12 +42,11 @@ char32_t LowerOf(char32_t cp) {
 template <class F>
 std::string MapCodePoints(const std::string& s, F f) {
   KOVUnicodeString out;
-  std::string bytes;
   for (size_t i = 0; i < s.size();) {
     size_t before = i;
     char32_t cp = NextCodePoint(s, i);
     if (i - before == 1 && static_cast<unsigned char>(s[before]) >= 0x80) {
-      out += KOVUnicodeString(std::string(1, s[before]));  // keep a stray byte as it is
+      out += std::string_view(&s[before], 1);  // keep a stray byte as it is
       continue;
     }
     out.AppendCodePoint(f(cp));

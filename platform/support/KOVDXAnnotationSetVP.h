@@ -32,7 +32,7 @@ class KOVDXAnnotationSetVP {
 
   // Starts the record of id (a second call for the same id renames it and keeps its values).
   HRESULT CreateNewPVNVP(int id, const KOVUnicodeString& name, const KOVUnicodeString& secondName, int kind);
-  // As above; handle receives the record's rank (1 for the first record made).
+  // As above; handle receives the record's rank by id among the records made so far (1 for the smallest id).
   HRESULT CreateNewPVNVP(int id, int& handle, const KOVUnicodeString& name, const KOVUnicodeString& secondName,
                          int kind);
   // One named value of a record; E_INVALIDARG when the record was not created.

@@ -99,10 +99,14 @@ bool IsLinkEntry(zip_t* archive, zip_uint64_t index) {
   return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-int Unzip(const std::string& source, TargetFile& target) {
+// Reads the archive through the descriptor already checked to be a regular file, never by its name again.
+int Unzip(int sourceFd, TargetFile& target) {
   int error = 0;
-  zip_t* archive = zip_open(source.c_str(), ZIP_RDONLY, &error);
-  if (!archive) return kCorrupt;
+  zip_t* archive = zip_fdopen(sourceFd, ZIP_RDONLY, &error);
+  if (!archive) {
+    ::close(sourceFd);  // still ours when libzip refuses it
+    return kCorrupt;
+  }
   int result = kCorrupt;  // an archive without a regular entry holds nothing to unpack
   zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -133,7 +137,7 @@ int Unzip(const std::string& source, TargetFile& target) {
     if (result == kOk && (st.valid & ZIP_STAT_SIZE) && total != st.size) result = kCorrupt;
     break;
   }
-  zip_discard(archive);
+  zip_discard(archive);  // closes sourceFd as well
   return result;
 }
 }  // namespace
@@ -164,13 +168,7 @@ int KOVDXFileServices::ExtractOrUncompressFile(const KOVUnicodeString& source, c
     GetStepTrace()->TraPut(2, "<E> Cannot create %s\n", target.c_str());
     return kTargetRefused;
   }
-  int result;
-  if (gzip) {
-    result = Gunzip(fd, out);
-  } else {
-    ::close(fd);
-    result = Unzip(source.str(), out);
-  }
+  int result = gzip ? Gunzip(fd, out) : Unzip(fd, out);
   if (result == kOk && !out.Keep()) result = kWriteFailed;
   if (result != kOk) GetStepTrace()->TraPut(2, "<E> Unpacking %s failed (%d)\n", source.c_str(), result);
   return result;

@@ -140,6 +140,9 @@ bool KOVDXFileSystem::IsSafeToDelete(const KOVUnicodeString& path) {
 HRESULT KOVDXFileSystem::Delete(const KOVUnicodeString& path) {
   if (!IsSafeToDelete(path)) return E_INVALIDARG;
   std::error_code ec;
+  // A relative path is checked again as what it names from here: "etc" run from "/" is "/etc".
+  std::filesystem::path absolute = std::filesystem::absolute(path.str(), ec);
+  if (ec || !IsSafeToDelete(absolute.string())) return E_INVALIDARG;
   // remove_all removes a link itself, never what it points to.
   std::uintmax_t removed = std::filesystem::remove_all(path.str(), ec);
   if (ec) return E_FAIL;

@@ -47,7 +47,8 @@ class KOVDXFileSystem {
   // existing entry, a link included, makes it fail). S_OK with copy set, else E_FAIL with copy empty.
   static HRESULT CopyToDir(const KOVUnicodeString& file, const KOVUnicodeString& dir, KOVUnicodeString& copy);
   // Removes path and, for a directory, everything below it; links are removed, never followed.
-  // S_FALSE when there was nothing; E_INVALIDARG (nothing touched) when IsSafeToDelete refuses path.
+  // S_FALSE when there was nothing; E_INVALIDARG (nothing touched) when IsSafeToDelete refuses path,
+  // or the absolute path it names from the current directory.
   static HRESULT Delete(const KOVUnicodeString& path);
   // False for paths no holder of a temporary directory can mean: empty, a root ("/", "//"), a
   // top-level directory ("/etc"), or one that normalises to "." or "..". Looks at the text only.

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "KOVMathPoint.h"
+
 namespace {
 constexpr double kDefaultRelative = 1.0;
 constexpr double kDefaultAbsolute = 1.0;
@@ -28,13 +30,12 @@ Statics& S() {
   return *s;
 }
 
-double Distance(const double a[3], const double b[3]) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
+double Distance(const double a[3], const double b[3]) { return KOVMathPoint(a).DistanceTo(KOVMathPoint(b)); }
 
+// NaN when either value is NaN, so a measure that is not a number never passes for an agreement.
 double RelativePercent(double a, double b) {
   double scale = std::max(std::fabs(a), std::fabs(b));
-  return scale > 0.0 ? std::fabs(a - b) * 100.0 / scale : 0.0;
+  return scale == 0.0 ? 0.0 : std::fabs(a - b) * 100.0 / scale;
 }
 
 // Weighted mean of two centroids; a weight that is not positive counts as 1 so points still combine.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "KOVDXGvp.h"
+#include "KOVMathPoint.h"
 #include "KOVReport.h"
 
 namespace {
@@ -18,9 +19,7 @@ Statics& S() {
   static auto* s = new Statics;  // never destroyed: read from static destructors too
   return *s;
 }
-double Distance(const double a[3], const double b[3]) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
+double Distance(const double a[3], const double b[3]) { return KOVMathPoint(a).DistanceTo(KOVMathPoint(b)); }
 }  // namespace
 
 KOVDXTvp::KOVDXTvp(int facets, int segments, const double* centroid, const double* wireCentroid, double area,
@@ -92,7 +91,8 @@ int KOVDXTvp::Compare(const KOVDXTvp& computed, const KOVDXTvp& read, const KOVU
   auto measure = [&](double c, double r, const char* what) {
     if (r < 0) return;
     double scale = std::max(std::fabs(c), std::fabs(r));
-    if (c < 0 || (scale > 0 && !(std::fabs(c - r) * 100.0 / scale <= relative))) fail(what);
+    // scale is NaN when c is: that must fail, not pass as a zero scale would.
+    if (c < 0 || (scale != 0 && !(std::fabs(c - r) * 100.0 / scale <= relative))) fail(what);
   };
   measure(computed._area, read._area, "area");
   measure(computed._length, read._length, "length");

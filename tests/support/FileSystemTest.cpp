@@ -101,6 +101,26 @@ TEST(FileSystem, PathsNoHolderCanMeanAreNeverDeleted) {
   EXPECT_EQ(KOVDXFileSystem::Delete(""), E_INVALIDARG);
 }
 
+// Run from "/", a relative name is a top-level directory. The name is one that does not exist, so even a
+// Delete that failed to refuse it would touch nothing.
+TEST(FileSystem, RelativePathsAreJudgedFromTheCurrentDirectory) {
+  char saved[4096];
+  ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+  const std::string name = "ravelin-no-such-top-level-entry";
+  ASSERT_FALSE(Exists("/" + name));
+  ASSERT_EQ(::chdir("/"), 0);
+  HRESULT fromRoot = KOVDXFileSystem::Delete(name);
+  ASSERT_EQ(::chdir(Scratch().c_str()), 0);
+  ASSERT_EQ(::mkdir("relative", 0700), 0);
+  ASSERT_EQ(::mkdir("relative/sub", 0700), 0);
+  HRESULT fromScratch = KOVDXFileSystem::Delete("relative");
+  ASSERT_EQ(::chdir(saved), 0);
+  EXPECT_TRUE(KOVDXFileSystem::IsSafeToDelete(name));
+  EXPECT_EQ(fromRoot, E_INVALIDARG);
+  EXPECT_EQ(fromScratch, S_OK);
+  EXPECT_FALSE(Exists(Scratch() + "/relative"));
+}
+
 TEST(FileSystem, TemporaryDirectoryComesFromTMPDIR) {
   const char* saved = std::getenv("TMPDIR");
   std::string restore = saved ? saved : "";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "KOVDXAnnotationSetVP.h"
@@ -58,6 +59,13 @@ TEST(Gvp, EquivalentUsesRelativeMeasuresAndAbsoluteCentroids) {
   EXPECT_EQ(computed.Equivalent(read, file, near, err), 1);
   EXPECT_DOUBLE_EQ(err, 0.5);
   EXPECT_EQ(computed.Equivalent(read, file, far, err), 0);
+  // A measure that is not a number agrees with nothing, on either side.
+  for (bool nanComputed : {true, false}) {
+    KOVDXGvp withNan = Solid(std::nan(""), 600, 0, 0, 0);
+    const KOVDXGvp& a = nanComputed ? withNan : computed;
+    const KOVDXGvp& b = nanComputed ? computed : withNan;
+    EXPECT_EQ(a.Equivalent(b, 0, d, e), 0) << (nanComputed ? "computed" : "read") << " volume NaN";
+  }
   KOVDXGvp::ResetStatics();
 }
 
@@ -164,10 +172,13 @@ TEST(Tvp, AbsentValuesAndComparison) {
       {"centroid far", KOVDXTvp(-1, -1, far, nullptr, -1, -1, nullptr), 0},
       {"wire centroid the host has not", KOVDXTvp(-1, -1, nullptr, centre, -1, -1, nullptr), 0},
       {"length the host has not", KOVDXTvp(-1, -1, nullptr, nullptr, -1, 3, nullptr), 0},
+      {"area not a number", KOVDXTvp(-1, -1, nullptr, nullptr, std::nan(""), -1, nullptr), 0},
   };
   KOVDXGvp::ResetStatics();
   KOVResetStaticReport();
   for (const auto& c : cases) EXPECT_EQ(KOVDXTvp::Compare(computed, c.read, c.what), c.expected) << c.what;
+  KOVDXTvp nanArea(1, 4, centre, nullptr, std::nan(""), -1, nullptr);
+  EXPECT_EQ(KOVDXTvp::Compare(nanArea, KOVDXTvp(-1, -1, nullptr, nullptr, 0.5, -1, nullptr), "computed area NaN"), 0);
   EXPECT_TRUE(StaticReport()->Contains("TVP KO : facets differ : facets"));
   EXPECT_EQ(StaticReport()->GetPropertiesStatus("TVP"), 0);
   KOVDXTvp boxed;
