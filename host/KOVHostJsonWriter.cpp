@@ -25,11 +25,29 @@ json Optional(const std::optional<T>& v) {
   return v ? json(*v) : json(nullptr);
 }
 
-template <size_t N>
-json Doubles(const std::array<double, N>& v) {
+template <class Values>
+json Doubles(const Values& values) {
   json a = json::array();
-  for (double d : v) a.push_back(KOVHostJsonWriter::Rounded(d));
+  for (double d : values) a.push_back(KOVHostJsonWriter::Rounded(d));
   return a;
+}
+
+json Elements(const std::vector<KOVHostShapeWalk::Element>& elements) {
+  json list = json::array();
+  for (const KOVHostShapeWalk::Element& e : elements) {
+    json o = {{"kind", e.kind},
+              {"id", e.id},
+              {"name", e.name},
+              {"type", e.type},
+              {"factors", Doubles(std::array<double, 2>{e.angleFactor, e.lengthFactor})},
+              {"result", KOVHostJsonWriter::ResultName(e.result)}};
+    o["data"] = json::object();
+    for (const auto& [key, values] : e.data) o["data"][key] = Doubles(values);
+    o["answers"] = json::object();
+    for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
+    list.push_back(std::move(o));
+  }
+  return list;
 }
 
 json Document(const KOVHostRecord::Document& d) {
@@ -39,15 +57,11 @@ json Document(const KOVHostRecord::Document& d) {
   for (const auto& [k, v] : d.header) o["header"][k] = v;
   o["orientation"] = Optional(d.orientation);
   o["validation_properties"] = json::object();
-  for (const auto& [k, values] : d.validationProperties) {
-    json a = json::array();
-    for (double x : values) a.push_back(KOVHostJsonWriter::Rounded(x));
-    o["validation_properties"][k] = std::move(a);
-  }
+  for (const auto& [k, values] : d.validationProperties) o["validation_properties"][k] = Doubles(values);
   json reps = json::array();
   for (const auto& r : d.representations) {
     reps.push_back({{"name", r.name}, {"result", KOVHostJsonWriter::ResultName(r.result)}, {"present", r.present}});
-    if (!r.elements.empty()) reps.back()["elements"] = json::parse(KOVHostShapeWalk::ToJsonText(r.elements));
+    if (!r.elements.empty()) reps.back()["elements"] = Elements(r.elements);
   }
   o["representations"] = std::move(reps);
   o["roots"] = d.roots;
