@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "KOVHostSummary.h"
+
 using nlohmann::json;
 
 namespace {
@@ -109,14 +111,6 @@ json Product(const KOVHostRecord::Product& p) {
   return o;
 }
 
-const char* SeverityName(int severity) {
-  switch (severity) {
-    case 0: return "error";
-    case 1: return "warning";
-    default: return "information";
-  }
-}
-
 }  // namespace
 
 double KOVHostJsonWriter::Rounded(double value) {
@@ -167,7 +161,10 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
                  {"messages", r.messages.size()}};
   json msgs = json::array();
   for (const auto& m : r.messages)
-    msgs.push_back({{"severity", SeverityName(m.severity)}, {"catalogue", m.catalogue}, {"key", m.key}, {"text", m.text}});
+    msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},
+                    {"catalogue", m.catalogue},
+                    {"key", m.key},
+                    {"text", m.text}});
   o["messages"] = std::move(msgs);
   o["walk_errors"] = r.walkErrors;
   return o.dump(2) + "\n";
