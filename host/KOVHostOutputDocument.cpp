@@ -195,11 +195,12 @@ std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& pr
   int uid = 0;
   HRESULT uidResult = product->GetUID(uid);
   std::string key = S(name) + "#" + std::to_string(uidResult == S_OK ? uid : 0);
-  if (_record->products.count(key)) return key;
+  // A product on the current walk is already in the map: look for the cycle first, or it is never reported.
   if (std::find(_path.begin(), _path.end(), key) != _path.end()) {
     _record->walkErrors.push_back("product " + key + " contains itself; not walked again");
     return key;
   }
+  if (_record->products.count(key)) return key;
 
   KOVHostRecord::Product& p = _record->products[key];
   p.key = key;

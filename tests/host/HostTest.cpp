@@ -17,7 +17,9 @@
 #include "KOVComponentRegistry.h"
 #include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
+#include "KOVHostOutputDocument.h"
 #include "KOVHostSummary.h"
+#include "KOVIExchangeProductRepresentation.h"
 #include "KOVStepBoundaryRepresentation.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStpAsmProd.h"
@@ -237,6 +239,107 @@ TEST(HostJson, KeysSortedOrderKeptUnansweredNullAndRealsRounded) {
   EXPECT_EQ(j["counts"]["instances"], 4);
   EXPECT_EQ(j["messages"][0]["severity"], "warning");
   EXPECT_EQ(KOVHostJsonWriter::ResultName(static_cast<HRESULT>(0x80001234u)), "0x80001234");
+}
+
+// A product that places itself, handed over by a document whose product structure has it as its only root.
+class LoopInstance : public KOVIExchangeProductInstance {
+  KOV_IMPLEMENTS(LoopInstance, KOVIExchangeProductInstance)
+ public:
+  explicit LoopInstance(KOVIExchangeProduct* parent) : _parent(parent) {}  // not held: the parent outlives it
+  HRESULT GetReferenceProduct(KOVIExchangeProduct_var& product) override {
+    product = _parent;
+    return S_OK;
+  }
+  HRESULT GetNameAndDescription(KOVUnicodeString& name, KOVUnicodeString& description) override {
+    name = "LOOP.1";
+    description = "";
+    return S_OK;
+  }
+  HRESULT GetPlacement(double (&)[9], double (&)[3]) override { return E_FAIL; }
+
+ private:
+  KOVIExchangeProduct* _parent;
+};
+
+class LoopProduct : public KOVIExchangeProduct {
+  KOV_IMPLEMENTS(LoopProduct, KOVIExchangeProduct)
+ public:
+  HRESULT GetDocument(KOVIExchangeInputDocument_var& document) override {
+    document = nullptr;
+    return E_FAIL;
+  }
+  HRESULT GetFilePath(KOVUnicodeString&) override { return S_FALSE; }
+  HRESULT GetUID(int& uid) override {
+    uid = 5;
+    return S_OK;
+  }
+  HRESULT GetInstanceList(KOVListValKOVIExchangeProductInstance_var& instances) override {
+    KOVIExchangeProductInstance_var instance;
+    instance.Attach(new LoopInstance(this));
+    instances.Append(instance);
+    return S_OK;
+  }
+  HRESULT GetProductAttributes(KOVUnicodeString& name, KOVUnicodeString&, KOVUnicodeString&, KOVUnicodeString&,
+                               KOVUnicodeString&, SourceTypes& source) override {
+    name = "LOOP";
+    source = SourceMade;
+    return S_OK;
+  }
+};
+
+class LoopStructure : public KOVIExchangeRepresentation, public KOVIExchangeProductRepresentation {
+  KOV_IMPLEMENTS(LoopStructure, KOVIExchangeRepresentation, KOVIExchangeProductRepresentation)
+ public:
+  LoopStructure() { _root.Attach(new LoopProduct()); }
+  HRESULT GetRepresentationType(KOVUnicodeString& type) override {
+    type = "ProductStructureRepresentation";
+    return S_OK;
+  }
+  HRESULT GetRepresentationName(KOVUnicodeString&) override { return E_FAIL; }
+  HRESULT GetRootProducts(KOVListValKOVIExchangeProduct_var& products) override {
+    products.Append(_root);
+    return S_OK;
+  }
+
+ private:
+  KOVIExchangeProduct_var _root;
+};
+
+class LoopDocument : public KOVIExchangeInputDocument {
+  KOV_IMPLEMENTS(LoopDocument, KOVIExchangeInputDocument)
+ public:
+  HRESULT Initialize(const KOVUnicodeString&) override { return S_OK; }
+  HRESULT GetRepresentation(const KOVUnicodeString& name, KOVIExchangeRepresentation_var& representation) override {
+    representation = nullptr;
+    if (name != KOVUnicodeString("ProductStructureRepresentation")) return S_FALSE;
+    representation.Attach(new LoopStructure());
+    return S_OK;
+  }
+  HRESULT GetDocumentPATH(KOVUnicodeString& path) override {
+    path = "loop.stp";
+    return S_OK;
+  }
+  HRESULT GetDocumentURL(KOVUnicodeString&) override { return E_NOTIMPL; }
+  HRESULT GetDocumentDescription(KOVUnicodeString&) override { return E_NOTIMPL; }
+  HRESULT SetLogError(KOVIExchangeLogError*) override { return S_OK; }
+  HRESULT Close() override { return S_OK; }
+  HRESULT SetOption(const KOVUnicodeString&, const KOVUnicodeString&) override { return E_FAIL; }
+};
+
+TEST(HostWalk, AProductPlacingItselfIsRecordedOnceAndReported) {
+  KOVVar<KOVHostOutputDocument> output;
+  output.Attach(new KOVHostOutputDocument("PLMZ5"));
+  KOVIExchangeInputDocument_var input;
+  input.Attach(new LoopDocument());
+  ASSERT_EQ(output->Convert(input), S_OK);
+  std::shared_ptr<KOVHostRecord> record = output->GetRecord();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->roots, (std::vector<std::string>{"LOOP#5"}));
+  ASSERT_EQ(record->products.size(), 1u);
+  const KOVHostRecord::Product& loop = record->products.at("LOOP#5");
+  ASSERT_EQ(loop.instances.size(), 1u);
+  EXPECT_EQ(loop.instances[0].product, "LOOP#5");
+  EXPECT_EQ(record->walkErrors, (std::vector<std::string>{"product LOOP#5 contains itself; not walked again"}));
 }
 
 TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
