@@ -202,6 +202,7 @@ std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& pr
   }
   if (_record->products.count(key)) return key;
 
+  // std::map keeps this reference valid while the walk below adds the products it reaches.
   KOVHostRecord::Product& p = _record->products[key];
   p.key = key;
   p.name = S(name);
@@ -273,24 +274,20 @@ std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& pr
       }
       KOVIExchangeProduct_var child;
       if (instance->GetReferenceProduct(child) == S_OK) rec.product = WalkProduct(child);
-      // The map may have grown: find this product again rather than keep a reference across the walk.
-      _record->products[key].instances.push_back(std::move(rec));
+      p.instances.push_back(std::move(rec));
     }
   }
   _path.pop_back();
 
   KOVIExchangeInputDocument_var document;
-  HRESULT docResult = product->GetDocument(document);
-  KOVHostRecord::Product& again = _record->products[key];
-  again.documentResult = docResult;
-  if (SUCCEEDED(docResult) && document) {
-    again.document = std::make_unique<KOVHostRecord::Document>();
-    KOVHostRecord::Document* doc = again.document.get();
+  p.documentResult = product->GetDocument(document);
+  if (SUCCEEDED(p.documentResult) && document) {
+    p.document = std::make_unique<KOVHostRecord::Document>();
     _subDocuments.push_back(document);
     // A referenced file has a product structure of its own; a part of this file repeats this file's.
-    const bool referenced = again.filePath && !again.filePath->empty();
+    const bool referenced = p.filePath && !p.filePath->empty();
     _path.push_back(key);
-    WalkDocument(document.get(), *doc, referenced);
+    WalkDocument(document.get(), *p.document, referenced);
     _path.pop_back();
   }
   return key;
