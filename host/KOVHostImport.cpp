@@ -116,11 +116,6 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
     }
   }
 
-  if (!request.tracePath.empty()) GetStepTrace()->SetFile(request.tracePath);
-  KOVHostMessageTexts::Register();
-  KOVResetExchangeErr();
-  KOVHostRecord::SetLast(nullptr);
-
   for (const auto& [name, value] : request.options) {
     if (name.empty()) {
       outcome.exitCode = 5;
@@ -128,6 +123,12 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
       return outcome;
     }
   }
+
+  if (!request.tracePath.empty()) GetStepTrace()->SetFile(request.tracePath);
+  KOVHostMessageTexts::Register();
+  KOVResetExchangeErr();
+  KOVHostRecord::SetLast(nullptr);
+
   // The conversion-option singleton of this run, to which the input document forwards the options it is given.
   KOVStepOptionsFromVURN::CreateInstance();
 

@@ -411,6 +411,22 @@ TEST(HostImport, FileCheckKnowsPart21TextCompressedCopiesAndXml) {
   fs::remove_all(dir);
 }
 
+TEST(HostImport, ABadRequestSetsNothingUp) {
+  std::string tmpl = (fs::temp_directory_path() / "ravelin-request-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  KOVHostImport::Request request;
+  request.path = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
+  request.tracePath = (dir / "run.trace").string();
+  request.options = {{"", "TRUE"}};
+  KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
+  EXPECT_EQ(outcome.exitCode, 5);
+  EXPECT_EQ(outcome.reason, "bad option: =TRUE");
+  // The trace would otherwise stay open on that file for the rest of the process.
+  EXPECT_FALSE(fs::exists(dir / "run.trace"));
+  fs::remove_all(dir);
+}
+
 TEST_F(Cli, CompressedCopyOfTheSampleImportsLikeTheSample) {
   if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string text = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
