@@ -411,6 +411,14 @@ TEST(HostImport, FileCheckKnowsPart21TextCompressedCopiesAndXml) {
   fs::remove_all(dir);
 }
 
+TEST(HostImport, SwitchValuesBeyondAnIntAreRefused) {
+  EXPECT_FALSE(KOVHostImport::SetSwitch("GVP", "4294967297"));
+  EXPECT_FALSE(KOVHostImport::SetSwitch("GVP", "-2147483649"));
+  EXPECT_FALSE(KOVHostImport::SetSwitch("GVP", "99999999999999999999"));
+  EXPECT_TRUE(KOVHostImport::SetSwitch("GVP", "0"));
+  KOVHostImport::ResetSwitches();
+}
+
 TEST(HostImport, ABadRequestSetsNothingUp) {
   std::string tmpl = (fs::temp_directory_path() / "ravelin-request-XXXXXX").string();
   ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
