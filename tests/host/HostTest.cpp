@@ -363,6 +363,16 @@ TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
   EXPECT_EQ(files, (std::vector<std::string>{"err", "only.json", "out"}));
 }
 
+TEST_F(Cli, AReportThatCannotBeWrittenFailsTheRun) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // The file opens, and only the write of the buffered lines fails.
+  CliRun r = Import({RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", "--report", "/dev/full"});
+  EXPECT_FALSE(r.signalled);
+  EXPECT_EQ(r.exitCode, 6) << r.err;
+  EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
+}
+
 TEST_F(Cli, OptionsAndSwitchesReachTheImport) {
   if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
