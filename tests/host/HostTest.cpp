@@ -42,6 +42,12 @@ std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
+// A fresh directory under the system's temporary one; empty when none could be made.
+fs::path MakeTempDir(const std::string& prefix) {
+  std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  return ::mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::path();
+}
+
 std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -61,9 +67,8 @@ class Cli : public ::testing::Test {
     _exe = fs::path(std::string(buf, static_cast<size_t>(n))).parent_path() / "ravelin-import";
 #endif
     ASSERT_TRUE(fs::exists(_exe)) << _exe;
-    std::string tmpl = (fs::temp_directory_path() / "ravelin-host-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    _dir = tmpl;
+    _dir = MakeTempDir("ravelin-host");
+    ASSERT_FALSE(_dir.empty());
   }
   void TearDown() override { fs::remove_all(_dir); }
 
@@ -395,9 +400,8 @@ TEST_F(Cli, OptionsAndSwitchesReachTheImport) {
 }
 
 TEST(HostImport, FileCheckKnowsPart21TextCompressedCopiesAndXml) {
-  std::string tmpl = (fs::temp_directory_path() / "ravelin-check-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const fs::path dir = MakeTempDir("ravelin-check");
+  ASSERT_FALSE(dir.empty());
   struct Case {
     const char* name;
     std::string bytes;
@@ -430,9 +434,8 @@ TEST(HostImport, SwitchValuesBeyondAnIntAreRefused) {
 }
 
 TEST(HostImport, ABadRequestSetsNothingUp) {
-  std::string tmpl = (fs::temp_directory_path() / "ravelin-request-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const fs::path dir = MakeTempDir("ravelin-request");
+  ASSERT_FALSE(dir.empty());
   KOVHostImport::Request request;
   request.path = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
   request.tracePath = (dir / "run.trace").string();
