@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -45,8 +47,10 @@ bool ToInt(const std::string& text, int& out) {
   if (text == "true" || text == "TRUE" || text == "True") return out = 1, true;
   if (text == "false" || text == "FALSE" || text == "False") return out = 0, true;
   char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0') return false;
+  errno = 0;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  // A value past int would otherwise reach the switch cut to its low bits.
+  if (text.empty() || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -116,11 +120,6 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
     }
   }
 
-  if (!request.tracePath.empty()) GetStepTrace()->SetFile(request.tracePath);
-  KOVHostMessageTexts::Register();
-  KOVResetExchangeErr();
-  KOVHostRecord::SetLast(nullptr);
-
   for (const auto& [name, value] : request.options) {
     if (name.empty()) {
       outcome.exitCode = 5;
@@ -128,6 +127,12 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
       return outcome;
     }
   }
+
+  if (!request.tracePath.empty()) GetStepTrace()->SetFile(request.tracePath);
+  KOVHostMessageTexts::Register();
+  KOVResetExchangeErr();
+  KOVHostRecord::SetLast(nullptr);
+
   // The conversion-option singleton of this run, to which the input document forwards the options it is given.
   KOVStepOptionsFromVURN::CreateInstance();
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "KOVHostSummary.h"
+
 using nlohmann::json;
 
 namespace {
@@ -25,11 +27,29 @@ json Optional(const std::optional<T>& v) {
   return v ? json(*v) : json(nullptr);
 }
 
-template <size_t N>
-json Doubles(const std::array<double, N>& v) {
+template <class Values>
+json Doubles(const Values& values) {
   json a = json::array();
-  for (double d : v) a.push_back(KOVHostJsonWriter::Rounded(d));
+  for (double d : values) a.push_back(KOVHostJsonWriter::Rounded(d));
   return a;
+}
+
+json Elements(const std::vector<KOVHostShapeWalk::Element>& elements) {
+  json list = json::array();
+  for (const KOVHostShapeWalk::Element& e : elements) {
+    json o = {{"kind", e.kind},
+              {"id", e.id},
+              {"name", e.name},
+              {"type", e.type},
+              {"factors", Doubles(std::array<double, 2>{e.angleFactor, e.lengthFactor})},
+              {"result", KOVHostJsonWriter::ResultName(e.result)}};
+    o["data"] = json::object();
+    for (const auto& [key, values] : e.data) o["data"][key] = Doubles(values);
+    o["answers"] = json::object();
+    for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
+    list.push_back(std::move(o));
+  }
+  return list;
 }
 
 json Document(const KOVHostRecord::Document& d) {
@@ -39,15 +59,11 @@ json Document(const KOVHostRecord::Document& d) {
   for (const auto& [k, v] : d.header) o["header"][k] = v;
   o["orientation"] = Optional(d.orientation);
   o["validation_properties"] = json::object();
-  for (const auto& [k, values] : d.validationProperties) {
-    json a = json::array();
-    for (double x : values) a.push_back(KOVHostJsonWriter::Rounded(x));
-    o["validation_properties"][k] = std::move(a);
-  }
+  for (const auto& [k, values] : d.validationProperties) o["validation_properties"][k] = Doubles(values);
   json reps = json::array();
   for (const auto& r : d.representations) {
     reps.push_back({{"name", r.name}, {"result", KOVHostJsonWriter::ResultName(r.result)}, {"present", r.present}});
-    if (!r.elements.empty()) reps.back()["elements"] = json::parse(KOVHostShapeWalk::ToJsonText(r.elements));
+    if (!r.elements.empty()) reps.back()["elements"] = Elements(r.elements);
   }
   o["representations"] = std::move(reps);
   o["roots"] = d.roots;
@@ -93,14 +109,6 @@ json Product(const KOVHostRecord::Product& p) {
   o["document_result"] = KOVHostJsonWriter::ResultName(p.documentResult);
   o["document"] = p.document ? Document(*p.document) : json(nullptr);
   return o;
-}
-
-const char* SeverityName(int severity) {
-  switch (severity) {
-    case 0: return "error";
-    case 1: return "warning";
-    default: return "information";
-  }
 }
 
 }  // namespace
@@ -153,7 +161,10 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
                  {"messages", r.messages.size()}};
   json msgs = json::array();
   for (const auto& m : r.messages)
-    msgs.push_back({{"severity", SeverityName(m.severity)}, {"catalogue", m.catalogue}, {"key", m.key}, {"text", m.text}});
+    msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},
+                    {"catalogue", m.catalogue},
+                    {"key", m.key},
+                    {"text", m.text}});
   o["messages"] = std::move(msgs);
   o["walk_errors"] = r.walkErrors;
   return o.dump(2) + "\n";

@@ -195,12 +195,14 @@ std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& pr
   int uid = 0;
   HRESULT uidResult = product->GetUID(uid);
   std::string key = S(name) + "#" + std::to_string(uidResult == S_OK ? uid : 0);
-  if (_record->products.count(key)) return key;
+  // A product on the current walk is already in the map: look for the cycle first, or it is never reported.
   if (std::find(_path.begin(), _path.end(), key) != _path.end()) {
     _record->walkErrors.push_back("product " + key + " contains itself; not walked again");
     return key;
   }
+  if (_record->products.count(key)) return key;
 
+  // std::map keeps this reference valid while the walk below adds the products it reaches.
   KOVHostRecord::Product& p = _record->products[key];
   p.key = key;
   p.name = S(name);
@@ -272,24 +274,20 @@ std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& pr
       }
       KOVIExchangeProduct_var child;
       if (instance->GetReferenceProduct(child) == S_OK) rec.product = WalkProduct(child);
-      // The map may have grown: find this product again rather than keep a reference across the walk.
-      _record->products[key].instances.push_back(std::move(rec));
+      p.instances.push_back(std::move(rec));
     }
   }
   _path.pop_back();
 
   KOVIExchangeInputDocument_var document;
-  HRESULT docResult = product->GetDocument(document);
-  KOVHostRecord::Product& again = _record->products[key];
-  again.documentResult = docResult;
-  if (SUCCEEDED(docResult) && document) {
-    again.document = std::make_unique<KOVHostRecord::Document>();
-    KOVHostRecord::Document* doc = again.document.get();
+  p.documentResult = product->GetDocument(document);
+  if (SUCCEEDED(p.documentResult) && document) {
+    p.document = std::make_unique<KOVHostRecord::Document>();
     _subDocuments.push_back(document);
     // A referenced file has a product structure of its own; a part of this file repeats this file's.
-    const bool referenced = again.filePath && !again.filePath->empty();
+    const bool referenced = p.filePath && !p.filePath->empty();
     _path.push_back(key);
-    WalkDocument(document.get(), *doc, referenced);
+    WalkDocument(document.get(), *p.document, referenced);
     _path.pop_back();
   }
   return key;

@@ -1,10 +1,6 @@
 // KOVHostShapeWalk: asks each element for its properties and the data of the geometric interface it answers.
 #include "KOVHostShapeWalk.h"
 
-#include <nlohmann/json.hpp>
-
-#include "KOVHostJsonWriter.h"
-
 #include "KOVIExchangeBoundaryRepresentation.h"
 #include "KOVIExchangeCircle.h"
 #include "KOVIExchangeCone.h"
@@ -179,26 +175,4 @@ std::map<std::string, int> KOVHostShapeWalk::Count(const std::vector<Element>& e
   std::map<std::string, int> counts;
   for (const Element& element : elements) ++counts[element.kind];
   return counts;
-}
-
-std::string KOVHostShapeWalk::ToJsonText(const std::vector<Element>& elements) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const Element& e : elements) {
-    nlohmann::json o = {{"kind", e.kind},
-                        {"id", e.id},
-                        {"name", e.name},
-                        {"type", e.type},
-                        {"factors", {KOVHostJsonWriter::Rounded(e.angleFactor), KOVHostJsonWriter::Rounded(e.lengthFactor)}},
-                        {"result", KOVHostJsonWriter::ResultName(e.result)}};
-    o["data"] = nlohmann::json::object();
-    for (const auto& [key, values] : e.data) {
-      nlohmann::json a = nlohmann::json::array();
-      for (double v : values) a.push_back(KOVHostJsonWriter::Rounded(v));
-      o["data"][key] = std::move(a);
-    }
-    o["answers"] = nlohmann::json::object();
-    for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
-    list.push_back(std::move(o));
-  }
-  return list.dump();
 }

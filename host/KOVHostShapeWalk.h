@@ -30,6 +30,4 @@ class KOVHostShapeWalk {
   static Element Describe(KOVBaseUnknown* element);
   // Counts by kind, for the summary.
   static std::map<std::string, int> Count(const std::vector<Element>& elements);
-  // The elements as a JSON array: kind, id, name, type, factors, result, data and answers (by result name).
-  static std::string ToJsonText(const std::vector<Element>& elements);
 };

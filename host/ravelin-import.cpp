@@ -29,7 +29,13 @@ bool WriteReport(const std::string& path, std::string& reason) {
   }
   if (KOVReport* report = StaticReport())
     for (const auto& line : report->GetLines()) out << line.text << "\n";
-  return static_cast<bool>(out) || (reason = "cannot write " + path, false);
+  // Closed before the check: a write that fails when the buffer is flushed fails here too.
+  out.close();
+  if (!out) {
+    reason = "cannot write " + path;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -28,6 +28,12 @@ std::string ReadAll(const fs::path& path) {
   return text.str();
 }
 
+// A fresh directory under the system's temporary one; empty when none could be made.
+fs::path MakeTempDir() {
+  std::string pattern = (fs::temp_directory_path() / "ravelin-dict-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
 // Parses and builds; answers the error text, empty on success.
 std::string Build(const std::string& text, BuiltDictionary& out) {
   std::vector<ExpressToken> tokens;
@@ -159,9 +165,8 @@ int RunGenerator(const std::vector<std::string>& arguments) {
 TEST(SchemaGenerator, CommittedTablesMatchTheLongForms) {
   const fs::path express = fs::path(RAVELIN_SHARED_DIR) / "express";
   if (!fs::is_directory(express)) GTEST_SKIP() << "no EXPRESS long forms at " << express;
-  std::string pattern = (fs::temp_directory_path() / "ravelin-dict-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path output = pattern;
+  const fs::path output = MakeTempDir();
+  ASSERT_FALSE(output.empty());
   ASSERT_EQ(RunGenerator({"--all", express.string(), output.string()}), 0);
 
   const fs::path committed = fs::path(RAVELIN_SOURCE_DIR) / "platform" / "sdai" / "generated";
@@ -179,9 +184,8 @@ TEST(SchemaGenerator, CommittedTablesMatchTheLongForms) {
 }
 
 TEST(SchemaGenerator, FailsOnAMissingInput) {
-  std::string pattern = (fs::temp_directory_path() / "ravelin-dict-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path output = pattern;
+  const fs::path output = MakeTempDir();
+  ASSERT_FALSE(output.empty());
   EXPECT_EQ(RunGenerator({"AP214", (output / "absent.exp").string(), (output / "out.cpp").string()}), 1);
   EXPECT_EQ(RunGenerator({"--all"}), 2);
   EXPECT_FALSE(fs::exists(output / "out.cpp"));

@@ -17,7 +17,9 @@
 #include "KOVComponentRegistry.h"
 #include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
+#include "KOVHostOutputDocument.h"
 #include "KOVHostSummary.h"
+#include "KOVIExchangeProductRepresentation.h"
 #include "KOVStepBoundaryRepresentation.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStpAsmProd.h"
@@ -40,6 +42,12 @@ std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
+// A fresh directory under the system's temporary one; empty when none could be made.
+fs::path MakeTempDir(const std::string& prefix) {
+  std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  return ::mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::path();
+}
+
 std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -59,9 +67,8 @@ class Cli : public ::testing::Test {
     _exe = fs::path(std::string(buf, static_cast<size_t>(n))).parent_path() / "ravelin-import";
 #endif
     ASSERT_TRUE(fs::exists(_exe)) << _exe;
-    std::string tmpl = (fs::temp_directory_path() / "ravelin-host-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    _dir = tmpl;
+    _dir = MakeTempDir("ravelin-host");
+    ASSERT_FALSE(_dir.empty());
   }
   void TearDown() override { fs::remove_all(_dir); }
 
@@ -239,6 +246,107 @@ TEST(HostJson, KeysSortedOrderKeptUnansweredNullAndRealsRounded) {
   EXPECT_EQ(KOVHostJsonWriter::ResultName(static_cast<HRESULT>(0x80001234u)), "0x80001234");
 }
 
+// A product that places itself, handed over by a document whose product structure has it as its only root.
+class LoopInstance : public KOVIExchangeProductInstance {
+  KOV_IMPLEMENTS(LoopInstance, KOVIExchangeProductInstance)
+ public:
+  explicit LoopInstance(KOVIExchangeProduct* parent) : _parent(parent) {}  // not held: the parent outlives it
+  HRESULT GetReferenceProduct(KOVIExchangeProduct_var& product) override {
+    product = _parent;
+    return S_OK;
+  }
+  HRESULT GetNameAndDescription(KOVUnicodeString& name, KOVUnicodeString& description) override {
+    name = "LOOP.1";
+    description = "";
+    return S_OK;
+  }
+  HRESULT GetPlacement(double (&)[9], double (&)[3]) override { return E_FAIL; }
+
+ private:
+  KOVIExchangeProduct* _parent;
+};
+
+class LoopProduct : public KOVIExchangeProduct {
+  KOV_IMPLEMENTS(LoopProduct, KOVIExchangeProduct)
+ public:
+  HRESULT GetDocument(KOVIExchangeInputDocument_var& document) override {
+    document = nullptr;
+    return E_FAIL;
+  }
+  HRESULT GetFilePath(KOVUnicodeString&) override { return S_FALSE; }
+  HRESULT GetUID(int& uid) override {
+    uid = 5;
+    return S_OK;
+  }
+  HRESULT GetInstanceList(KOVListValKOVIExchangeProductInstance_var& instances) override {
+    KOVIExchangeProductInstance_var instance;
+    instance.Attach(new LoopInstance(this));
+    instances.Append(instance);
+    return S_OK;
+  }
+  HRESULT GetProductAttributes(KOVUnicodeString& name, KOVUnicodeString&, KOVUnicodeString&, KOVUnicodeString&,
+                               KOVUnicodeString&, SourceTypes& source) override {
+    name = "LOOP";
+    source = SourceMade;
+    return S_OK;
+  }
+};
+
+class LoopStructure : public KOVIExchangeRepresentation, public KOVIExchangeProductRepresentation {
+  KOV_IMPLEMENTS(LoopStructure, KOVIExchangeRepresentation, KOVIExchangeProductRepresentation)
+ public:
+  LoopStructure() { _root.Attach(new LoopProduct()); }
+  HRESULT GetRepresentationType(KOVUnicodeString& type) override {
+    type = "ProductStructureRepresentation";
+    return S_OK;
+  }
+  HRESULT GetRepresentationName(KOVUnicodeString&) override { return E_FAIL; }
+  HRESULT GetRootProducts(KOVListValKOVIExchangeProduct_var& products) override {
+    products.Append(_root);
+    return S_OK;
+  }
+
+ private:
+  KOVIExchangeProduct_var _root;
+};
+
+class LoopDocument : public KOVIExchangeInputDocument {
+  KOV_IMPLEMENTS(LoopDocument, KOVIExchangeInputDocument)
+ public:
+  HRESULT Initialize(const KOVUnicodeString&) override { return S_OK; }
+  HRESULT GetRepresentation(const KOVUnicodeString& name, KOVIExchangeRepresentation_var& representation) override {
+    representation = nullptr;
+    if (name != KOVUnicodeString("ProductStructureRepresentation")) return S_FALSE;
+    representation.Attach(new LoopStructure());
+    return S_OK;
+  }
+  HRESULT GetDocumentPATH(KOVUnicodeString& path) override {
+    path = "loop.stp";
+    return S_OK;
+  }
+  HRESULT GetDocumentURL(KOVUnicodeString&) override { return E_NOTIMPL; }
+  HRESULT GetDocumentDescription(KOVUnicodeString&) override { return E_NOTIMPL; }
+  HRESULT SetLogError(KOVIExchangeLogError*) override { return S_OK; }
+  HRESULT Close() override { return S_OK; }
+  HRESULT SetOption(const KOVUnicodeString&, const KOVUnicodeString&) override { return E_FAIL; }
+};
+
+TEST(HostWalk, AProductPlacingItselfIsRecordedOnceAndReported) {
+  KOVVar<KOVHostOutputDocument> output;
+  output.Attach(new KOVHostOutputDocument("PLMZ5"));
+  KOVIExchangeInputDocument_var input;
+  input.Attach(new LoopDocument());
+  ASSERT_EQ(output->Convert(input), S_OK);
+  std::shared_ptr<KOVHostRecord> record = output->GetRecord();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->roots, (std::vector<std::string>{"LOOP#5"}));
+  ASSERT_EQ(record->products.size(), 1u);
+  const KOVHostRecord::Product& loop = record->products.at("LOOP#5");
+  ASSERT_EQ(loop.instances.size(), 1u);
+  EXPECT_EQ(loop.instances[0].product, "LOOP#5");
+  EXPECT_EQ(record->walkErrors, (std::vector<std::string>{"product LOOP#5 contains itself; not walked again"}));
+}
+
 TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
   if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
@@ -258,6 +366,16 @@ TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
   for (const auto& e : fs::directory_iterator(_dir)) files.push_back(e.path().filename().string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"err", "only.json", "out"}));
+}
+
+TEST_F(Cli, AReportThatCannotBeWrittenFailsTheRun) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  // The file opens, and only the write of the buffered lines fails.
+  CliRun r = Import({RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", "--report", "/dev/full"});
+  EXPECT_FALSE(r.signalled);
+  EXPECT_EQ(r.exitCode, 6) << r.err;
+  EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
 }
 
 TEST_F(Cli, OptionsAndSwitchesReachTheImport) {
@@ -282,9 +400,8 @@ TEST_F(Cli, OptionsAndSwitchesReachTheImport) {
 }
 
 TEST(HostImport, FileCheckKnowsPart21TextCompressedCopiesAndXml) {
-  std::string tmpl = (fs::temp_directory_path() / "ravelin-check-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
+  const fs::path dir = MakeTempDir("ravelin-check");
+  ASSERT_FALSE(dir.empty());
   struct Case {
     const char* name;
     std::string bytes;
@@ -305,6 +422,29 @@ TEST(HostImport, FileCheckKnowsPart21TextCompressedCopiesAndXml) {
   }
   EXPECT_EQ(KOVHostImport::CheckFile((dir / "absent.stp").string()), "missing");
   EXPECT_EQ(KOVHostImport::CheckFile(dir.string()), "unreadable");
+  fs::remove_all(dir);
+}
+
+TEST(HostImport, SwitchValuesBeyondAnIntAreRefused) {
+  EXPECT_FALSE(KOVHostImport::SetSwitch("GVP", "4294967297"));
+  EXPECT_FALSE(KOVHostImport::SetSwitch("GVP", "-2147483649"));
+  EXPECT_FALSE(KOVHostImport::SetSwitch("GVP", "99999999999999999999"));
+  EXPECT_TRUE(KOVHostImport::SetSwitch("GVP", "0"));
+  KOVHostImport::ResetSwitches();
+}
+
+TEST(HostImport, ABadRequestSetsNothingUp) {
+  const fs::path dir = MakeTempDir("ravelin-request");
+  ASSERT_FALSE(dir.empty());
+  KOVHostImport::Request request;
+  request.path = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
+  request.tracePath = (dir / "run.trace").string();
+  request.options = {{"", "TRUE"}};
+  KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
+  EXPECT_EQ(outcome.exitCode, 5);
+  EXPECT_EQ(outcome.reason, "bad option: =TRUE");
+  // The trace would otherwise stay open on that file for the rest of the process.
+  EXPECT_FALSE(fs::exists(dir / "run.trace"));
   fs::remove_all(dir);
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// Writes `values` as lines of at most `perLine` numbers.
+// Writes `values` comma-separated, starting a new line once a line passes 100 columns.
 void WriteNumbers(std::ostringstream& out, const std::vector<std::uint32_t>& values) {
   size_t column = 0;
   for (std::uint32_t value : values) {
