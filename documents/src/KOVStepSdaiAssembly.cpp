@@ -560,14 +560,17 @@ void KOVStepSdaiAssembly::GetUsedRepresentation(int rank, DXSdaiAppInstance*& re
   representation = nullptr;
   KOVStpAsmProd* product = GetProd(rank);
   if (!product || !product->productDefinition) return;
-  for (DXSdaiAppInstance* sdr : KOVStepExtent(model, "SHAPE_DEFINITION_REPRESENTATION")) {
-    if (!sdr) continue;
-    DXSdaiAppInstance* definition = KOVStepAttrInstance(sdr, "DEFINITION");
-    if (definition && KOVStepAttrInstance(definition, "DEFINITION") == product->productDefinition) {
-      representation = KOVStepAttrInstance(sdr, "USED_REPRESENTATION");
-      return;
+  // One walk of the extent for all products: a synthetic root asks once for each of its children.
+  if (!usedRepresentationsBuilt) {
+    usedRepresentationsBuilt = true;
+    for (DXSdaiAppInstance* sdr : KOVStepExtent(model, "SHAPE_DEFINITION_REPRESENTATION")) {
+      DXSdaiAppInstance* definition = sdr ? KOVStepAttrInstance(sdr, "DEFINITION") : nullptr;
+      DXSdaiAppInstance* shaped = definition ? KOVStepAttrInstance(definition, "DEFINITION") : nullptr;
+      if (shaped) usedRepresentations.emplace(shaped, KOVStepAttrInstance(sdr, "USED_REPRESENTATION"));
     }
   }
+  auto it = usedRepresentations.find(product->productDefinition);
+  if (it != usedRepresentations.end()) representation = it->second;
 }
 
 int KOVStepSdaiAssembly::AssignShapeRepresentations() {
