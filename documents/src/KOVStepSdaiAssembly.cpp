@@ -582,6 +582,9 @@ int KOVStepSdaiAssembly::AssignShapeRepresentations() {
     }
     GetSiblingRepresentations(representation, list);
   };
+  // What the parent side finds depends on its representation alone: one that gave nothing is not searched again
+  // for each further occurrence (a flat assembly's representation often holds a placement per occurrence).
+  std::unordered_set<const DXSdaiAppInstance*> emptyParentSides;
 
   for (int k = 0; k < nodeCount; ++k) {
     KOVStpAsmNode& node = nodes[k];
@@ -628,7 +631,7 @@ int KOVStepSdaiAssembly::AssignShapeRepresentations() {
       if (!list.empty()) child->isAPart = 1;
     }
 
-    if (parentSide && parent->isAPart != 2) {
+    if (parentSide && parent->isAPart != 2 && !emptyParentSides.count(parentRep)) {
       std::vector<DXSdaiAppInstance*> list;
       if (parentRep->GetTypeName() == "SHAPE_REPRESENTATION") {
         addRelatedAndSiblings(parentRep, list);
@@ -655,6 +658,8 @@ int KOVStepSdaiAssembly::AssignShapeRepresentations() {
       if (!list.empty()) {
         parent->shapeRepresentations = list;
         parent->isAPart = 2;
+      } else {
+        emptyParentSides.insert(parentRep);
       }
     }
   }
