@@ -1012,6 +1012,10 @@ int KOVStepSdaiAssembly::BuildOccurrencesFromMappedItems() {
   std::vector<DXSdaiAppInstance*> representations;
   if (GetShapeDefinitionRepresentations(definition ? definition->GetExtent() : &empty, ranks, representations) != 0)
     return 1;
+  // The product of a representation is that of its first shape definition representation with a product.
+  std::unordered_map<const DXSdaiAppInstance*, int> productOfRepresentation;
+  for (size_t j = 0; j < ranks.size(); ++j)
+    if (representations[j] && ranks[j] >= 0) productOfRepresentation.emplace(representations[j], ranks[j]);
 
   for (size_t slot = 0; slot < ranks.size(); ++slot) {
     DXSdaiAppInstance* shape = representations[slot];
@@ -1022,12 +1026,8 @@ int KOVStepSdaiAssembly::BuildOccurrencesFromMappedItems() {
       DXSdaiAppInstance* source = KOVStepAttrInstance(item, "MAPPING_SOURCE");
       DXSdaiAppInstance* childRep = source ? KOVStepAttrInstance(source, "MAPPED_REPRESENTATION") : nullptr;
       if (!childRep) continue;
-      int childRank = -1;
-      for (size_t j = 0; j < ranks.size(); ++j)
-        if (representations[j] == childRep && ranks[j] >= 0) {
-          childRank = ranks[j];
-          break;
-        }
+      auto known = productOfRepresentation.find(childRep);
+      int childRank = known != productOfRepresentation.end() ? known->second : -1;
       std::unique_ptr<KOVMathTransformation> placement;
       int placed = ComputeMappedItemPlacement(item, shape, placement);
       if (placed == 2) ReportMatrixInvalid(childRank);
