@@ -104,6 +104,9 @@ class KOVStepSdaiAssembly {
   std::unordered_map<std::string, DXSdaiAppInstance*> externalDocuments;
   std::map<std::uint64_t, std::uint64_t> representationToDefinition;
   std::map<std::uint64_t, std::vector<DXSdaiAppInstance*>> definitionToRepresentations;
+  // Shaped definition to the USED_REPRESENTATION of its first shape definition representation in file order.
+  std::unordered_map<const DXSdaiAppInstance*, DXSdaiAppInstance*> usedRepresentations;
+  bool usedRepresentationsBuilt = false;
   // Grown as the file needs: the sizes the build computes are only reserves.
   std::vector<KOVStpAsmProd> products;
   int productCount = 0;

@@ -106,18 +106,20 @@ void KOVStepInputDocument::Initialize(KOVStepSdaiLink* link) {
   if (link) {
     _SdaiLink = link;
     _Mode = 2;
-  } else if (_SdaiDocumentPDM) {
+  } else if (_SdaiDocumentPDM && (!_SdaiLink || _SdaiLink == _SdaiDocumentPDM)) {
     _SdaiLink = _SdaiDocumentPDM;
     _SdaiDocumentPDM = nullptr;
     _Mode = -2;
-  } else {
+  } else if (!_SdaiDocumentPDM) {
     _SdaiDocumentPDM = _SdaiLink;
     _Mode = -1;
   }
+  // Otherwise this document opened another file than the published link's: it keeps its own link and leaves
+  // the published one to the documents of that file.
   if (_PurePartWanted && _SdaiLink && _SdaiLink->IsAnAssembly()) {
     if (_SdaiDocumentPDM == _SdaiLink) _SdaiDocumentPDM = nullptr;
     // A link this document owns is deleted with the refusal rather than left behind unowned.
-    if (_Mode == -1 || _Mode == -2)
+    if (OwnsFile() || _Mode == -1)
       DeleteLink(_SdaiLink);
     else
       _SdaiLink = nullptr;

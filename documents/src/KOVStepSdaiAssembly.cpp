@@ -560,14 +560,17 @@ void KOVStepSdaiAssembly::GetUsedRepresentation(int rank, DXSdaiAppInstance*& re
   representation = nullptr;
   KOVStpAsmProd* product = GetProd(rank);
   if (!product || !product->productDefinition) return;
-  for (DXSdaiAppInstance* sdr : KOVStepExtent(model, "SHAPE_DEFINITION_REPRESENTATION")) {
-    if (!sdr) continue;
-    DXSdaiAppInstance* definition = KOVStepAttrInstance(sdr, "DEFINITION");
-    if (definition && KOVStepAttrInstance(definition, "DEFINITION") == product->productDefinition) {
-      representation = KOVStepAttrInstance(sdr, "USED_REPRESENTATION");
-      return;
+  // One walk of the extent for all products: a synthetic root asks once for each of its children.
+  if (!usedRepresentationsBuilt) {
+    usedRepresentationsBuilt = true;
+    for (DXSdaiAppInstance* sdr : KOVStepExtent(model, "SHAPE_DEFINITION_REPRESENTATION")) {
+      DXSdaiAppInstance* definition = sdr ? KOVStepAttrInstance(sdr, "DEFINITION") : nullptr;
+      DXSdaiAppInstance* shaped = definition ? KOVStepAttrInstance(definition, "DEFINITION") : nullptr;
+      if (shaped) usedRepresentations.emplace(shaped, KOVStepAttrInstance(sdr, "USED_REPRESENTATION"));
     }
   }
+  auto it = usedRepresentations.find(product->productDefinition);
+  if (it != usedRepresentations.end()) representation = it->second;
 }
 
 int KOVStepSdaiAssembly::AssignShapeRepresentations() {
@@ -579,6 +582,9 @@ int KOVStepSdaiAssembly::AssignShapeRepresentations() {
     }
     GetSiblingRepresentations(representation, list);
   };
+  // What the parent side finds depends on its representation alone: one that gave nothing is not searched again
+  // for each further occurrence (a flat assembly's representation often holds a placement per occurrence).
+  std::unordered_set<const DXSdaiAppInstance*> emptyParentSides;
 
   for (int k = 0; k < nodeCount; ++k) {
     KOVStpAsmNode& node = nodes[k];
@@ -625,7 +631,7 @@ int KOVStepSdaiAssembly::AssignShapeRepresentations() {
       if (!list.empty()) child->isAPart = 1;
     }
 
-    if (parentSide && parent->isAPart != 2) {
+    if (parentSide && parent->isAPart != 2 && !emptyParentSides.count(parentRep)) {
       std::vector<DXSdaiAppInstance*> list;
       if (parentRep->GetTypeName() == "SHAPE_REPRESENTATION") {
         addRelatedAndSiblings(parentRep, list);
@@ -652,6 +658,8 @@ int KOVStepSdaiAssembly::AssignShapeRepresentations() {
       if (!list.empty()) {
         parent->shapeRepresentations = list;
         parent->isAPart = 2;
+      } else {
+        emptyParentSides.insert(parentRep);
       }
     }
   }
@@ -1004,6 +1012,10 @@ int KOVStepSdaiAssembly::BuildOccurrencesFromMappedItems() {
   std::vector<DXSdaiAppInstance*> representations;
   if (GetShapeDefinitionRepresentations(definition ? definition->GetExtent() : &empty, ranks, representations) != 0)
     return 1;
+  // The product of a representation is that of its first shape definition representation with a product.
+  std::unordered_map<const DXSdaiAppInstance*, int> productOfRepresentation;
+  for (size_t j = 0; j < ranks.size(); ++j)
+    if (representations[j] && ranks[j] >= 0) productOfRepresentation.emplace(representations[j], ranks[j]);
 
   for (size_t slot = 0; slot < ranks.size(); ++slot) {
     DXSdaiAppInstance* shape = representations[slot];
@@ -1014,12 +1026,8 @@ int KOVStepSdaiAssembly::BuildOccurrencesFromMappedItems() {
       DXSdaiAppInstance* source = KOVStepAttrInstance(item, "MAPPING_SOURCE");
       DXSdaiAppInstance* childRep = source ? KOVStepAttrInstance(source, "MAPPED_REPRESENTATION") : nullptr;
       if (!childRep) continue;
-      int childRank = -1;
-      for (size_t j = 0; j < ranks.size(); ++j)
-        if (representations[j] == childRep && ranks[j] >= 0) {
-          childRank = ranks[j];
-          break;
-        }
+      auto known = productOfRepresentation.find(childRep);
+      int childRank = known != productOfRepresentation.end() ? known->second : -1;
       std::unique_ptr<KOVMathTransformation> placement;
       int placed = ComputeMappedItemPlacement(item, shape, placement);
       if (placed == 2) ReportMatrixInvalid(childRank);

@@ -158,7 +158,8 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
   // Any failure of the reader stops here: nothing is built on a model that was not read.
   if (read != 0 || !_model) return 1;
 
-  _headerFileName = KOVStepTools::GetFileNameFromHeader(_currentFilePath);
+  // The model has just parsed the header: its FILE_NAME is taken from there rather than read from the file again.
+  _headerFileName = KOVUnicodeString(_model->GetHeader().name);
   if (MemoryTraceOn()) StoreMemoryUsed(0, _fileName.c_str());
 
   _assemblyKind = IsAssembly();

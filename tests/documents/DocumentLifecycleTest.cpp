@@ -153,6 +153,41 @@ TEST_F(DocumentTest, PublishedLinkIsTakenOnlyForTheSameFile) {
   EXPECT_EQ(KOVStepInputDocument::_SdaiDocumentPDM, LinkOf(first));
 }
 
+// A pure-part document of another file than the published link's keeps the link it opened and leaves the
+// published one to its publisher.
+TEST_F(DocumentTest, PurePartOfAnotherFileKeepsItsOwnLink) {
+  std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("ravelin-other-part-" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory);
+  std::string copy = (directory / "other_part.stp").string();
+  std::filesystem::copy_file(Fixture("part_single.stp"), copy, std::filesystem::copy_options::overwrite_existing);
+  {
+    HRESULT hr;
+    auto first = Open(Fixture("part_single.stp"), hr, {{"PurePartWanted", "TRUE"}});
+    ASSERT_EQ(hr, S_OK);
+    KOVStepSdaiLink* published = LinkOf(first);
+    ASSERT_EQ(KOVStepInputDocument::_SdaiDocumentPDM, published);
+
+    auto part = Open(copy, hr, {{"PurePartWanted", "TRUE"}});
+    EXPECT_EQ(hr, S_OK);
+    ASSERT_NE(LinkOf(part), nullptr);
+    EXPECT_NE(LinkOf(part), published);
+    EXPECT_EQ(LinkOf(part)->GetCanonicalPath(), std::filesystem::canonical(copy).string());
+    EXPECT_EQ(Impl(part)->GetMode(), 0);
+
+    auto assembly = Open(Fixture("asm_basic.stp"), hr, {{"PurePartWanted", "TRUE"}});
+    EXPECT_EQ(hr, E_FAIL);
+    EXPECT_EQ(LinkOf(assembly), nullptr);
+    // The refused link was deleted, not dropped.
+    EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), nullptr);
+
+    EXPECT_EQ(KOVStepInputDocument::_SdaiDocumentPDM, published);
+    EXPECT_EQ(LinkOf(first), published);
+  }
+  EXPECT_EQ(KOVStepInputDocument::_SdaiDocumentPDM, nullptr);
+  std::filesystem::remove_all(directory);
+}
+
 TEST_F(DocumentTest, PurePartOnAnAssemblyDropsAndDeletesItsLink) {
   HRESULT hr;
   auto document = Open(Fixture("asm_basic.stp"), hr, {{"PurePartWanted", "1"}});
