@@ -72,7 +72,6 @@ class KOVSTEPImportInterface : public KOVIExchangeInterface {
   DXSdaiAppInstance* _context = nullptr;
   DXSdaiAppInstance* _shapeRep = nullptr;
   DXSdaiAppInstance* _productDefinitionShape = nullptr;
-  int _nbRoots = 0;
   KOVListPtrDXSdaiAppInstance _roots;
   int _nbElements = 0;
   std::unique_ptr<KOVListValKOVBaseUnknown_var> _elements;

@@ -13,7 +13,7 @@ class KOVStepConstructor {
 
   KOVStepConstructor(KOVUnicodeString name, CreationFunction create);
 
-  KOVUnicodeString GetEntityName() const { return _name; }
+  const KOVUnicodeString& GetEntityName() const { return _name; }
   // The new element, held by the handle alone; empty when the creation function answered null.
   KOVBaseUnknown_var Trigger(DXSdaiAppInstance* instance, double angle, double length) const;
 

@@ -1,7 +1,7 @@
 // KOVStepImpElement: base of every element the shape import hands to the host for one STEP instance.
 #pragma once
 #include <memory>
-#include <vector>
+#include <unordered_set>
 
 #include "KOVExchangeIdPropertyAdapter.h"
 #include "KOVIExchangeExtendedGraphicProperty.h"
@@ -93,7 +93,9 @@ class KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
 
   static int _IdPolyLoop;
   static DXSdaiModel* _my_model;
-  static std::vector<DXSdaiAppInstance*> _TabElemCG;
+  // The annotation-set table: its members in a set, since every element looks itself up in it, with the
+  // number of entries stored and the capacity the table has grown to.
+  static std::unordered_set<const DXSdaiAppInstance*> _TabElemCG;
   static int _NbrElemCG;
   static int _MaxElemCG;
 };

@@ -70,7 +70,6 @@ HRESULT KOVSTEPImportInterface::InitializeAsInput(DXSdaiModel* model, const KOVL
   Trace()->TraPut(1, "KOVSTEPImportInterface::InitializeAsInput...\n");
   _model = model;
   _roots = roots;
-  _nbRoots = roots.Size();
   return S_OK;
 }
 

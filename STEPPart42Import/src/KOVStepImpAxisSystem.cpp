@@ -2,6 +2,7 @@
 #include "KOVStepImpAxisSystem.h"
 
 #include "KOVStepImpCurveStyle.h"
+#include "KOVStepImpFrame.h"
 #include "KOVStepReadGeometry.h"
 
 KOVStepImpAxisSystem::KOVStepImpAxisSystem(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
@@ -20,13 +21,13 @@ int KOVStepImpAxisSystem::GetCoordinateSystemData(double axes[9], double origin[
   GetConversionFactors(&angle, &length);
   DXSdaiAppInstance* instance = GetSdaiInstance();
   if (!instance) return 0;
-  double z[3] = {0.0, 0.0, 0.0}, x[3] = {0.0, 0.0, 0.0};
-  const int read = KOVStepReadAxis2Placement3D(instance, origin, z, x, angle, length);
-  const double y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
+  KOVStepImpFrame frame;
+  const int read = KOVStepReadAxis2Placement3D(instance, origin, frame.z, frame.x, angle, length);
+  frame.CompleteY();
   for (int row = 0; row < 3; ++row) {
-    axes[3 * row] = x[row];
-    axes[3 * row + 1] = y[row];
-    axes[3 * row + 2] = z[row];
+    axes[3 * row] = frame.x[row];
+    axes[3 * row + 1] = frame.y[row];
+    axes[3 * row + 2] = frame.z[row];
   }
   return read;
 }

@@ -2,6 +2,8 @@
 #include "KOVStepImpElement.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
@@ -21,7 +23,7 @@ int KOVStepImpElement::compteur = 0;
 int KOVStepImpElement::compteurmax = 0;
 int KOVStepImpElement::_IdPolyLoop = 10000000;
 DXSdaiModel* KOVStepImpElement::_my_model = nullptr;
-std::vector<DXSdaiAppInstance*> KOVStepImpElement::_TabElemCG;
+std::unordered_set<const DXSdaiAppInstance*> KOVStepImpElement::_TabElemCG;
 int KOVStepImpElement::_NbrElemCG = 0;
 int KOVStepImpElement::_MaxElemCG = 0;
 
@@ -176,10 +178,7 @@ void KOVStepImpElement::SetGroupsNames(KOVListValKOVUnicodeString*& names) {
 }
 
 HRESULT KOVStepImpElement::IsGeometryFromAnnotationSet(unsigned char& flag) {
-  flag = 0;
-  if (!_instance) return S_OK;
-  const auto end = _TabElemCG.begin() + _NbrElemCG;
-  flag = std::find(_TabElemCG.begin(), end, _instance) != end ? 1 : 0;
+  flag = _instance && _TabElemCG.count(_instance) ? 1 : 0;
   return S_OK;
 }
 
@@ -252,18 +251,15 @@ void KOVStepImpElement::SetSdaiModel(DXSdaiModel* model) {
 }
 
 void KOVStepImpElement::SetGeometryFromAnnotationSet(DXSdaiAppInstance* instance) {
-  if (_NbrElemCG == _MaxElemCG) {
-    _MaxElemCG = _MaxElemCG == 0 ? 10 : 2 * _MaxElemCG;
-    _TabElemCG.resize(static_cast<size_t>(_MaxElemCG), nullptr);
-  }
+  if (_NbrElemCG == _MaxElemCG) _MaxElemCG = _MaxElemCG == 0 ? 10 : 2 * _MaxElemCG;
+  ++_NbrElemCG;
   if (instance && instance->IsKindOf("TRIMMED_CURVE"))
     instance = instance->GetAttribute("BASIS_CURVE").GetInstance();
-  _TabElemCG[static_cast<size_t>(_NbrElemCG++)] = instance;
+  if (instance) _TabElemCG.insert(instance);
 }
 
 void KOVStepImpElement::CloseGeometryFromAnnotationSet() {
-  _TabElemCG.clear();
-  _TabElemCG.shrink_to_fit();
+  std::unordered_set<const DXSdaiAppInstance*>().swap(_TabElemCG);
   _NbrElemCG = 0;
   _MaxElemCG = 0;
 }

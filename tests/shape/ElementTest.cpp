@@ -2,6 +2,7 @@
 #include "KOVReport.h"
 #include "KOVDXGvp.h"
 #include "KOVError.h"
+#include "KOVIExchangeCoordinateSystem.h"
 #include "KOVIExchangePoint.h"
 #include "KOVStepImpCircle.h"
 #include "KOVStepImpElement.h"
@@ -274,6 +275,25 @@ TEST_F(Elements, PointsCountInTheValidationBoxUnlessFromAnnotation) {
   }
   KOVStepTools::SetSTEPInternalVersion(0);
   KOVStepImpElement::CloseGeometryFromAnnotationSet();
+}
+
+}  // namespace
+
+namespace {
+
+// A tilted frame shows the matrix layout: X (the reference direction without its Z part), Y = Z x X and Z
+// as its columns.
+TEST(AxisSystem, MatrixHoldsTheAxesAsColumns) {
+  std::unique_ptr<DXSdaiModel> model = ReadData(
+      "#1=CARTESIAN_POINT('',(1.,2.,3.));\n#2=DIRECTION('',(2.,0.,0.));\n#3=DIRECTION('',(3.,1.,0.));\n"
+      "#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);\n");
+  KOVIExchangeCoordinateSystem_var axes = InternalMapping()->Construct(model->FindInstance(4), 1.0, 10.0);
+  ASSERT_TRUE(axes);
+  double m[9], o[3];
+  ASSERT_EQ(axes->GetCoordinateSystemData(m, o), 1);
+  ExpectNear({m, m + 9}, {0, 0, 1, 1, 0, 0, 0, 1, 0}, "matrix");
+  ExpectNear({o, o + 3}, {10, 20, 30}, "origin");
+  DeleteInternalMapping();
 }
 
 }  // namespace
