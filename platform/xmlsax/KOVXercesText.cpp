@@ -75,7 +75,9 @@ std::u16string KOVXercesText::FromUTF8(std::string_view text) {
       }
       cp = (cp << 6) | (c & 0x3F);
     }
-    if (!valid || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    // An overlong form is invalid too: it would let bytes that are not a '/' or a NUL become one.
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (!valid || cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       cp = 0xFFFD;
       extra = 0;
     }

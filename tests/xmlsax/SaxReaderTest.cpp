@@ -216,6 +216,20 @@ TEST_F(SaxTest, InputSourcesOnlyForReadableRegularFiles) {
   EXPECT_FALSE(other);
 }
 
+// A file name whose bytes are not UTF-8 must never be read as the name of another file: the
+// overlong forms of '/' and of NUL would name "a/b.xml" and "a".
+TEST_F(SaxTest, ANameThatIsNotUtf8NeverOpensAnotherFile) {
+  Write("a/b.xml", "<other/>");
+  Write("a.xml", "<other/>");
+  for (const char* name : {"a\xC0\xAF" "b.xml", "a.xml\xC0\x80" "x"}) {
+    SCOPED_TRACE(name);
+    std::string path = Write(name, "<mine/>");
+    recorder->log.clear();
+    Parse(path);
+    EXPECT_FALSE(Has("SE other||"));
+  }
+}
+
 constexpr const char* kSchema = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
   <xs:element name="r"><xs:complexType><xs:sequence>
     <xs:element name="a" type="xs:integer" minOccurs="0" maxOccurs="unbounded"/>
