@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "KOVEnvironment.h"
@@ -127,10 +128,11 @@ bool SameName(const KOVUnicodeString& a, const KOVUnicodeString& b) {
   return true;
 }
 
-void Trim(std::string& text, char c) {
+// A view, so that the whitespace between tags, met at almost every closing tag, is never copied.
+void Trim(std::string_view& text, char c) {
   size_t begin = text.find_first_not_of(c);
-  if (begin == std::string::npos) {
-    text.clear();
+  if (begin == std::string_view::npos) {
+    text = {};
     return;
   }
   text = text.substr(begin, text.find_last_not_of(c) - begin + 1);
@@ -397,7 +399,7 @@ HRESULT KOVStepXMLReader::EndElement(const KOVUnicodeString&, const KOVUnicodeSt
 }
 
 HRESULT KOVStepXMLReader::StoreElementText() {
-  std::string text = _textBuffer;
+  std::string_view text = _textBuffer;
   Trim(text, '\n');
   Trim(text, '\t');
   Trim(text, ' ');
