@@ -300,7 +300,8 @@ void KOVStepXMLReader::AddBackLink(KOVStepXMLNode* node, const KOVUnicodeString&
 void KOVStepXMLReader::Track(const KOVUnicodeString& elementName, KOVStepXMLNode* node) {
   if (!node) return;
   auto it = _tracked.find(elementName.str());
-  if (it == _tracked.end()) it = _tracked.find(elementName.str() + node->type.str());
+  // Without a type the joined key is the name itself, already looked up.
+  if (it == _tracked.end() && !node->type.IsNull()) it = _tracked.find(elementName.str() + node->type.str());
   if (it != _tracked.end()) it->second.push_back(node);
 }
 
