@@ -136,6 +136,8 @@ TEST_F(SaxTest, CallbacksInOrder) {
        {"SD", "SE r|r| @uid|uid= @uidRef|uidRef=x ?uid= ?uidRef=x ?type absent", "EE r", "ED"}},
       {"text in pieces and entities", true, "<r>a&amp;b<![CDATA[<c>]]>&#233;</r>", {},
        {"SD", "SE r|r|", "CH a&b<c>\xC3\xA9", "EE r", "ED"}},
+      {"text that turns from ASCII to other letters", true, "<r>ab\xC3\xA9" "cd\xF0\x9F\x98\x80" "e</r>", {},
+       {"SD", "SE r|r|", "CH ab\xC3\xA9" "cd\xF0\x9F\x98\x80" "e", "EE r", "ED"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
