@@ -57,7 +57,7 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   ~KOVStepXMLNode() override;
 
  private:
-  KOVUnicodeString IdentifierVisiting(std::vector<const KOVStepXMLNode*>& visiting) const;
+  KOVUnicodeString IdentifierVisiting(std::vector<const KOVStepXMLNode*>& visiting, size_t& budget) const;
 
   KOVUnicodeString _name;
   std::vector<ChildLinks> _children;

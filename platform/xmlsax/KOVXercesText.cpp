@@ -24,8 +24,14 @@ void AppendUTF8(std::string& out, char32_t cp) {
 std::string KOVXercesText::ToUTF8(const XMLCh* text, size_t length) {
   std::string out;
   if (!text) return out;
-  out.reserve(length);
-  for (size_t i = 0; i < length; ++i) {
+  // Names and most values are plain ASCII: that part is copied in one pass, not byte by byte.
+  size_t ascii = 0;
+  while (ascii < length && text[ascii] < 0x80) ++ascii;
+  out.resize(ascii);
+  for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+  if (ascii == length) return out;
+  out.reserve(length + (length - ascii) * 2);
+  for (size_t i = ascii; i < length; ++i) {
     char32_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
@@ -75,7 +81,9 @@ std::u16string KOVXercesText::FromUTF8(std::string_view text) {
       }
       cp = (cp << 6) | (c & 0x3F);
     }
-    if (!valid || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    // An overlong form is invalid too: it would let bytes that are not a '/' or a NUL become one.
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (!valid || cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       cp = 0xFFFD;
       extra = 0;
     }

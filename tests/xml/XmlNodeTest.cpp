@@ -157,6 +157,32 @@ TEST(XmlNode, IdentifierRules) {
   EXPECT_EQ(roleB->GetIdentifier().str(), "B");
 }
 
+// Roles whose identifiers have roles again: a long chain must not exhaust the stack, and a chain
+// in which every node has two identifiers sharing one role must not be read once per path.
+TEST(XmlNode, LongAndSharedChainsOfRolesEnd) {
+  Container t;
+  auto identified = [&](const std::string& uid, std::vector<std::pair<const char*, KOVStepXMLNode*>> ids) {
+    KOVStepXMLNode* node = t.c->CreateNode(uid);
+    KOVStepXMLNode* box = t.c->CreateNode(uid + "_ids");
+    node->AddChild("IdentifierContainer", box, 0);
+    int k = 0;
+    for (const auto& [id, role] : ids) {
+      KOVStepXMLNode* identifier = t.c->CreateNode(uid + "_i" + std::to_string(k++));
+      identifier->SetAttribute("id", id, 1);
+      identifier->AddChild("idRoleRef", role, 1);
+      box->AddChild("Identifier", identifier, 1);
+    }
+    return node;
+  };
+  KOVStepXMLNode* chain = t.c->CreateNode("chain_end");
+  for (int i = 0; i < 40000; ++i) chain = identified("chain" + std::to_string(i), {{"link", chain}});
+  EXPECT_EQ(chain->GetIdentifier().str(), "link");
+
+  KOVStepXMLNode* shared = t.c->CreateNode("shared_end");
+  for (int i = 0; i < 64; ++i) shared = identified("shared" + std::to_string(i), {{"first", shared}, {"second", shared}});
+  EXPECT_EQ(shared->GetIdentifier().str(), "second");
+}
+
 TEST(XmlNode, AFileUidEqualToAGeneratedOneKeepsTheFirstNode) {
   Container t;
   KOVStepXMLNode* generated = t.Element("Versions", {});

@@ -136,6 +136,8 @@ TEST_F(SaxTest, CallbacksInOrder) {
        {"SD", "SE r|r| @uid|uid= @uidRef|uidRef=x ?uid= ?uidRef=x ?type absent", "EE r", "ED"}},
       {"text in pieces and entities", true, "<r>a&amp;b<![CDATA[<c>]]>&#233;</r>", {},
        {"SD", "SE r|r|", "CH a&b<c>\xC3\xA9", "EE r", "ED"}},
+      {"text that turns from ASCII to other letters", true, "<r>ab\xC3\xA9" "cd\xF0\x9F\x98\x80" "e</r>", {},
+       {"SD", "SE r|r|", "CH ab\xC3\xA9" "cd\xF0\x9F\x98\x80" "e", "EE r", "ED"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,6 +216,20 @@ TEST_F(SaxTest, InputSourcesOnlyForReadableRegularFiles) {
   KOVIXMLSAX2Factory_var other;
   EXPECT_EQ(CreateKOVIXMLSAX2Factory("unknown", other), E_INVALIDARG);
   EXPECT_FALSE(other);
+}
+
+// A file name whose bytes are not UTF-8 must never be read as the name of another file: the
+// overlong forms of '/' and of NUL would name "a/b.xml" and "a".
+TEST_F(SaxTest, ANameThatIsNotUtf8NeverOpensAnotherFile) {
+  Write("a/b.xml", "<other/>");
+  Write("a.xml", "<other/>");
+  for (const char* name : {"a\xC0\xAF" "b.xml", "a.xml\xC0\x80" "x"}) {
+    SCOPED_TRACE(name);
+    std::string path = Write(name, "<mine/>");
+    recorder->log.clear();
+    Parse(path);
+    EXPECT_FALSE(Has("SE other||"));
+  }
 }
 
 constexpr const char* kSchema = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">

@@ -203,16 +203,8 @@ void KOVStepXMLInputDocument::ChooseSchema(KOVISAXXMLReader* reader, KOVIXMLSAX2
 bool KOVStepXMLInputDocument::ParseFailsBySeverity(int smallestSeverity, HRESULT parseResult) const {
   KOVStepOptionsFromVURN* options = KOVStepOptionsFromVURN::GetInstance();
   bool pdm = options && options->GetBooleanOption("STP_to_PDM_Mode");
-  bool strict = false;
-  if (options) {
-    std::vector<KOVUnicodeString> names, values;
-    options->GetAllOptions(names, values);
-    for (size_t i = 0; i < names.size() && i < values.size(); ++i)
-      if (names[i] == KOVUnicodeString("VURN_STP_XSDCHECKMODE")) {
-        strict = values[i] == KOVUnicodeString("strict");
-        break;
-      }
-  }
+  KOVUnicodeString mode;
+  bool strict = options && options->GetOption("VURN_STP_XSDCHECKMODE", mode) && mode == KOVUnicodeString("strict");
   if (smallestSeverity >= 1) return false;
   if (smallestSeverity == 0) return (pdm && strict) || parseResult == E_FAIL;
   if (smallestSeverity == -1) return pdm || parseResult == E_FAIL;

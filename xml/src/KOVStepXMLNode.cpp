@@ -57,18 +57,28 @@ std::vector<std::pair<std::string, KOVStepXMLNode::Attribute>> KOVStepXMLNode::G
   return out;
 }
 
+namespace {
+// Roles read for one identifier, at most. Real files need one or two; without a bound a long chain
+// of roles overflows the stack, and roles shared by several identifiers are read again for each
+// one, which grows exponentially with the chain.
+constexpr size_t kRoleReadBudget = 1024;
+}  // namespace
+
 KOVUnicodeString KOVStepXMLNode::GetIdentifier() const {
   std::vector<const KOVStepXMLNode*> visiting;
-  return IdentifierVisiting(visiting);
+  size_t budget = kRoleReadBudget;
+  return IdentifierVisiting(visiting, budget);
 }
 
 // Role references may form cycles: a node met again while its own identifier is being read
-// answers an empty identifier.
-KOVUnicodeString KOVStepXMLNode::IdentifierVisiting(std::vector<const KOVStepXMLNode*>& visiting) const {
+// answers an empty identifier, and so does every node read once the budget is spent.
+KOVUnicodeString KOVStepXMLNode::IdentifierVisiting(std::vector<const KOVStepXMLNode*>& visiting,
+                                                    size_t& budget) const {
   static const KOVDXUnicodeString kIdentifierContainer("IdentifierContainer");
   KOVUnicodeString id = GetAttribute("Id");
   if (!id.IsNull()) return id;
-  if (std::find(visiting.begin(), visiting.end(), this) != visiting.end()) return {};
+  if (budget == 0 || std::find(visiting.begin(), visiting.end(), this) != visiting.end()) return {};
+  --budget;
   KOVStepXMLNode* container = GetFirstChild(kIdentifierContainer);
   if (!container) return {};
   std::vector<KOVStepXMLNode*> identifiers;
@@ -78,7 +88,7 @@ KOVUnicodeString KOVStepXMLNode::IdentifierVisiting(std::vector<const KOVStepXML
   for (KOVStepXMLNode* identifier : identifiers) {
     candidate = identifier->GetAttribute("id");
     KOVStepXMLNode* role = identifier->GetFirstChild("idRoleRef");
-    if (role && role->IdentifierVisiting(visiting).Compare("exchange identification information") > 0) break;
+    if (role && role->IdentifierVisiting(visiting, budget).Compare("exchange identification information") > 0) break;
   }
   visiting.pop_back();
   return candidate;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "KOVEnvironment.h"
@@ -132,10 +133,11 @@ bool SameName(const KOVUnicodeString& a, const KOVUnicodeString& b) {
   return true;
 }
 
-void Trim(std::string& text, char c) {
+// A view, so that the whitespace between tags, met at almost every closing tag, is never copied.
+void Trim(std::string_view& text, char c) {
   size_t begin = text.find_first_not_of(c);
-  if (begin == std::string::npos) {
-    text.clear();
+  if (begin == std::string_view::npos) {
+    text = {};
     return;
   }
   text = text.substr(begin, text.find_last_not_of(c) - begin + 1);
@@ -303,7 +305,8 @@ void KOVStepXMLReader::AddBackLink(KOVStepXMLNode* node, const KOVUnicodeString&
 void KOVStepXMLReader::Track(const KOVUnicodeString& elementName, KOVStepXMLNode* node) {
   if (!node) return;
   auto it = _tracked.find(elementName.str());
-  if (it == _tracked.end()) it = _tracked.find(elementName.str() + node->type.str());
+  // Without a type the joined key is the name itself, already looked up.
+  if (it == _tracked.end() && !node->type.IsNull()) it = _tracked.find(elementName.str() + node->type.str());
   if (it != _tracked.end()) it->second.push_back(node);
 }
 
@@ -402,7 +405,7 @@ HRESULT KOVStepXMLReader::EndElement(const KOVUnicodeString&, const KOVUnicodeSt
 }
 
 HRESULT KOVStepXMLReader::StoreElementText() {
-  std::string text = _textBuffer;
+  std::string_view text = _textBuffer;
   Trim(text, '\n');
   Trim(text, '\t');
   Trim(text, ' ');
