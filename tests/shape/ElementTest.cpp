@@ -72,7 +72,9 @@ TEST_F(Elements, TableBuildsWhatIsBuiltAndReportsTheRest) {
   for (const Case& c : cases) {
     KOVBaseUnknown_var element = Build(c.id, 0.5, 2.0);
     EXPECT_EQ(!element, c.reported != nullptr) << "#" << c.id;
-    if (c.reported) EXPECT_TRUE(StaticReport()->Contains(c.reported)) << c.reported;
+    if (c.reported) {
+      EXPECT_TRUE(StaticReport()->Contains(c.reported)) << c.reported;
+    }
     if (!element) continue;
     double angle = 0, length = 0;
     Impl<KOVStepImpElement>(element)->GetConversionFactors(&angle, &length);
