@@ -91,9 +91,9 @@ class Resolver {
   }
 
   // Kind and type name of an attribute type, following defined types to what they stand for.
-  void Classify(const ExpressTypeSpec& spec, std::string& type, std::string& typeName, int depth = 0) {
-    using Kind = ExpressTypeSpec::Kind;
-    switch (spec.kind) {
+  void Classify(const ExpressTypeExpr& expr, std::string& type, std::string& typeName, int depth = 0) {
+    using Kind = ExpressTypeExpr::Kind;
+    switch (expr.kind) {
       case Kind::Integer: type = "Integer"; return;
       case Kind::Real: type = "Real"; return;
       case Kind::Number: type = "Number"; return;
@@ -106,18 +106,18 @@ class Resolver {
       case Kind::Enumeration: type = "Enumeration"; return;
       case Kind::Aggregate: {
         type = "Aggregate";
-        const ExpressTypeSpec* element = spec.element.get();
+        const ExpressTypeExpr* element = expr.element.get();
         while (element && element->kind == Kind::Aggregate) element = element->element.get();
         if (element && element->kind == Kind::Named && typeName.empty()) typeName = element->name;
         return;
       }
       case Kind::Named: {
-        if (typeName.empty()) typeName = spec.name;
-        if (_schema.entities.count(spec.name)) {
+        if (typeName.empty()) typeName = expr.name;
+        if (_schema.entities.count(expr.name)) {
           type = "Entity";
           return;
         }
-        auto it = _schema.types.find(spec.name);
+        auto it = _schema.types.find(expr.name);
         if (it == _schema.types.end() || depth > 32) {
           type = "Other";
           return;
@@ -189,13 +189,13 @@ bool DictionaryBuilder::Build(const ExpressSchema& schema, BuiltDictionary& out,
   }
 
   // Enumeration types, following defined types down to the enumeration they stand for.
-  for (const auto& [name, spec] : schema.types) {
-    const ExpressTypeSpec* current = spec.get();
-    for (int depth = 0; current && current->kind == ExpressTypeSpec::Kind::Named && depth < 32; ++depth) {
+  for (const auto& [name, expr] : schema.types) {
+    const ExpressTypeExpr* current = expr.get();
+    for (int depth = 0; current && current->kind == ExpressTypeExpr::Kind::Named && depth < 32; ++depth) {
       auto it = schema.types.find(current->name);
       current = it == schema.types.end() ? nullptr : it->second.get();
     }
-    if (current && current->kind == ExpressTypeSpec::Kind::Enumeration) {
+    if (current && current->kind == ExpressTypeExpr::Kind::Enumeration) {
       out.enumerations.push_back({name, current->items});
     }
   }

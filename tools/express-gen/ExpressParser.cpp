@@ -93,9 +93,9 @@ bool ExpressParser::SkipAlgorithm() {
   }
 }
 
-bool ExpressParser::ParseTypeSpec(std::unique_ptr<ExpressTypeSpec>& out) {
-  using Kind = ExpressTypeSpec::Kind;
-  out = std::make_unique<ExpressTypeSpec>();
+bool ExpressParser::ParseTypeExpr(std::unique_ptr<ExpressTypeExpr>& out) {
+  using Kind = ExpressTypeExpr::Kind;
+  out = std::make_unique<ExpressTypeExpr>();
   const ExpressToken& token = Peek();
   if (token.kind != ExpressTokenKind::Identifier) return Fail("expected a type");
   const std::string word = token.text;
@@ -128,11 +128,11 @@ bool ExpressParser::ParseTypeSpec(std::unique_ptr<ExpressTypeSpec>& out) {
     if (!IsWord("OF")) return Fail("expected OF");
     Next();
     while (IsWord("OPTIONAL") || IsWord("UNIQUE")) Next();
-    return ParseTypeSpec(out->element);
+    return ParseTypeExpr(out->element);
   }
   if (word == "EXTENSIBLE") {
     if (IsWord("GENERIC_ENTITY")) Next();
-    return ParseTypeSpec(out);
+    return ParseTypeExpr(out);
   }
   if (word == "SELECT") {
     out->kind = Kind::Select;
@@ -175,10 +175,10 @@ bool ExpressParser::ParseType(ExpressSchema& schema) {
   std::string name;
   const int line = Peek().line;
   if (!ExpectIdentifier(name) || !Expect("=")) return false;
-  std::unique_ptr<ExpressTypeSpec> spec;
-  if (!ParseTypeSpec(spec)) return false;
+  std::unique_ptr<ExpressTypeExpr> expr;
+  if (!ParseTypeExpr(expr)) return false;
   if (!Expect(";") || !SkipToWord("END_TYPE") || !Expect(";")) return false;
-  if (!schema.types.emplace(name, std::move(spec)).second) {
+  if (!schema.types.emplace(name, std::move(expr)).second) {
     _error = "line " + std::to_string(line) + ": type " + name + " declared twice";
     return false;
   }
@@ -247,9 +247,9 @@ bool ExpressParser::ParseEntity(ExpressSchema& schema) {
       Next();
       optional = true;
     }
-    std::unique_ptr<ExpressTypeSpec> spec;
-    if (!ParseTypeSpec(spec) || !Expect(";")) return false;
-    std::shared_ptr<const ExpressTypeSpec> shared(std::move(spec));
+    std::unique_ptr<ExpressTypeExpr> expr;
+    if (!ParseTypeExpr(expr) || !Expect(";")) return false;
+    std::shared_ptr<const ExpressTypeExpr> shared(std::move(expr));
     for (ExpressAttribute& attribute : names) {
       attribute.optional = optional;
       attribute.type = shared;

@@ -26,7 +26,7 @@ class ExpressParser {
 
   bool ParseType(ExpressSchema& schema);
   bool ParseEntity(ExpressSchema& schema);
-  bool ParseTypeSpec(std::unique_ptr<ExpressTypeSpec>& out);
+  bool ParseTypeExpr(std::unique_ptr<ExpressTypeExpr>& out);
   bool ParseAttributeNames(std::vector<ExpressAttribute>& out);
   bool SkipBalanced();                      // from an opening '(' or '[' to its match
   bool SkipPast(const char* symbol);        // to the next `symbol` at bracket depth 0, consumed

@@ -6,12 +6,12 @@
 #include <vector>
 
 // A type as written: simple, named, aggregate of an element type, select or enumeration.
-struct ExpressTypeSpec {
+struct ExpressTypeExpr {
   enum class Kind { Integer, Real, Number, String, Boolean, Logical, Binary, Generic, Named, Aggregate, Select,
                     Enumeration };
   Kind kind = Kind::Generic;
   std::string name;                          // Named: the referenced name (upper case)
-  std::unique_ptr<ExpressTypeSpec> element;  // Aggregate: the element type
+  std::unique_ptr<ExpressTypeExpr> element;  // Aggregate: the element type
   std::vector<std::string> items;            // Enumeration: its items in declaration order (upper case)
 };
 
@@ -20,7 +20,7 @@ struct ExpressAttribute {
   std::string name;
   std::string redeclaredFrom;   // entity named after SELF\ when this redeclares an inherited attribute
   bool optional = false;
-  std::shared_ptr<const ExpressTypeSpec> type;
+  std::shared_ptr<const ExpressTypeExpr> type;
   int line = 0;
 };
 
@@ -35,6 +35,6 @@ struct ExpressEntity {
 
 struct ExpressSchema {
   std::string name;   // upper case
-  std::map<std::string, std::unique_ptr<ExpressTypeSpec>> types;   // TYPE name = underlying type
+  std::map<std::string, std::unique_ptr<ExpressTypeExpr>> types;   // TYPE name = underlying type
   std::map<std::string, ExpressEntity> entities;
 };
