@@ -14,6 +14,7 @@ class DXSdaiModel;
 class DXSdaiSession;
 class DXSdaiVolatileModelRepo;
 class KOVStepColourImported;
+class KOVStepImpFileManagers;
 class KOVStepImpGVP;
 class KOVStepImpUDA;
 class KOVStepImportLayer;
@@ -57,10 +58,12 @@ class KOVStepSdaiLink {
   int GetCurrentProductRank() const { return _currentProductRank; }
   void SetCurrentProductRank(int rank) { _currentProductRank = rank; }
 
-  KOVStepColourImported* StepColourImported() const { return _colours.get(); }
-  KOVStepImportLayer* StepImportLayer() const { return _layers.get(); }
-  KOVStepImpUDA* StepImpUDA() const { return _uda.get(); }
-  KOVStepImpGVP* StepImpGVP() const { return _gvp.get(); }
+  // The per-file managers; published with the link when it becomes current.
+  KOVStepImpFileManagers& Managers() const { return *_managers; }
+  KOVStepColourImported* StepColourImported() const;
+  KOVStepImportLayer* StepImportLayer() const;
+  KOVStepImpUDA* StepImpUDA() const;
+  KOVStepImpGVP* StepImpGVP() const;
 
   HRESULT SetResolvedInputFilter(const KOVIResolvedInputFilter_var& filter);
   HRESULT GetResolvedInputFilter(KOVIResolvedInputFilter_var& filter) const;
@@ -92,10 +95,7 @@ class KOVStepSdaiLink {
   std::string _schemaNameText;
   int _assemblyKind = 0;
   std::unique_ptr<KOVStepSdaiAssembly> _assembly;
-  std::unique_ptr<KOVStepColourImported> _colours;
-  std::unique_ptr<KOVStepImpUDA> _uda;
-  std::unique_ptr<KOVStepImportLayer> _layers;
-  std::unique_ptr<KOVStepImpGVP> _gvp;
+  std::unique_ptr<KOVStepImpFileManagers> _managers;
   KOVIResolvedInputFilter_var _filter;
   std::string _canonicalPath;
 

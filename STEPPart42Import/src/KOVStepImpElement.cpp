@@ -11,10 +11,10 @@
 #include "KOVEnvironment.h"
 #include "KOVRawColl.h"
 #include "KOVStepColourImported.h"
+#include "KOVStepImpFileManagers.h"
 #include "KOVStepImpUDA.h"
 #include "KOVStepImpVisibilityMngr.h"
 #include "KOVStepImportLayer.h"
-#include "KOVStepSdaiLink.h"
 #include "KOVStepSdaiReaders.h"
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
@@ -113,10 +113,10 @@ int KOVStepImpElement::Lookup(double* red, double* green, double* blue, double* 
   int id = 0;
   GetId(id);
   int value = 0;
-  KOVStepSdaiLink* link = KOVStepSdaiLink::CurrentStepSdaiLink();
-  if (link && link->StepColourImported()) {
+  KOVStepImpFileManagers* managers = KOVStepImpFileManagers::Current();
+  if (managers && managers->StepColourImported()) {
     int visibility = 1;
-    value = link->StepColourImported()->GetPropertieImport(id, red, green, blue, alpha, &visibility);
+    value = managers->StepColourImported()->GetPropertieImport(id, red, green, blue, alpha, &visibility);
   }
   if (_lookup == -1) _lookup = value;
   return _lookup;
@@ -159,9 +159,9 @@ HRESULT KOVStepImpElement::GetId(int& id) {
 }
 
 int KOVStepImpElement::GetLayerValue() {
-  KOVStepSdaiLink* link = KOVStepSdaiLink::CurrentStepSdaiLink();
-  if (!link || !link->StepImportLayer()) return 10000;
-  return link->StepImportLayer()->GetEntityLayer(_instance);
+  KOVStepImpFileManagers* managers = KOVStepImpFileManagers::Current();
+  if (!managers || !managers->StepImportLayer()) return 10000;
+  return managers->StepImportLayer()->GetEntityLayer(_instance);
 }
 
 HRESULT KOVStepImpElement::GetElemTypeValue(int&) { return S_FALSE; }
@@ -216,14 +216,14 @@ HRESULT KOVStepImpElement::GetUserProperties(KOVListValKOVUnicodeString& names, 
                                              KOVListValKOVUnicodeString&) {
   int id = 0;
   GetId(id);
-  KOVStepSdaiLink* link = KOVStepSdaiLink::CurrentStepSdaiLink();
-  if (!link || !link->StepImpUDA()) return E_FAIL;
+  KOVStepImpFileManagers* managers = KOVStepImpFileManagers::Current();
+  if (!managers || !managers->StepImpUDA()) return E_FAIL;
   KOVRawCollint kinds;
-  link->StepImpUDA()->GetUDA(id, names, values, types, kinds);
+  managers->StepImpUDA()->GetUDA(id, names, values, types, kinds);
   KOVUnicodeString ownerType;
   GetType(ownerType);
   for (int i = 1; i <= types.Size() && i <= kinds.Size(); ++i)
-    link->StepImpUDA()->StoreUDA_VPcomputed(ownerType, types[i], kinds[i]);
+    managers->StepImpUDA()->StoreUDA_VPcomputed(ownerType, types[i], kinds[i]);
   return S_OK;
 }
 

@@ -4,8 +4,8 @@
 #include "KOVDXGvp.h"
 #include "KOVStepAttrPointStyle.h"
 #include "KOVStepColourImported.h"
+#include "KOVStepImpFileManagers.h"
 #include "KOVStepReadGeometry.h"
-#include "KOVStepSdaiLink.h"
 #include "KOVTrace.h"
 
 KOVStepImpPoint::KOVStepImpPoint(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
@@ -41,9 +41,9 @@ HRESULT KOVStepImpPoint::GetPointData(double point[3]) {
 }
 
 HRESULT KOVStepImpPoint::GetElemTypeValue(int& type) {
-  KOVStepSdaiLink* link = KOVStepSdaiLink::CurrentStepSdaiLink();
-  if (!link || !link->StepColourImported() || !link->StepColourImported()->StepAttrPointStyle()) return S_FALSE;
-  const int t = link->StepColourImported()->StepAttrPointStyle()->GetPointTypeImp(GetColourLookup());
+  KOVStepImpFileManagers* managers = KOVStepImpFileManagers::Current();
+  if (!managers || !managers->StepColourImported() || !managers->StepColourImported()->StepAttrPointStyle()) return S_FALSE;
+  const int t = managers->StepColourImported()->StepAttrPointStyle()->GetPointTypeImp(GetColourLookup());
   if (t == -1 || t == 1) return S_FALSE;
   type = t;
   return S_OK;

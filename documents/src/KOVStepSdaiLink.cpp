@@ -14,6 +14,7 @@
 #include "KOVPath.h"
 #include "KOVReport.h"
 #include "KOVStepColourImported.h"
+#include "KOVStepImpFileManagers.h"
 #include "KOVStepImpGVP.h"
 #include "KOVStepImpUDA.h"
 #include "KOVStepImportLayer.h"
@@ -53,7 +54,7 @@ bool IsCompressedExtension(const KOVUnicodeString& extension) {
 
 }  // namespace
 
-KOVStepSdaiLink::KOVStepSdaiLink() = default;
+KOVStepSdaiLink::KOVStepSdaiLink() : _managers(std::make_unique<KOVStepImpFileManagers>()) {}
 
 KOVStepSdaiLink::~KOVStepSdaiLink() {
   KOVStepOptions* options = KOVStepTools::GetStepOptions();
@@ -65,10 +66,8 @@ KOVStepSdaiLink::~KOVStepSdaiLink() {
   _schemaName = nullptr;
   _assemblyKind = 0;
   _assembly.reset();
-  _colours.reset();
-  _layers.reset();
-  _uda.reset();
-  _gvp.reset();
+  _managers->Unpublish();
+  _managers->Reset();
   _filter = nullptr;
   _temporaryDirectory.Reset();
   // Nothing may keep pointing at a link that is gone.
@@ -79,8 +78,15 @@ KOVStepSdaiLink::~KOVStepSdaiLink() {
 KOVStepSdaiLink* KOVStepSdaiLink::CurrentStepSdaiLink() { return _pCurrentStepSdaiLink; }
 
 void KOVStepSdaiLink::SetAsCurrentStepSdaiLink(KOVStepSdaiLink* link) {
-  if (link) _pCurrentStepSdaiLink = link;
+  if (!link) return;
+  _pCurrentStepSdaiLink = link;
+  KOVStepImpFileManagers::SetCurrent(link->_managers.get());
 }
+
+KOVStepColourImported* KOVStepSdaiLink::StepColourImported() const { return _managers->StepColourImported(); }
+KOVStepImportLayer* KOVStepSdaiLink::StepImportLayer() const { return _managers->StepImportLayer(); }
+KOVStepImpUDA* KOVStepSdaiLink::StepImpUDA() const { return _managers->StepImpUDA(); }
+KOVStepImpGVP* KOVStepSdaiLink::StepImpGVP() const { return _managers->StepImpGVP(); }
 
 KOVStpAsmProd* KOVStepSdaiLink::GetProd(int rank) { return _assembly ? _assembly->GetProd(rank) : nullptr; }
 int KOVStepSdaiLink::GetProdSize() const { return _assembly ? _assembly->GetProdSize() : -1; }
@@ -172,14 +178,11 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
   if (built != 0) _assemblyKind = 0;
 
   if (KOVStepTools::IsImportColorsLayers()) {
-    if (!_colours) _colours = std::make_unique<KOVStepColourImported>();
-    _colours->InitTabEntiteAndColor(_model);
-    if (!_layers) _layers = std::make_unique<KOVStepImportLayer>();
-    _layers->InitializeEntityToLayerMapping(*_model);
+    _managers->Colours().InitTabEntiteAndColor(_model);
+    _managers->Layers().InitializeEntityToLayerMapping(*_model);
   }
   if (KOVStepTools::IsImportGVP()) {
-    if (!_gvp) _gvp = std::make_unique<KOVStepImpGVP>();
-    _gvp->InitializeGVP(_model);
+    _managers->GVP().InitializeGVP(_model);
     if (_assemblyKind != 0) {
       KOVStepOptions* options = KOVStepTools::GetStepOptions();
       if (options && options->AssemblyPropertiesRequested())
@@ -190,19 +193,18 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
   }
   if (KOVStepTools::AreUDAImported() || KOVDXEnvironmentVariable::HasBeenSet("KOVDX_WBH_BOOST_NuKa_PROCESS") ||
       KOVDXEnvironmentVariable::HasBeenSet("KOVDXSTEP_AutomaticTyping")) {
-    if (!_uda) _uda = std::make_unique<KOVStepImpUDA>();
-    _uda->InitializeImportUDA(_model);
+    _managers->UDA().InitializeImportUDA(_model);
   }
-  _pCurrentStepSdaiLink = this;
+  SetAsCurrentStepSdaiLink(this);
   return read;
 }
 
 void KOVStepSdaiLink::CloseSdaiModel() {
   if (KOVStepTools::IsImportColorsLayers()) {
-    if (_colours) _colours->DeleteColourImported();
-    if (_layers) _layers->ClearMapping();
+    if (KOVStepColourImported* colours = StepColourImported()) colours->DeleteColourImported();
+    if (KOVStepImportLayer* layers = StepImportLayer()) layers->ClearMapping();
   }
-  if (KOVStepTools::IsImportGVP() && _gvp) _gvp->ClosureGVP();
+  if (KOVStepImpGVP* gvp = StepImpGVP(); KOVStepTools::IsImportGVP() && gvp) gvp->ClosureGVP();
   KOVDXStats* stats = KOVDXStats::KOVDXStatsCurrent();
   if (stats) stats->StartMemoryUsed(1);
   // The builder's records point into the model: they go first.
