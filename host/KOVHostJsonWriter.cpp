@@ -47,6 +47,9 @@ json Elements(const std::vector<KOVHostShapeWalk::Element>& elements) {
     for (const auto& [key, values] : e.data) o["data"][key] = Doubles(values);
     o["answers"] = json::object();
     for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
+    if (!e.text.empty()) o["text"] = e.text;
+    if (!e.role.empty()) o["role"] = e.role;
+    if (!e.children.empty()) o["children"] = Elements(e.children);
     list.push_back(std::move(o));
   }
   return list;

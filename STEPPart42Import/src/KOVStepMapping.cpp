@@ -5,16 +5,24 @@
 #include "KOVError.h"
 #include "KOVReport.h"
 #include "KOVStepImpAxisSystem.h"
+#include "KOVStepImpBSplineCurveWithKnots.h"
+#include "KOVStepImpBSplineSurfaceWithKnots.h"
 #include "KOVStepImpCircle.h"
+#include "KOVStepImpCompositeCurve.h"
+#include "KOVStepImpCompositeCurveSegment.h"
 #include "KOVStepImpConicalSurface.h"
 #include "KOVStepImpCylindricalSurface.h"
 #include "KOVStepImpEllipse.h"
 #include "KOVStepImpHyperbola.h"
 #include "KOVStepImpLine.h"
+#include "KOVStepImpOffsetSurface.h"
 #include "KOVStepImpParabola.h"
 #include "KOVStepImpPlane.h"
 #include "KOVStepImpPoint.h"
+#include "KOVStepImpPolyLine.h"
 #include "KOVStepImpSphericalSurface.h"
+#include "KOVStepImpSurfaceOfExtrusion.h"
+#include "KOVStepImpSurfaceOfRevolution.h"
 #include "KOVStepImpToroidalSurface.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
@@ -48,50 +56,51 @@ const Row kRows[] = {
     {"COMPLEX_TRIANGULATED_SURFACE_SET", nullptr, true},
     {"COMPLEX_TRIANGULATED_FACE", nullptr, true},
     {"TESSELLATED_EDGE_CURVE", nullptr, true},
-    {"TESSELLATED_EDGE", nullptr, true},
+    {"TESSELLATED_EDGE", Create<KOVStepImpPolyLine>, true},
     {"TESSELLATED_VERTEX_POINT", nullptr, true},
     {"CARTESIAN_POINT", Create<KOVStepImpPoint>, false},
     {"LINE", Create<KOVStepImpLine>, false},
-    {"POLYLINE", nullptr, false},
+    {"POLYLINE", Create<KOVStepImpPolyLine>, false},
     {"CIRCLE", Create<KOVStepImpCircle>, false},
     {"PARABOLA", Create<KOVStepImpParabola>, false},
     {"HYPERBOLA", Create<KOVStepImpHyperbola>, false},
     {"ELLIPSE", Create<KOVStepImpEllipse>, false},
-    {"B_SPLINE_CURVE_WITH_KNOTS", nullptr, false},
+    {"B_SPLINE_CURVE_WITH_KNOTS", Create<KOVStepImpBSplineCurveWithKnots>, false},
     {"BOUNDED_CURVE+B_SPLINE_CURVE+B_SPLINE_CURVE_WITH_KNOTS+CURVE+GEOMETRIC_REPRESENTATION_ITEM+RATIONAL_B_SPLINE_"
      "CURVE+REPRESENTATION_ITEM",
-     nullptr, false},
+     Create<KOVStepImpBSplineCurveWithKnots>, false},
     {"BOUNDED_CURVE+B_SPLINE_CURVE+CURVE+GEOMETRIC_REPRESENTATION_ITEM+QUASI_UNIFORM_CURVE+RATIONAL_B_SPLINE_CURVE+"
      "REPRESENTATION_ITEM",
-     nullptr, false},
-    {"QUASI_UNIFORM_CURVE", nullptr, false},
-    {"BEZIER_CURVE", nullptr, false},
+     Create<KOVStepImpBSplineCurveWithKnots>, false},
+    {"QUASI_UNIFORM_CURVE", Create<KOVStepImpBSplineCurveWithKnots>, false},
+    {"BEZIER_CURVE", Create<KOVStepImpBSplineCurveWithKnots>, false},
     {"TRIMMED_CURVE", nullptr, false},
-    {"COMPOSITE_CURVE", nullptr, false},
-    {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+REPRESENTATION_ITEM", nullptr, false},
+    {"COMPOSITE_CURVE", Create<KOVStepImpCompositeCurve>, false},
+    {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+REPRESENTATION_ITEM",
+     Create<KOVStepImpCompositeCurve>, false},
     {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+MEASURE_REPRESENTATION_ITEM+MEASURE_"
      "WITH_UNIT+REPRESENTATION_ITEM",
-     nullptr, false},
-    {"COMPOSITE_CURVE_SEGMENT", nullptr, false},
+     Create<KOVStepImpCompositeCurve>, false},
+    {"COMPOSITE_CURVE_SEGMENT", Create<KOVStepImpCompositeCurveSegment>, false},
     {"PLANE", Create<KOVStepImpPlane>, false},
     {"CONICAL_SURFACE", Create<KOVStepImpConicalSurface>, false},
     {"CYLINDRICAL_SURFACE", Create<KOVStepImpCylindricalSurface>, false},
     {"SPHERICAL_SURFACE", Create<KOVStepImpSphericalSurface>, false},
     {"TOROIDAL_SURFACE", Create<KOVStepImpToroidalSurface>, false},
     {"DEGENERATE_TOROIDAL_SURFACE", Create<KOVStepImpToroidalSurface>, false},
-    {"SURFACE_OF_REVOLUTION", nullptr, false},
-    {"SURFACE_OF_LINEAR_EXTRUSION", nullptr, false},
-    {"B_SPLINE_SURFACE_WITH_KNOTS", nullptr, false},
+    {"SURFACE_OF_REVOLUTION", Create<KOVStepImpSurfaceOfRevolution>, false},
+    {"SURFACE_OF_LINEAR_EXTRUSION", Create<KOVStepImpSurfaceOfExtrusion>, false},
+    {"B_SPLINE_SURFACE_WITH_KNOTS", Create<KOVStepImpBSplineSurfaceWithKnots>, false},
     {"BOUNDED_SURFACE+B_SPLINE_SURFACE+B_SPLINE_SURFACE_WITH_KNOTS+GEOMETRIC_REPRESENTATION_ITEM+RATIONAL_B_SPLINE_"
      "SURFACE+REPRESENTATION_ITEM+SURFACE",
-     nullptr, false},
+     Create<KOVStepImpBSplineSurfaceWithKnots>, false},
     {"BOUNDED_SURFACE+B_SPLINE_SURFACE+GEOMETRIC_REPRESENTATION_ITEM+QUASI_UNIFORM_SURFACE+RATIONAL_B_SPLINE_SURFACE+"
      "REPRESENTATION_ITEM+SURFACE",
-     nullptr, false},
-    {"QUASI_UNIFORM_SURFACE", nullptr, false},
-    {"BEZIER_SURFACE", nullptr, false},
+     Create<KOVStepImpBSplineSurfaceWithKnots>, false},
+    {"QUASI_UNIFORM_SURFACE", Create<KOVStepImpBSplineSurfaceWithKnots>, false},
+    {"BEZIER_SURFACE", Create<KOVStepImpBSplineSurfaceWithKnots>, false},
     {"RECTANGULAR_TRIMMED_SURFACE", nullptr, false},
-    {"OFFSET_SURFACE", nullptr, false},
+    {"OFFSET_SURFACE", Create<KOVStepImpOffsetSurface>, false},
     {"CURVE_BOUNDED_SURFACE", nullptr, false},
     {"BOUNDARY_CURVE", nullptr, false},
     {"OUTER_BOUNDARY_CURVE", nullptr, false},
