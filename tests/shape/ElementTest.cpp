@@ -89,7 +89,7 @@ TEST_F(Elements, TableBuildsWhatIsBuiltAndReportsTheRest) {
   options.SetPolyhedralAllowed(true);
   KOVStepTools::SetStepOptions(&options);
   DeleteInternalMapping();
-  EXPECT_EQ(InternalMapping()->Size(), built);  // the polyhedral element classes are not built yet
+  EXPECT_EQ(InternalMapping()->Size(), built + 1);  // the tessellated edge's polyline
   KOVStepTools::SetStepOptions(nullptr);
   DeleteInternalMapping();
 }
