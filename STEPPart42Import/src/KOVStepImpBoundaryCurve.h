@@ -1,0 +1,26 @@
+// KOVStepImpBoundaryCurve: a BOUNDARY_CURVE or OUTER_BOUNDARY_CURVE, a loop of a curve-bounded surface.
+#pragma once
+#include <memory>
+
+#include "KOVIExchangeLoop.h"
+#include "KOVStepImpElement.h"
+
+class KOVStepImpBoundaryCurve : public KOVStepImpElement, public KOVIExchangeLoop {
+ public:
+  explicit KOVStepImpBoundaryCurve(DXSdaiAppInstance* instance);
+
+  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
+  HRESULT IsOuter(short* outer) override;
+  KOVListValKOVIExchangeEdgeUse_var* EnumEdgeUses() override;
+  // The edges of its segments, built on the first call and kept; the list stays the element's.
+  KOVListValKOVIExchangeEdge_var* EnumEdges() override;
+  HRESULT GetLoopKind(int* kind) override;
+  // S_OK when the curve has at least one segment.
+  HRESULT GetNumberOf3DEdge() override;
+
+  void SetOuter(const int* outer) { _outer = *outer; }
+
+ private:
+  int _outer = 1;
+  std::unique_ptr<KOVListValKOVIExchangeEdge_var> _edges;
+};
