@@ -15,6 +15,8 @@
 #include "KOVIExchangeEllipse.h"
 #include "KOVIExchangeHyperbola.h"
 #include "KOVIExchangeLine.h"
+#include "KOVIExchangeLoop.h"
+#include "KOVIExchangeMeshSurface.h"
 #include "KOVIExchangeOffsetSurface.h"
 #include "KOVIExchangeParabola.h"
 #include "KOVIExchangePlane.h"
@@ -25,6 +27,7 @@
 #include "KOVIExchangeSurface.h"
 #include "KOVIExchangeSurfaceOfRevolution.h"
 #include "KOVIExchangeTabulatedCylinder.h"
+#include "KOVIExchangeTrimmedSurface.h"
 #include "KOVIExchangeTorus.h"
 #include "KOVStepImpElement.h"
 
@@ -148,6 +151,45 @@ void ReadComposite(KOVIExchangeCompositeCurve* composite, int depth, KOVHostShap
   if (!segments) return;
   out.data["segment_count"] = {static_cast<double>(segments->Size())};
   for (const KOVIExchangeCompositeCurveSegment_var& segment : *segments) AddChild(segment.get(), "segment", depth, out);
+}
+
+void ReadMesh(KOVIExchangeMeshSurface* mesh, KOVHostShapeWalk::Element& out) {
+  int points = 0, normals = 0, triangles = 0;
+  short single = 0;
+  out.answers["info"] = mesh->GetMeshSurfaceInfo(&points, &normals, &triangles, &single);
+  if (out.answers["info"] != S_OK) {
+    out.result = out.answers["info"];
+    return;
+  }
+  out.data["single_normal"] = {static_cast<double>(single)};
+  std::vector<double> p(3 * static_cast<size_t>(points)), n(3 * static_cast<size_t>(normals));
+  std::vector<int> t(3 * static_cast<size_t>(triangles));
+  double* pp = p.data();
+  double* np = n.data();
+  int* tp = t.data();
+  if ((out.result = mesh->GetMeshSurfaceData(&pp, &np, &tp)) != S_OK) return;
+  out.data["points"] = std::move(p);
+  out.data["normals"] = std::move(n);
+  out.data["triangles"] = std::vector<double>(t.begin(), t.end());
+}
+
+void ReadCurveBounded(KOVIExchangeTrimmedSurface* surface, int depth, KOVHostShapeWalk::Element& out) {
+  KOVIExchangeSurface_var basis = surface->GetSurface();
+  out.answers["basis"] = basis ? S_OK : S_FALSE;
+  AddChild(basis.get(), "basis", depth, out);
+  KOVListValKOVIExchangeLoop_var* loops = surface->EnumLoops();  // the surface's own list
+  out.result = loops && !loops->IsEmpty() ? S_OK : S_FALSE;
+  if (!loops || depth >= kMaxDepth) return;
+  for (const KOVIExchangeLoop_var& loop : *loops) {
+    KOVHostShapeWalk::Element boundary = KOVHostShapeWalk::Describe(loop.get(), depth + 1);
+    boundary.kind = "boundary";
+    boundary.role = "boundary";
+    short outer = 0;
+    if (loop->IsOuter(&outer) == S_OK) boundary.data["outer"] = {static_cast<double>(outer)};
+    if (KOVListValKOVIExchangeEdge_var* edges = loop->EnumEdges())
+      for (const KOVIExchangeEdge_var& edge : *edges) AddChild(edge.get(), "edge", depth + 1, boundary);
+    out.children.push_back(std::move(boundary));
+  }
 }
 
 }  // namespace
@@ -303,6 +345,13 @@ KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element, in
     KOVBaseUnknown_var basis = offset->GetOffsetSurfaceBasicSurface(support);
     out.answers["basis"] = basis ? S_OK : S_FALSE;
     AddChild(basis.get(), "basis", depth, out);
+  }
+  if (KOVIExchangeMeshSurface_var mesh = handle) {
+    out.kind = "mesh_surface";
+    ReadMesh(mesh.get(), out);
+  } else if (KOVIExchangeTrimmedSurface_var bounded = handle) {
+    out.kind = "curve_bounded_surface";
+    ReadCurveBounded(bounded.get(), depth, out);
   }
   if (KOVIExchangeCurve_var curve = handle) ReadCurve(curve.get(), out);
   if (KOVIExchangeSurface_var surface = handle) ReadSurface(surface.get(), out);

@@ -14,7 +14,8 @@ class KOVHostShapeWalk {
   // One element as the host received it. kind names its geometric interface ("point", "axis_system",
   // "line", "circle", "ellipse", "hyperbola", "parabola", "plane", "cylinder", "cone", "sphere", "torus",
   // "bspline_curve", "polyline", "composite_curve", "segment", "bspline_surface", "extrusion", "revolution",
-  // "offset_surface") or is "element" when it answers none of them.
+  // "offset_surface", "mesh_surface", "curve_bounded_surface", and "boundary" for the loops of a curve-bounded
+  // surface) or is "element" when it answers none of them.
   struct Element {
     std::string kind;
     int id = 0;
