@@ -14,6 +14,8 @@
 #include "KOVMathConstants.h"
 #include "KOVStepImpSurface.h"
 #include "KOVStepMapping.h"
+#include "KOVStepOptions.h"
+#include "KOVStepTools.h"
 #include "KOVTrace.h"
 #include "ShapeFixture.h"
 
@@ -275,6 +277,27 @@ TEST_F(Freeform, PolyLineOfPoints) {
   double points[6] = {7, 7, 7, 7, 7, 7};
   EXPECT_EQ(polyline->GetPolyLineData(2, points), E_FAIL);  // the file has three
   EXPECT_EQ(points[5], 7.0);
+}
+
+TEST(FreeformPolyhedral, TessellatedEdgeIsAPolyLineOfItsStrip) {
+  auto model = ReadData(
+      "#1=COORDINATES_LIST('',3,((0.,0.,0.),(1.,0.,0.),(1.,2.,0.)));\n"
+      "#2=TESSELLATED_EDGE('strip',#1,$,(3,1,2));\n"
+      "#3=TESSELLATED_EDGE('outside',#1,$,(1,4));\n");
+  KOVStepOptions options;
+  options.SetPolyhedralAllowed(true);
+  KOVStepTools::SetStepOptions(&options);
+  DeleteInternalMapping();
+  const KOVHostShapeWalk::Element strip =
+      KOVHostShapeWalk::Describe(InternalMapping()->Construct(model->FindInstance(2), 1.0, 10.0).get());
+  EXPECT_EQ(strip.kind, "polyline");
+  EXPECT_EQ(strip.result, S_OK);
+  ExpectNear(strip.data.at("points"), {10, 20, 0, 0, 0, 0, 10, 0, 0}, "strip");
+  const KOVHostShapeWalk::Element outside =
+      KOVHostShapeWalk::Describe(InternalMapping()->Construct(model->FindInstance(3), 1.0, 1.0).get());
+  EXPECT_EQ(outside.result, E_FAIL);  // an index past the coordinates
+  KOVStepTools::SetStepOptions(nullptr);
+  DeleteInternalMapping();
 }
 
 TEST_F(Freeform, CompositeCurveSegments) {
