@@ -37,13 +37,14 @@ HRESULT KOVStepImpBSplineCurveWithKnots::GetParamExtents(double* first, double* 
   }
 }
 
-bool KOVStepImpBSplineCurveWithKnots::ReadCounts(int& degree, int& controlPoints, int& closed) const {
+bool KOVStepImpBSplineCurveWithKnots::ReadCounts(int& degree, int& controlPoints, int& closed, bool all) const {
   DXSdaiAppInstance* instance = GetSdaiInstance();
   int selfIntersect = 0;
   if (!KOVStepReadBSplineCurveInfo(instance, &degree, &controlPoints, &closed, &selfIntersect)) return false;
   // A curve of degree d needs at least d + 1 control points, which also keeps the knot count below twice the
   // number of points the file holds.
   if (degree >= controlPoints) return false;
+  if (!all) return true;
   const int knots = degree + controlPoints + 1;
   if (!_quasiUniform && !_bezier && !KOVStepReadBSplineCurveKnotVector(instance, knots, nullptr)) return false;
   return !_rational || KOVStepReadBSplineCurveWeights(instance, controlPoints, nullptr);
@@ -55,7 +56,7 @@ HRESULT KOVStepImpBSplineCurveWithKnots::GetBSplineInfo(int* degree, int* contro
   GetStepTrace()->TraPut(8, "Start KOVStepImpBSplineCurveWithKnots::GetBSplineInfo\n");
   if (!GetSdaiInstance()) return E_FAIL;
   int d = 0, m = 0, isClosed = 0;
-  if (!ReadCounts(d, m, isClosed)) return E_FAIL;
+  if (!ReadCounts(d, m, isClosed, true)) return E_FAIL;
   _degree = d;
   *degree = d;
   *controlPointCount = m;
@@ -100,7 +101,8 @@ HRESULT KOVStepImpBSplineCurveWithKnots::GetBSplineData(int, int knotCount, int 
     if (!instance || !controlPoints || !knots || !weights) return E_FAIL;
     // The counts the caller sized its arrays with must be the file's; nothing is written otherwise.
     int d = 0, m = 0, closed = 0;
-    if (_degree < 1 || !ReadCounts(d, m, closed) || d != _degree || m != controlPointCount ||
+    // The knots and weights are checked again as they are written.
+    if (_degree < 1 || !ReadCounts(d, m, closed, false) || d != _degree || m != controlPointCount ||
         knotCount != d + m + 1)
       return E_FAIL;
     double angle = 1.0, length = 1.0;

@@ -23,8 +23,9 @@ class KOVStepImpBSplineCurveWithKnots : public KOVStepImpCurve, public KOVIExcha
   const KOVIID& OwnInterface() const override { return KOVIExchangeBSplineCurve::ClassIID(); }
 
  private:
-  // The degree and control-point count of the file, checked against each other, the knots and the weights.
-  bool ReadCounts(int& degree, int& controlPoints, int& closed) const;
+  // The degree and control-point count of the file, checked against each other, and with all against the
+  // knots and the weights.
+  bool ReadCounts(int& degree, int& controlPoints, int& closed, bool all) const;
 
   int _quasiUniform = 0;
   int _bezier = 0;

@@ -25,7 +25,7 @@ HRESULT KOVStepImpBSplineSurfaceWithKnots::QueryInterface(const KOVIID& iid, voi
   return KOVStepImpSurface::QueryInterface(iid, out);
 }
 
-bool KOVStepImpBSplineSurfaceWithKnots::ReadCounts(Counts& c) const {
+bool KOVStepImpBSplineSurfaceWithKnots::ReadCounts(Counts& c, bool all) const {
   DXSdaiAppInstance* instance = GetSdaiInstance();
   int selfIntersect = 0;
   if (!KOVStepReadBSplineSurfaceInfo(instance, &c.uDegree, &c.vDegree, &c.nU, &c.nV, &c.uClosed, &c.vClosed,
@@ -34,6 +34,7 @@ bool KOVStepImpBSplineSurfaceWithKnots::ReadCounts(Counts& c) const {
   // Every row must hold nV points, so that nU * nV is bounded by the points the file holds; a degree needs at
   // least one point more in its direction, which bounds the knot counts likewise.
   if (c.uDegree >= c.nU || c.vDegree >= c.nV) return false;
+  if (!all) return true;
   if (!KOVStepReadBSplineSurfaceControlPoints(instance, c.nU, c.nV, nullptr, 1.0, 1.0)) return false;
   if (!_quasiUniform && !_bezier &&
       !KOVStepReadBSplineSurfaceKnotVectors(instance, c.uDegree + c.nU + 1, nullptr, c.vDegree + c.nV + 1, nullptr))
@@ -48,7 +49,7 @@ HRESULT KOVStepImpBSplineSurfaceWithKnots::GetBSplineInfo(int degree[2], int con
   GetStepTrace()->TraPut(8, "Start KOVStepImpBSplineSurfaceWithKnots::GetBSplineInfo\n");
   if (!GetSdaiInstance()) return E_FAIL;
   Counts c;
-  if (!ReadCounts(c)) return E_FAIL;
+  if (!ReadCounts(c, true)) return E_FAIL;
   _uDegree = c.uDegree;
   _vDegree = c.vDegree;
   degree[0] = c.uDegree;
@@ -76,7 +77,9 @@ HRESULT KOVStepImpBSplineSurfaceWithKnots::GetBSplineData(int, int uKnotCount, i
     if (!instance || !controlPoints || !uKnots || !vKnots || !weights) return E_FAIL;
     // The counts the caller sized its arrays with must be the file's; nothing is written otherwise.
     Counts c;
-    if (_uDegree < 1 || _vDegree < 1 || !ReadCounts(c) || c.uDegree != _uDegree || c.vDegree != _vDegree ||
+    // The grid, the knots and the weights are checked again as they are written.
+    if (_uDegree < 1 || _vDegree < 1 || !ReadCounts(c, false) || c.uDegree != _uDegree ||
+        c.vDegree != _vDegree ||
         uKnotCount != c.uDegree + c.nU + 1 || vKnotCount != c.vDegree + c.nV + 1 ||
         static_cast<long long>(controlPointCount) != static_cast<long long>(c.nU) * c.nV)
       return E_FAIL;

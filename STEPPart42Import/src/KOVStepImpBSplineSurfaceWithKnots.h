@@ -20,8 +20,9 @@ class KOVStepImpBSplineSurfaceWithKnots : public KOVStepImpSurface, public KOVIE
   struct Counts {
     int uDegree = 0, vDegree = 0, nU = 0, nV = 0, uClosed = 0, vClosed = 0;
   };
-  // The degrees and the grid of the file, checked against each other, the knots and the weights.
-  bool ReadCounts(Counts& counts) const;
+  // The degrees and the grid size of the file, checked against each other, and with all against the rows,
+  // the knots and the weights.
+  bool ReadCounts(Counts& counts, bool all) const;
 
   int _quasiUniform = 0;
   int _bezier = 0;
