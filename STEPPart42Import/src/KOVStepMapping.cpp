@@ -7,7 +7,6 @@
 #include "KOVStepImpAxisSystem.h"
 #include "KOVStepImpBSplineCurveWithKnots.h"
 #include "KOVStepImpBSplineSurfaceWithKnots.h"
-#include "KOVStepImpBoundaryCurve.h"
 #include "KOVStepImpCircle.h"
 #include "KOVStepImpCompositeCurve.h"
 #include "KOVStepImpCompositeCurveSegment.h"
@@ -103,8 +102,8 @@ const Row kRows[] = {
     {"RECTANGULAR_TRIMMED_SURFACE", nullptr, false},
     {"OFFSET_SURFACE", Create<KOVStepImpOffsetSurface>, false},
     {"CURVE_BOUNDED_SURFACE", nullptr, false},
-    {"BOUNDARY_CURVE", Create<KOVStepImpBoundaryCurve>, false},
-    {"OUTER_BOUNDARY_CURVE", Create<KOVStepImpBoundaryCurve>, false},
+    {"BOUNDARY_CURVE", nullptr, false},
+    {"OUTER_BOUNDARY_CURVE", nullptr, false},
     {"MANIFOLD_SOLID_BREP", nullptr, false},
     {"BREP_WITH_VOIDS", nullptr, false},
     {"SHELL", nullptr, false},

@@ -5,7 +5,6 @@
 #include "KOVIExchangeBSplineSurface.h"
 #include "KOVIExchangeCompositeCurve.h"
 #include "KOVIExchangeEdge.h"
-#include "KOVIExchangeLoop.h"
 #include "KOVIExchangeOffsetSurface.h"
 #include "KOVIExchangePolyLine.h"
 #include "KOVIExchangeSurfaceOfRevolution.h"
@@ -366,29 +365,6 @@ TEST_F(Freeform, SegmentsAreEdgesOnTheirParent) {
   KOVIExchangeCurve_var parent;
   EXPECT_EQ(looping->GetParentCurve(parent), S_FALSE);
   EXPECT_FALSE(parent);
-}
-
-TEST_F(Freeform, BoundaryCurvesAreLoopsOfSegmentEdges) {
-  KOVIExchangeLoop_var outer = Build(131);
-  ASSERT_TRUE(outer);
-  short flag = 9;
-  EXPECT_EQ(outer->IsOuter(&flag), S_OK);
-  EXPECT_EQ(flag, 1);  // until its surface says otherwise
-  EXPECT_EQ(outer->EnumEdgeUses(), nullptr);
-  KOVListValKOVIExchangeEdge_var* edges = outer->EnumEdges();
-  ASSERT_NE(edges, nullptr);
-  EXPECT_EQ(edges->Size(), 3);
-  EXPECT_EQ(outer->EnumEdges(), edges);  // built once
-  EXPECT_EQ((*edges)[3]->IsReversed(), 1);
-  int kind = 0;
-  EXPECT_EQ(outer->GetLoopKind(&kind), S_OK);
-  EXPECT_EQ(kind, 2);
-  EXPECT_EQ(outer->GetLoopKind(nullptr), S_OK);
-  EXPECT_EQ(outer->GetNumberOf3DEdge(), S_OK);
-  KOVIExchangeLoop_var empty = Build(133);
-  EXPECT_EQ(empty->GetNumberOf3DEdge(), E_FAIL);
-  ASSERT_NE(empty->EnumEdges(), nullptr);
-  EXPECT_TRUE(empty->EnumEdges()->IsEmpty());
 }
 
 TEST_F(Freeform, SweptAndOffsetSurfaces) {
