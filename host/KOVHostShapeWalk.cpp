@@ -9,6 +9,7 @@
 #include "KOVIExchangeCircle.h"
 #include "KOVIExchangeCompositeCurve.h"
 #include "KOVIExchangeCone.h"
+#include "KOVIExchangeConversionFactors.h"
 #include "KOVIExchangeCoordinateSystem.h"
 #include "KOVIExchangeCurve.h"
 #include "KOVIExchangeCylinder.h"
@@ -29,7 +30,6 @@
 #include "KOVIExchangeTabulatedCylinder.h"
 #include "KOVIExchangeTrimmedSurface.h"
 #include "KOVIExchangeTorus.h"
-#include "KOVStepImpElement.h"
 
 namespace {
 
@@ -206,8 +206,8 @@ KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element, in
     out.name = name.str();
     out.type = type.str();
   }
-  if (auto* impl = element ? dynamic_cast<KOVStepImpElement*>(element->GetImpl()) : nullptr)
-    impl->GetConversionFactors(&out.angleFactor, &out.lengthFactor);
+  if (KOVIExchangeConversionFactors_var factors = handle)
+    factors->GetConversionFactors(&out.angleFactor, &out.lengthFactor);
 
   double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0}, m[9] = {0};
   double r1 = 0, r2 = 0;
