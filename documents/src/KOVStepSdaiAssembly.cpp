@@ -2,6 +2,7 @@
 #include "KOVStepSdaiAssembly.h"
 #include "KOVStepReadReferences.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -164,6 +165,7 @@ int KOVStepSdaiAssembly::BuildProductStructure(DXSdaiModel* m, int kind, const K
   productCount = 0;
   nodes.clear();
   nodeCount = 0;
+  syntheticRoot = -1;
   bool nodeTable = false;
   if (FAILED(BuildProducts(definitions, baseName))) return BuildFailed;
 
@@ -436,8 +438,27 @@ int KOVStepSdaiAssembly::DetectCycles() {
   return 1;
 }
 
+void KOVStepSdaiAssembly::MakeSinglePart(const KOVUnicodeString& baseName) {
+  nodes.clear();
+  nodeCount = 0;
+  if (syntheticRoot >= 0 && syntheticRoot == productCount - 1) {
+    products.pop_back();
+    --productCount;
+  }
+  syntheticRoot = -1;
+  if (products.empty()) {
+    products.emplace_back();
+    products[0].name = baseName;
+  }
+  productCount = std::max(productCount, 1);
+  for (KOVStpAsmProd& product : products) product.children.clear();
+  products[0].isAPart = 3;
+  products[0].isAChild = 0;
+}
+
 void KOVStepSdaiAssembly::AddSyntheticRoot() {
   int r = productCount;
+  syntheticRoot = r;
   products.emplace_back();
   ++productCount;
   products[r].name = "Assy_Root";
