@@ -164,7 +164,7 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
                      : check == "not STEP" ? "not a STEP file: " + request.path
                      : check == "XML"
                          ? "not a Part 21 file: " + request.path +
-                               " holds an XML document; an AP242 XML file is read with the extension \".stpx\""
+                               " holds an XML document; to import it as AP242 XML, give it the extension \".stpx\""
                          : "cannot read: " + request.path + (why.empty() ? "" : " (" + why + ")");
     return outcome;
   }
