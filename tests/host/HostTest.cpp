@@ -796,3 +796,21 @@ TEST_F(Cli, AFailedStructureIsImportedAsTheOnePartItIsCalled) {
   ASSERT_EQ(j["messages"].size(), 1u);
   EXPECT_EQ(j["messages"][0]["key"], "KOVStepMsg.Imp.AssemblyAsPart");
 }
+
+// /proc takes no new directory, whoever asks: the unpacking fails before writing anything, and says so.
+TEST_F(Cli, ATemporaryFolderThatTakesNothingIsNamedInTheReason) {
+  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
+  const std::string sample = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
+  const fs::path packed = _dir / "bracket.stpZ";
+  gzFile gz = gzopen(packed.c_str(), "wb");
+  ASSERT_NE(gz, nullptr);
+  gzwrite(gz, sample.data(), static_cast<unsigned>(sample.size()));
+  gzclose(gz);
+  const std::string saved = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  ::setenv("TMPDIR", "/proc", 1);
+  CliRun r = Import({packed.string()});
+  if (saved.empty()) ::unsetenv("TMPDIR");
+  else ::setenv("TMPDIR", saved.c_str(), 1);
+  EXPECT_EQ(r.exitCode, 4) << r.err;
+  EXPECT_NE(r.err.find("no temporary directory can be made in /proc ("), std::string::npos) << r.err;
+}
