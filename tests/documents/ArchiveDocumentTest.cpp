@@ -60,9 +60,8 @@ class ArchiveDocumentTest : public DocumentTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
-    std::string pattern = (fs::temp_directory_path() / "ravelin-archive-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
+    _dir = MakeTempDir("ravelin-archive");
+    ASSERT_FALSE(_dir.empty());
     // The documents unpack below this test's own folder.
     _savedTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
     fs::create_directory(_dir / "tmp");
@@ -156,7 +155,9 @@ TEST_F(ArchiveDocumentTest, TheRootIsReadByTheDocumentOfItsKind) {
     const std::string temporary = document->GetTemporaryDirectory().str();
     EXPECT_EQ(fs::path(temporary).parent_path(), _dir / "tmp");
     EXPECT_TRUE(fs::exists(fs::path(temporary) / c.root));
-    if (!c.xml) EXPECT_EQ(document->Close(), S_OK);
+    if (!c.xml) {
+      EXPECT_EQ(document->Close(), S_OK);
+    }
     document = nullptr;
     // Released with the document, inner document first.
     EXPECT_FALSE(fs::exists(temporary));
@@ -193,7 +194,8 @@ TEST_F(ArchiveDocumentTest, ArchivesThatCannotBeReadFailWithTheirLogLines) {
     EXPECT_EQ(document->Initialize(MakeArchive(c.entries)), E_FAIL);
     EXPECT_EQ(log->lines, c.log);
     bool said = false;
-    for (const auto& message : Messages()) said = said || message.text.find(c.message) != std::string::npos;
+    for (const auto& message : MessagesWithKey("KOVStepMsg.SimpleMsg"))
+      said = said || message.text.find(c.message) != std::string::npos;
     EXPECT_TRUE(said) << c.message;
     KOVIExchangeRepresentation_var representation;
     EXPECT_EQ(document->GetRepresentation("ProductStructureRepresentation", representation), E_FAIL);

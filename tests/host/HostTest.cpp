@@ -26,6 +26,7 @@
 #include "KOVStepSdaiLink.h"
 #include "KOVStepToZ5.h"
 #include "KOVStpAsmProd.h"
+#include "TestSupport.h"
 #include "shape/FlattenedItems.h"
 
 namespace fs = std::filesystem;
@@ -43,12 +44,6 @@ std::string ReadAll(const fs::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// A fresh directory under the system's temporary one; empty when none could be made.
-fs::path MakeTempDir(const std::string& prefix) {
-  std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  return ::mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::path();
 }
 
 std::string Quote(const std::string& s) {
@@ -70,6 +65,8 @@ class Cli : public ::testing::Test {
     _exe = fs::path(std::string(buf, static_cast<size_t>(n))).parent_path() / "ravelin-import";
 #endif
     ASSERT_TRUE(fs::exists(_exe)) << _exe;
+    // Loading the library registers its input documents: a lost static registration fails here.
+    ASSERT_TRUE(KOVComponentRegistry::Instance().IsRegistered("Input_stp"));
     _dir = MakeTempDir("ravelin-host");
     ASSERT_FALSE(_dir.empty());
   }
@@ -110,8 +107,6 @@ class Cli : public ::testing::Test {
     }
     return shape;
   }
-
-  static bool LibraryReadsPart21() { return KOVComponentRegistry::Instance().IsRegistered("Input_stp"); }
 
   fs::path _exe, _dir;
 };
@@ -155,7 +150,6 @@ TEST_F(Cli, EveryCorpusFileImportsWithoutACrash) {
     EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 4) << entry.path() << " exit " << r.exitCode << "\n" << r.err;
     ASSERT_TRUE(fs::exists(json)) << entry.path();
     nlohmann::json record = nlohmann::json::parse(ReadAll(json));
-    if (!LibraryReadsPart21()) continue;
     EXPECT_EQ(r.exitCode, 0) << entry.path() << "\n" << r.err;
     // The two CAx-IF files are one assembly (9 products, 5 of them parts, 13 placed instances); the other files
     // are single parts, each opening its part document.
@@ -169,7 +163,6 @@ TEST_F(Cli, EveryCorpusFileImportsWithoutACrash) {
 }
 
 TEST_F(Cli, SampleAssemblyGivesTheGoldenRecord) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const fs::path json = _dir / "sample.json";
   CliRun r = Import({RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", "--json", json.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -351,7 +344,6 @@ TEST(HostWalk, AProductPlacingItselfIsRecordedOnceAndReported) {
 }
 
 TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
   const fs::path log = _dir / "run.log", report = _dir / "run.report", trace = _dir / "run.trace";
   CliRun r = Import({sample, "--log", log.string(), "--report", report.string(), "--trace", trace.string()});
@@ -372,7 +364,6 @@ TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
 }
 
 TEST_F(Cli, AReportThatCannotBeWrittenFailsTheRun) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   // The file opens, and only the write of the buffered lines fails.
   CliRun r = Import({RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", "--report", "/dev/full"});
@@ -382,7 +373,6 @@ TEST_F(Cli, AReportThatCannotBeWrittenFailsTheRun) {
 }
 
 TEST_F(Cli, OptionsAndSwitchesReachTheImport) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
   const fs::path json = _dir / "r.json";
   // Repeated options before the file name take one pair each.
@@ -452,7 +442,6 @@ TEST(HostImport, ABadRequestSetsNothingUp) {
 }
 
 TEST_F(Cli, CompressedCopyOfTheSampleImportsLikeTheSample) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string text = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
   const fs::path packed = _dir / "bracket.stpZ";
   gzFile gz = gzopen(packed.c_str(), "wb");
@@ -477,7 +466,6 @@ using Kinds = std::map<std::string, int>;
 }  // namespace
 
 TEST_F(Cli, PartDocumentsListTheElementsOfTheirShapes) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   struct Case {
     const char* file;
     std::vector<std::string> extra;
@@ -518,7 +506,6 @@ TEST_F(Cli, PartDocumentsListTheElementsOfTheirShapes) {
 }
 
 TEST_F(Cli, PurePartWantedRefusesAnAssemblyAndKeepsAPart) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   struct Case {
     const char* file;
     const char* option;
@@ -547,7 +534,6 @@ TEST_F(Cli, PurePartWantedRefusesAnAssemblyAndKeepsAPart) {
 }
 
 TEST_F(Cli, EveryCorpusPartDocumentListsTheElementsOfItsFlattenedItems) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const fs::path corpus = fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step";
   if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   int withElements = 0;
@@ -645,7 +631,6 @@ void WriteArchive(const fs::path& file, const std::vector<std::pair<std::string,
 
 // Stack use does not grow with the depth of the structure: the run finishes, in the test's own process.
 TEST(HostImport, AHundredThousandLevelChainImports) {
-  if (!KOVComponentRegistry::Instance().IsRegistered("Input_stp")) GTEST_SKIP() << "no Part 21 document";
   const fs::path dir = MakeTempDir("ravelin-chain");
   ASSERT_FALSE(dir.empty());
   const int levels = 100000;
@@ -665,7 +650,6 @@ TEST(HostImport, AHundredThousandLevelChainImports) {
 }
 
 TEST_F(Cli, AnArchiveImportsEndToEnd) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const fs::path archive = _dir / "bracket.stpa";
   WriteArchive(archive, {{"readme.txt", "the sample"}, {"bracket-assembly.stp",
                                                         ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp")}});
@@ -682,7 +666,6 @@ TEST_F(Cli, AnArchiveImportsEndToEnd) {
 }
 
 TEST_F(Cli, HostileAndOversizedInputsFailLeavingNothing) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const fs::path tmp = _dir / "tmp";
   fs::create_directory(tmp);
   const std::string sample = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
@@ -785,7 +768,6 @@ TEST(HostImport, ExtensionsChooseTheirRoadInAnyLetterCase) {
 }
 
 TEST_F(Cli, AFailedStructureIsImportedAsTheOnePartItIsCalled) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const fs::path json = _dir / "dangling.json";
   CliRun r = Import({std::string(RAVELIN_FIXTURES) + "/documents/asm_dangling.stp", "--json", json.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -799,7 +781,6 @@ TEST_F(Cli, AFailedStructureIsImportedAsTheOnePartItIsCalled) {
 
 // /proc takes no new directory, whoever asks: the unpacking fails before writing anything, and says so.
 TEST_F(Cli, ATemporaryFolderThatTakesNothingIsNamedInTheReason) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string sample = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
   const fs::path packed = _dir / "bracket.stpZ";
   gzFile gz = gzopen(packed.c_str(), "wb");
