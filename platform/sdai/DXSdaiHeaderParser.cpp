@@ -88,7 +88,6 @@ DXSdaiHeaderParser::Result DXSdaiHeaderParser::Parse(std::string_view text, DXSd
 
   DXSdaiParsedChunk scratch;
   DXSdaiInstanceParser parser(text, nullptr, scratch);
-  parser.WatchStrayQuotes(lexer);
   bool closed = false;
   for (t = lexer.Next(); t.kind != DXSdaiToken::End; t = lexer.Next()) {
     if (Is(text, t, "ENDSEC")) {
@@ -96,9 +95,7 @@ DXSdaiHeaderParser::Result DXSdaiHeaderParser::Parse(std::string_view text, DXSd
       break;
     }
     std::uint64_t block = 0;
-    const bool parsed = parser.ParseRecord(lexer, t, block) && lexer.Next().kind == DXSdaiToken::Semicolon;
-    parser.ReportStrayQuotes(0);
-    if (!parsed) {
+    if (!parser.ParseRecord(lexer, t, block) || lexer.Next().kind != DXSdaiToken::Semicolon) {
       parser.ReportError(lexer, t, 0);
       if (!SkipStatement(lexer)) break;
       continue;

@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "DXSdaiCell.h"
-#include "DXSdaiChunkSplitter.h"
 
 using namespace DXSdaiLexerClass;
 
@@ -132,45 +131,6 @@ DXSdaiToken DXSdaiLexer::LexNumber(std::uint64_t start) {
 
 
 
-bool DXSdaiLexer::MayFollowString(const char* text, std::uint64_t p, std::uint64_t limit) {
-  for (;;) {
-    while (p < limit && Is(static_cast<unsigned char>(text[p]), kBlank)) ++p;
-    if (p + 1 < limit && text[p] == '/' && text[p + 1] == '*') {
-      for (p += 2;;) {
-        const void* star = p < limit ? std::memchr(text + p, '*', limit - p) : nullptr;
-        if (!star) return true;  // the comment runs to the end of the text
-        p = static_cast<const char*>(star) - text + 1;
-        if (p < limit && text[p] == '/') break;
-      }
-      ++p;
-      continue;
-    }
-    return p >= limit || text[p] == ',' || text[p] == ')';
-  }
-}
-
-std::uint64_t DXSdaiLexer::ClosingQuote(const char* text, std::uint64_t quote, std::uint64_t limit) {
-  if (MayFollowString(text, quote + 1, limit)) return quote;
-  const std::uint64_t bound = DXSdaiChunkSplitter::NextBoundary(std::string_view(text, limit), quote + 1, limit);
-  for (std::uint64_t p = quote + 1;;) {
-    const void* hit = p < bound ? std::memchr(text + p, '\'', bound - p) : nullptr;
-    if (!hit) return quote;
-    const std::uint64_t q = static_cast<std::uint64_t>(static_cast<const char*>(hit) - text);
-    if (q + 1 < limit && text[q + 1] == '\'') {
-      p = q + 2;
-      continue;
-    }
-    if (MayFollowString(text, q + 1, limit)) return q;
-    p = q + 1;
-  }
-}
-
-std::uint64_t DXSdaiLexer::EndOfString(std::uint64_t quote) {
-  const std::uint64_t close = ClosingQuote(_text, quote, _limit);
-  if (close != quote && _strays) _strays->push_back(quote);
-  return close;
-}
-
 std::string_view DXSdaiLexer::StringBody(std::string_view text, std::uint64_t quoteOffset) {
   std::uint64_t p = quoteOffset + 1;
   const std::uint64_t n = text.size();
@@ -182,8 +142,7 @@ std::string_view DXSdaiLexer::StringBody(std::string_view text, std::uint64_t qu
       ++p;
       continue;
     }
-    const std::uint64_t close = ClosingQuote(text.data(), p - 1, n);
-    return text.substr(quoteOffset + 1, close - (quoteOffset + 1));
+    return text.substr(quoteOffset + 1, p - 1 - (quoteOffset + 1));
   }
 }
 
