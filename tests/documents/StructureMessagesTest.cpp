@@ -2,6 +2,8 @@
 // its description the same way through each of its interfaces.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "DocumentHarness.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
 
@@ -67,6 +69,34 @@ TEST_F(DocumentTest, TheDescriptionIsTheSameThroughTheDocumentAndItsHeader) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(fromDocument.str(), fromHeader.str());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Real assemblies of two CAD systems: a tree of several products, and no word of a single part.
+TEST_F(DocumentTest, RealAssembliesAreTreesWithoutTheOnePartMessage) {
+  const std::filesystem::path folder = std::filesystem::path(RAVELIN_SHARED_DIR) / "corpus/step/caxif";
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no corpus at " << folder;
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".stp") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ResetProcessState();
+    KOVStepOptionsFromVURN::CreateInstance();
+    HRESULT hr;
+    auto document = Open(entry.path().string(), hr, {{"VURN_STP_CREATE_ASSEMBLY_FOR_MULTIROOT_ALONE", "TRUE"}});
+    ASSERT_EQ(hr, S_OK);
+    KOVStepSdaiLink* link = LinkOf(document);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(CountKey("KOVStepMsg.Imp.AssemblyAsPart"), 0);
+    EXPECT_NE(link->IsAnAssembly(), 0);
+    EXPECT_GT(link->GetNodeSize(), 1);
+    EXPECT_FALSE(link->GetProd(link->GetRootRank())->children.empty());
+    ++files;
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace
