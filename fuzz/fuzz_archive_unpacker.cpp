@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string target = FuzzScratchDirectory() + "/unpacked.stp";
   std::filesystem::remove(target);
   KOVDXFileServices::SetUnpackLimit(4u << 20);
-  if (KOVDXFileServices::ExtractOrUncompressFile(input, target) != 0 && std::filesystem::exists(target)) __builtin_trap();
+  // A refused input leaves no target behind.
+  if (KOVDXFileServices::ExtractOrUncompressFile(input, target) != 0 && std::filesystem::exists(target))
+    __builtin_trap();
   std::filesystem::remove(target);
 
   FuzzClear("archive");

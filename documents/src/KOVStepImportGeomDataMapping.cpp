@@ -1,4 +1,4 @@
-// KOVStepImportGeomDataMapping: names to identifiers to located objects, filled through the host's applicative data mapping.
+// KOVStepImportGeomDataMapping: names to identifiers to located objects, filled through the host's mapping.
 #include "KOVStepImportGeomDataMapping.h"
 
 #include "KOVDXApplicativeDataMapping.h"
