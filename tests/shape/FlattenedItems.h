@@ -15,7 +15,20 @@ inline const std::map<std::string, std::string> kKinds = {
     {"PARABOLA", "parabola"},            {"PLANE", "plane"},                    {"CYLINDRICAL_SURFACE", "cylinder"},
     {"CONICAL_SURFACE", "cone"},         {"SPHERICAL_SURFACE", "sphere"},       {"TOROIDAL_SURFACE", "torus"},
     {"DEGENERATE_TOROIDAL_SURFACE", "torus"},
+    {"MANIFOLD_SOLID_BREP", "volume"},   {"BREP_WITH_VOIDS", "volume"},         {"FACETED_BREP", "volume"},
+    {"OPEN_SHELL", "shell"},             {"CLOSED_SHELL", "shell"},             {"ORIENTED_CLOSED_SHELL", "shell"},
+    {"ADVANCED_FACE", "face"},           {"FACE_SURFACE", "face"},              {"EDGE_CURVE", "edge"},
+    {"VERTEX_POINT", "vertex"},
 };
+
+// A trimmed curve or surface is presented as its basis: the entity name whose kind the element answers.
+inline std::string PresentedType(DXSdaiAppInstance* item) {
+  const std::string& type = item->GetTypeName();
+  const char* basis = type == "TRIMMED_CURVE" ? "BASIS_CURVE" : type == "RECTANGULAR_TRIMMED_SURFACE" ? "BASIS_SURFACE" : nullptr;
+  if (!basis) return type;
+  DXSdaiAppInstance* b = item->GetAttribute(basis).GetInstance();
+  return b ? PresentedType(b) : type;
+}
 
 // Kind counts of the supported flattened items of the given representations.
 inline std::map<std::string, int> ExpectedOfRoots(KOVSTEPImportInterface* import,
@@ -24,7 +37,7 @@ inline std::map<std::string, int> ExpectedOfRoots(KOVSTEPImportInterface* import
   for (DXSdaiAppInstance* rep : reps) {
     const auto items = import->GetListOfItems(rep);
     for (DXSdaiAppInstance* item : *items) {
-      auto kind = kKinds.find(item->GetTypeName());
+      auto kind = kKinds.find(PresentedType(item));
       if (kind != kKinds.end()) ++expected[kind->second];
     }
   }
