@@ -55,7 +55,7 @@ double Dot(const std::vector<double>& a, const std::vector<double>& b) { return 
 void ExpectConsistentShell(const Walked& w, const Walk::Shell& shell, const std::vector<double>& centre) {
   std::map<std::pair<int, int>, int> runs;
   for (const Walk::Face& face : shell.faces) {
-    SCOPED_TRACE("face " + NameOf(w, face.id));
+    SCOPED_TRACE(::testing::Message() << "face " << NameOf(w, face.id));
     ASSERT_EQ(face.result, S_OK);
     ASSERT_EQ(face.loops.size(), 1u);
     const auto& uses = face.loops[0].uses;
@@ -84,7 +84,7 @@ void ExpectConsistentShell(const Walked& w, const Walk::Shell& shell, const std:
 // Each edge's curve is relimited by its vertices in the curve's own direction.
 void ExpectEdgesRelimitedAlongTheirCurves(const Walked& w) {
   for (const auto& [id, edge] : w.topology.edges) {
-    SCOPED_TRACE("edge #" + std::to_string(id));
+    SCOPED_TRACE(::testing::Message() << "edge #" << id);
     ASSERT_EQ(edge.result, S_OK);
     ASSERT_TRUE(edge.curve);
     const std::vector<double>& from = Point(w, edge.reversed ? edge.end : edge.start);
