@@ -44,9 +44,9 @@ inline std::map<std::string, int> ExpectedOfRoots(KOVSTEPImportInterface* import
   return expected;
 }
 
-// Kind counts of the supported items of the representations, in the order the whole-model walk takes them:
-// the representation kinds, then the plain representations of product shapes and supplemental geometry.
-inline std::map<std::string, int> ExpectedOfModel(DXSdaiModel* model, KOVSTEPImportInterface* import) {
+// The representations the whole-model walk takes, in its order: the representation kinds, then the plain
+// representations of product shapes and supplemental geometry.
+inline std::vector<DXSdaiAppInstance*> ModelRepresentations(DXSdaiModel* model) {
   const char* kinds[] = {"GEOMETRICALLY_BOUNDED_SURFACE_SHAPE_REPRESENTATION",
                          "EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION",
                          "MANIFOLD_SURFACE_SHAPE_REPRESENTATION",
@@ -70,5 +70,10 @@ inline std::map<std::string, int> ExpectedOfModel(DXSdaiModel* model, KOVSTEPImp
                                 def->GetAttribute("NAME").GetString(name) && std::string(name.c_str()) == "supplemental geometry";
       if (def->GetTypeName() == "PRODUCT_DEFINITION_SHAPE" || supplemental) reps.push_back(rep);
     }
-  return ExpectedOfRoots(import, reps);
+  return reps;
+}
+
+// Kind counts of the supported items of the representations, in the order the whole-model walk takes them.
+inline std::map<std::string, int> ExpectedOfModel(DXSdaiModel* model, KOVSTEPImportInterface* import) {
+  return ExpectedOfRoots(import, ModelRepresentations(model));
 }
