@@ -6,6 +6,7 @@
 #include "KOVReport.h"
 #include "KOVStepCreateTrimmed.h"
 #include "KOVStepImpAxisSystem.h"
+#include "KOVStepImpBoundaryCurve.h"
 #include "KOVStepImpBrep.h"
 #include "KOVStepImpCircle.h"
 #include "KOVStepImpConicalSurface.h"
@@ -101,8 +102,8 @@ const Row kRows[] = {
     {"RECTANGULAR_TRIMMED_SURFACE", CreateRectangularTrimmedSurface, false},
     {"OFFSET_SURFACE", nullptr, false},
     {"CURVE_BOUNDED_SURFACE", nullptr, false},
-    {"BOUNDARY_CURVE", nullptr, false},
-    {"OUTER_BOUNDARY_CURVE", nullptr, false},
+    {"BOUNDARY_CURVE", Create<KOVStepImpBoundaryCurve>, false},
+    {"OUTER_BOUNDARY_CURVE", Create<KOVStepImpBoundaryCurve>, false},
     {"MANIFOLD_SOLID_BREP", Create<KOVStepImpBrep>, false},
     {"BREP_WITH_VOIDS", Create<KOVStepImpBrep>, false},
     {"SHELL", Create<KOVStepImpShell>, false},

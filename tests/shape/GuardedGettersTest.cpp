@@ -46,7 +46,9 @@ const char* kData =
     "#17=ORIENTED_EDGE('',*,*,#16,.T.);\n"
     "#18=EDGE_LOOP('',(#17));\n"
     "#19=FACE_OUTER_BOUND('',#18,.T.);\n"
-    "#20=ADVANCED_FACE('',(#19),#10,.T.);\n";
+    "#20=ADVANCED_FACE('',(#19),#10,.T.);\n"
+    "#21=BOUNDARY_CURVE('',(#22),.F.);\n"
+    "#22=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#9);\n";
 
 [[noreturn]] void Raise(std::string_view name) {
   KOVError("reading " + std::string(name) + " failed", "DXSdaiError").Throw(__FILE__, __LINE__);
@@ -128,6 +130,8 @@ TEST_F(GuardedGetters, EachGetterTracesThenPassesOnOrFails) {
        "<E> Exception capturee dans KOVStepImpFace::EnumLoops\n"},
       {20, "FACE_GEOMETRY", [&](const KOVBaseUnknown_var& e) { return KOVIExchangeFace_var(e)->GetSurface() ? S_OK : E_FAIL; }, true,
        "<E> Exception capturee dans KOVStepImpFace::GetSurface\n"},
+      {21, "SEGMENTS", [&](const KOVBaseUnknown_var& e) { return KOVIExchangeLoop_var(e)->GetNumberOf3DEdge(); }, false,
+       "<E> Exception in KOVStepImpBoundaryCurve::GetNumberOf3DEdge\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "#" << c.id << " " << c.trace);

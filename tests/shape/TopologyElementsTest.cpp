@@ -380,3 +380,39 @@ TEST(BrokenTopology, EachBrokenElementFailsAloneAndTheRestArrives) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoundaryCurves, OuterByDefaultSegmentsAsEdgesAndAnEmptyCurveFails) {
+  auto model = ReadData(
+      "#1=CARTESIAN_POINT('',(0.,0.,0.));\n"
+      "#2=CARTESIAN_POINT('',(1.,0.,0.));\n"
+      "#3=POLYLINE('',(#1,#2));\n"
+      "#4=COMPOSITE_CURVE_SEGMENT(.CONTINUOUS.,.T.,#3);\n"
+      "#5=BOUNDARY_CURVE('',(#4),.F.);\n"
+      "#6=OUTER_BOUNDARY_CURVE('',(#4,#4),.F.);\n"
+      "#7=BOUNDARY_CURVE('',(),.F.);\n");
+  struct Case {
+    DXSdaiInstanceId id;
+    HRESULT edges3D;
+  } cases[] = {{5, S_OK}, {6, S_OK}, {7, E_FAIL}};
+  for (const Case& c : cases) {
+    KOVIExchangeLoop_var loop = InternalMapping()->Construct(model->FindInstance(c.id), 1.0, 1.0);
+    ASSERT_TRUE(loop) << "#" << c.id;
+    short outer = -1;
+    EXPECT_EQ(loop->IsOuter(&outer), S_OK);
+    EXPECT_EQ(outer, 1);
+    int kind = 0;
+    EXPECT_EQ(loop->GetLoopKind(&kind), S_OK);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(loop->EnumEdgeUses(), nullptr);
+    EXPECT_EQ(loop->GetNumberOf3DEdge(), c.edges3D) << "#" << c.id;
+    KOVListValKOVIExchangeEdge_var* edges = loop->EnumEdges();
+    ASSERT_NE(edges, nullptr);
+    EXPECT_EQ(loop->EnumEdges(), edges) << "built once";
+    for (const KOVIExchangeEdge_var& edge : *edges) EXPECT_TRUE(edge);
+  }
+  DeleteInternalMapping();
+}
+
+}  // namespace
