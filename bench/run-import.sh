@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Import benchmark: the whole import of generated assemblies of solids with a host walk down to the vertices,
 # run alternately with the peer's read and transfer of the same file when that benchmark is built.
-# Usage: scripts/bench-import.sh [MEGABYTES...] (50 and 200 by default); RAVELIN_BUILD names the build folder.
+# Usage: bench/run-import.sh [MEGABYTES...] (50 and 200 by default); RAVELIN_BUILD names the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${RAVELIN_BUILD:-build/release}"
