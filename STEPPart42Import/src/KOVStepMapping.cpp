@@ -14,6 +14,7 @@
 #include "KOVStepImpCompositeCurve.h"
 #include "KOVStepImpCompositeCurveSegment.h"
 #include "KOVStepImpConicalSurface.h"
+#include "KOVStepImpCurveBoundedSurface.h"
 #include "KOVStepImpCylindricalSurface.h"
 #include "KOVStepImpEdgeCurve.h"
 #include "KOVStepImpEdgeLoop.h"
@@ -21,6 +22,7 @@
 #include "KOVStepImpFace.h"
 #include "KOVStepImpHyperbola.h"
 #include "KOVStepImpLine.h"
+#include "KOVStepImpMeshSurface.h"
 #include "KOVStepImpOffsetSurface.h"
 #include "KOVStepImpOrientedEdge.h"
 #include "KOVStepImpParabola.h"
@@ -60,10 +62,10 @@ const Row kRows[] = {
     {"TESSELLATED_CLOSED_SHELL", Create<KOVStepImpShell>, true},
     {"TESSELLATED_OPEN_SHELL", Create<KOVStepImpShell>, true},
     {"TESSELLATED_FACE_SURFACE", Create<KOVStepImpFace>, true},
-    {"TRIANGULATED_SURFACE_SET", nullptr, true},
-    {"TRIANGULATED_FACE", nullptr, true},
-    {"COMPLEX_TRIANGULATED_SURFACE_SET", nullptr, true},
-    {"COMPLEX_TRIANGULATED_FACE", nullptr, true},
+    {"TRIANGULATED_SURFACE_SET", Create<KOVStepImpMeshSurface>, true},
+    {"TRIANGULATED_FACE", Create<KOVStepImpMeshSurface>, true},
+    {"COMPLEX_TRIANGULATED_SURFACE_SET", Create<KOVStepImpMeshSurface>, true},
+    {"COMPLEX_TRIANGULATED_FACE", Create<KOVStepImpMeshSurface>, true},
     {"TESSELLATED_EDGE_CURVE", Create<KOVStepImpEdgeCurve>, true},
     {"TESSELLATED_EDGE", Create<KOVStepImpPolyLine>, true},
     {"TESSELLATED_VERTEX_POINT", Create<KOVStepImpVertexPoint>, true},
@@ -110,7 +112,7 @@ const Row kRows[] = {
     {"BEZIER_SURFACE", Create<KOVStepImpBSplineSurfaceWithKnots>, false},
     {"RECTANGULAR_TRIMMED_SURFACE", CreateRectangularTrimmedSurface, false},
     {"OFFSET_SURFACE", Create<KOVStepImpOffsetSurface>, false},
-    {"CURVE_BOUNDED_SURFACE", nullptr, false},
+    {"CURVE_BOUNDED_SURFACE", Create<KOVStepImpCurveBoundedSurface>, false},
     {"BOUNDARY_CURVE", Create<KOVStepImpBoundaryCurve>, false},
     {"OUTER_BOUNDARY_CURVE", Create<KOVStepImpBoundaryCurve>, false},
     {"MANIFOLD_SOLID_BREP", Create<KOVStepImpBrep>, false},

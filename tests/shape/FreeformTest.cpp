@@ -5,10 +5,13 @@
 #include "KOVIExchangeBSplineSurface.h"
 #include "KOVIExchangeCompositeCurve.h"
 #include "KOVIExchangeEdge.h"
+#include "KOVIExchangeLoop.h"
+#include "KOVIExchangeMeshSurface.h"
 #include "KOVIExchangeOffsetSurface.h"
 #include "KOVIExchangePolyLine.h"
 #include "KOVIExchangeSurfaceOfRevolution.h"
 #include "KOVIExchangeTabulatedCylinder.h"
+#include "KOVIExchangeTrimmedSurface.h"
 #include "KOVIExchangeValidationProperties.h"
 #include "KOVMathConstants.h"
 #include "KOVStepImpSurface.h"
@@ -365,6 +368,138 @@ TEST_F(Freeform, SegmentsAreEdgesOnTheirParent) {
   KOVIExchangeCurve_var parent;
   EXPECT_EQ(looping->GetParentCurve(parent), S_FALSE);
   EXPECT_FALSE(parent);
+}
+
+TEST_F(Freeform, BoundaryCurvesAreLoopsOfSegmentEdges) {
+  KOVIExchangeLoop_var outer = Build(131);
+  ASSERT_TRUE(outer);
+  short flag = 9;
+  EXPECT_EQ(outer->IsOuter(&flag), S_OK);
+  EXPECT_EQ(flag, 1);  // until its surface says otherwise
+  EXPECT_EQ(outer->EnumEdgeUses(), nullptr);
+  KOVListValKOVIExchangeEdge_var* edges = outer->EnumEdges();
+  ASSERT_NE(edges, nullptr);
+  EXPECT_EQ(edges->Size(), 3);
+  EXPECT_EQ(outer->EnumEdges(), edges);  // built once
+  EXPECT_EQ((*edges)[3]->IsReversed(), 1);
+  int kind = 0;
+  EXPECT_EQ(outer->GetLoopKind(&kind), S_OK);
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(outer->GetLoopKind(nullptr), S_OK);
+  EXPECT_EQ(outer->GetNumberOf3DEdge(), S_OK);
+  KOVIExchangeLoop_var empty = Build(133);
+  EXPECT_EQ(empty->GetNumberOf3DEdge(), E_FAIL);
+  ASSERT_NE(empty->EnumEdges(), nullptr);
+  EXPECT_TRUE(empty->EnumEdges()->IsEmpty());
+}
+
+TEST_F(Freeform, CurveBoundedSurfaceListsItsOuterLoopFirst) {
+  const KOVHostShapeWalk::Element e = Walk(132);
+  EXPECT_EQ(e.kind, "curve_bounded_surface");
+  EXPECT_EQ(e.result, S_OK);
+  EXPECT_EQ(e.answers.at("basis"), S_OK);
+  ASSERT_EQ(e.children.size(), 3u);
+  EXPECT_EQ(e.children[0].role, "basis");
+  EXPECT_EQ(e.children[0].kind, "plane");
+  struct Row {
+    const char* name;
+    double outer;
+    size_t edges;
+  } rows[] = {{"outer", 1, 3}, {"inner", 0, 2}};
+  for (size_t i = 0; i < 2; ++i) {
+    const KOVHostShapeWalk::Element& loop = e.children[i + 1];
+    EXPECT_EQ(loop.kind, "boundary");
+    EXPECT_EQ(loop.name, rows[i].name);
+    ExpectData(loop, {{"outer", {rows[i].outer}}});
+    EXPECT_EQ(loop.children.size(), rows[i].edges) << rows[i].name;
+    for (const auto& edge : loop.children) EXPECT_EQ(edge.kind, "segment");
+  }
+  KOVIExchangeTrimmedSurface_var surface = Build(132);
+  EXPECT_EQ(surface->EnumLoops(), surface->EnumLoops());  // the same list object
+  EXPECT_EQ(surface->InitTrimmedSurface(), S_OK);
+  EXPECT_EQ(surface->GetTrimmedSurfaceInfo(), E_FAIL);
+}
+
+// Triangulated faces are elements while polyhedral import is allowed.
+class FreeformMesh : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    options.SetPolyhedralAllowed(true);
+    KOVStepTools::SetStepOptions(&options);
+    DeleteInternalMapping();
+    model = ReadData(
+        "#1=COORDINATES_LIST('',9,((0.,0.,0.),(1.,0.,0.),(1.,1.,0.),(0.,1.,0.),(2.,0.,0.),(3.,0.,0.),(3.,1.,0.),"
+        "(2.,1.,0.),(2.,2.,0.)));\n"
+        "#2=TRIANGULATED_FACE('single normal',#1,4,((0.,0.,1.)),$,(1,2,3,4),((1,2,3),(1,3,4)));\n"
+        "#3=TRIANGULATED_FACE('normals per point',#1,3,((0.,0.,1.),(0.,'x',1.),(1.,0.,0.)),$,(4,2,3),((1,2,3)));\n"
+        "#4=COMPLEX_TRIANGULATED_FACE('strips and fans',#1,9,(),$,(1,2,3,4,5,6,7,8,9),((1,2,3,4,5)),((6,7,8,9)));\n"
+        "#5=TRIANGULATED_FACE('no index list',#1,4,((0.,0.,1.)),$,(),((1,2,3),(1,3,4)));\n"
+        "#6=TRIANGULATED_FACE('pnmax beyond the file',#1,2000000000,((0.,0.,1.)),$,(1,2,3),((1,2,3)));\n"
+        "#7=TRIANGULATED_FACE('pnmax beyond the coordinates',#1,10,((0.,0.,1.)),$,(),((1,2,3)));\n"
+        "#8=TRIANGULATED_FACE('index beyond the points',#1,3,((0.,0.,1.)),$,(1,2,3),((1,2,4)));\n"
+        "#9=TRIANGULATED_FACE('no triangle',#1,3,((0.,0.,1.)),$,(1,2,3),());\n");
+  }
+  void TearDown() override {
+    KOVStepTools::SetStepOptions(nullptr);
+    DeleteInternalMapping();
+  }
+  KOVHostShapeWalk::Element Walk(DXSdaiInstanceId id) {
+    KOVBaseUnknown_var element = InternalMapping()->Construct(model->FindInstance(id), 1.0, 10.0);
+    EXPECT_TRUE(element) << "#" << id;
+    return KOVHostShapeWalk::Describe(element.get());
+  }
+  KOVStepOptions options;
+  std::unique_ptr<DXSdaiModel> model;
+};
+
+TEST_F(FreeformMesh, PointsNormalsAndTriangles) {
+  struct Case {
+    DXSdaiInstanceId id;
+    std::map<std::string, std::vector<double>> data;
+  } cases[] = {
+      {2,
+       {{"points", {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0}},
+        {"normals", {0, 0, 1}},
+        {"single_normal", {1}},
+        {"triangles", {0, 1, 2, 0, 2, 3}}}},
+      // every normal announced is written; what is not a real reads 0
+      {3, {{"points", {0, 10, 0, 10, 0, 0, 10, 10, 0}}, {"normals", {0, 0, 1, 0, 0, 1, 1, 0, 0}}, {"single_normal", {0}}}},
+      {4, {{"normals", {}}, {"triangles", {0, 1, 2, 1, 3, 2, 2, 3, 4, 5, 6, 7, 5, 7, 8}}}},
+      // an empty index list takes the coordinates in order
+      {5, {{"points", {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0}}, {"triangles", {0, 1, 2, 0, 2, 3}}}},
+  };
+  for (const Case& c : cases) {
+    const KOVHostShapeWalk::Element e = Walk(c.id);
+    EXPECT_EQ(e.kind, "mesh_surface") << c.id;
+    EXPECT_EQ(e.result, S_OK) << c.id;
+    ExpectData(e, c.data);
+  }
+}
+
+TEST_F(FreeformMesh, CountsThatDisagreeSizeNoBuffer) {
+  struct Case {
+    DXSdaiInstanceId id;
+    HRESULT info, data;
+  } cases[] = {{6, E_FAIL, E_FAIL}, {7, E_FAIL, E_FAIL}, {8, S_OK, E_FAIL}, {9, E_FAIL, E_FAIL}};
+  for (const Case& c : cases) {
+    const KOVHostShapeWalk::Element e = Walk(c.id);
+    EXPECT_EQ(e.answers.at("info"), c.info) << c.id;
+    EXPECT_EQ(e.result, c.data) << c.id;
+  }
+  KOVIExchangeMeshSurface_var mesh = InternalMapping()->Construct(model->FindInstance(2), 1.0, 1.0);
+  double p[12], n[3];
+  int t[6];
+  double* pp = p;
+  double* np = n;
+  int* tp = t;
+  EXPECT_EQ(mesh->GetMeshSurfaceData(&pp, nullptr, &tp), E_INVALIDARG);
+  EXPECT_EQ(mesh->GetMeshSurfaceData(nullptr, &np, &tp), E_INVALIDARG);
+  EXPECT_EQ(mesh->GetMeshSurfaceData(&pp, &np, &tp), S_OK);
+  KOVIExchangeSurface_var surface = mesh;
+  KOVIID type{""};
+  EXPECT_EQ(surface->GetSurfaceType(&type), S_OK);
+  EXPECT_TRUE(type == KOVIExchangeMeshSurface::ClassIID());
+  EXPECT_EQ(surface->GetNormal(0, nullptr, nullptr), E_NOTIMPL);
 }
 
 TEST_F(Freeform, SweptAndOffsetSurfaces) {
