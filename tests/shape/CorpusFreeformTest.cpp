@@ -5,6 +5,8 @@
 
 #include "KOVReport.h"
 #include "KOVStepMapping.h"
+#include "KOVStepOptions.h"
+#include "KOVStepTools.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStpAsmProd.h"
 #include "ShapeFixture.h"
@@ -134,6 +136,48 @@ TEST(CorpusFreeform, EveryFreeformInstanceGivesItsData) {
   for (const auto& [kind, n] : built) RecordProperty(kind, n);
   EXPECT_GT(built["bspline_curve"], 0);
   EXPECT_GT(built["bspline_surface"], 0);
+}
+
+// With polyhedral import allowed, every triangulated face and surface set of the real files is a mesh surface that
+// hands over its points, normals and triangles, or refuses with E_FAIL one whose triangles name points beyond its
+// PNMAX (some sets of the corpus do), since those indices would lie outside the host's point buffer.
+TEST(CorpusFreeform, EveryTriangulatedFaceGivesItsMesh) {
+  const fs::path corpus = fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step";
+  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus under " << RAVELIN_SHARED_DIR;
+  KOVStepOptions options;
+  options.SetPolyhedralAllowed(true);
+  KOVStepTools::SetStepOptions(&options);
+  DeleteInternalMapping();
+  int meshes = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    std::string ext = entry.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!entry.is_regular_file() || (ext != ".stp" && ext != ".step")) continue;
+    SCOPED_TRACE(entry.path().string());
+    auto link = std::make_unique<KOVStepSdaiLink>();
+    if (link->CreateSdaiModel(KOVUnicodeString(entry.path().string()), 0) != 0 || !link->GetSdaiModel()) continue;
+    DXSdaiModel* model = link->GetSdaiModel();
+    for (const char* entity : {"TRIANGULATED_FACE", "COMPLEX_TRIANGULATED_FACE", "TRIANGULATED_SURFACE_SET",
+                               "COMPLEX_TRIANGULATED_SURFACE_SET"}) {
+      DXSdaiEntityDefinition* definition = model->GetEntityDefinition(entity);
+      if (!definition) continue;
+      for (const DXSdaiPrimitiveH& member : definition->GetExtent()->Members()) {
+        DXSdaiAppInstance* instance = member.GetInstance();
+        if (instance->GetTypeName() != entity) continue;
+        KOVBaseUnknown_var element = InternalMapping()->Construct(instance, 1.0, 1.0);
+        ASSERT_TRUE(element) << instance->GetLabel();
+        const KOVHostShapeWalk::Element e = KOVHostShapeWalk::Describe(element.get());
+        EXPECT_EQ(e.kind, "mesh_surface") << instance->GetLabel();
+        EXPECT_TRUE(e.result == S_OK || e.result == E_FAIL) << entity << " " << instance->GetLabel();
+        if (e.result == S_OK) ++meshes;
+      }
+    }
+    link->CloseSdaiModel();
+  }
+  KOVStepTools::SetStepOptions(nullptr);
+  DeleteInternalMapping();
+  RecordProperty("meshes", meshes);
+  EXPECT_GT(meshes, 0);
 }
 
 // Every element of every boundary representation, walked down to the vertices and into every curve and surface
