@@ -22,6 +22,7 @@ void KOVXercesHandlerBridge::Start(bool loadingSchema) {
   _fatal = false;
   _schemaErrors = 0;
   _locator = nullptr;
+  _handlerLocator.parser = nullptr;
 }
 
 void KOVXercesHandlerBridge::ReportFatal(const KOVUnicodeString& message, long line, long column) {
@@ -66,9 +67,18 @@ void KOVXercesHandlerBridge::processingInstruction(const XMLCh* target, const XM
   if (_content && !Stopped()) Check(_content->ProcessingInstruction(Text(target), Text(data)));
 }
 
+long KOVXercesHandlerBridge::Locator::GetLineNumber() const {
+  return parser ? static_cast<long>(parser->getLineNumber()) : 0;
+}
+
+long KOVXercesHandlerBridge::Locator::GetColumnNumber() const {
+  return parser ? static_cast<long>(parser->getColumnNumber()) : 0;
+}
+
 void KOVXercesHandlerBridge::setDocumentLocator(const xercesc::Locator* locator) {
   _locator = locator;
-  if (_content && !Stopped()) Check(_content->SetDocumentLocator());
+  _handlerLocator.parser = locator;
+  if (_content && !Stopped()) Check(_content->SetDocumentLocator(locator ? &_handlerLocator : nullptr));
 }
 
 void KOVXercesHandlerBridge::startPrefixMapping(const XMLCh* prefix, const XMLCh* uri) {
