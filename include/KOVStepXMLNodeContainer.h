@@ -1,8 +1,10 @@
 // KOVStepXMLNodeContainer: owns every node of one parsed AP242 XML file and finds them by uid.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -11,9 +13,14 @@
 #include "KOVStepXMLNode.h"
 #include "KOVUnicodeString.h"
 
+// Nodes live in blocks of an arena that goes with the container, all at once; the uid table is an
+// open-addressing table of node numbers, sized from the file when the reader knows its size.
 class KOVStepXMLNodeContainer : public KOVBaseUnknown {
  public:
   KOVStepXMLNodeContainer() = default;
+
+  // Sizes the uid table for a file of that many bytes (about one node per 128 bytes).
+  void ReserveForFileSize(std::uint64_t bytes);
 
   // Creates the root (no uid, not in the uid map); called once.
   HRESULT CreateRootNode(KOVStepXMLNode*& node);
@@ -32,14 +39,37 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   // Every node with a uid, in creation order.
   const std::vector<KOVStepXMLNode*>& GetNodes() const { return _nodes; }
 
+  // The one copy of a text (element names, tags, attribute names, types) that nodes point to.
+  const KOVDXUnicodeString* Intern(std::string_view text);
+  // The interned copy, or null when the text was never interned (so no node uses it).
+  const KOVDXUnicodeString* FindInterned(std::string_view text) const;
+
  protected:
   ~KOVStepXMLNodeContainer() override;
 
  private:
+  static constexpr size_t kNodesPerBlock = 4096;
+  struct Block {
+    alignas(KOVStepXMLNode) unsigned char bytes[sizeof(KOVStepXMLNode) * kNodesPerBlock];
+  };
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t node = 0;  // 1 + index in _nodes; 0 for an empty slot
+  };
+
+  KOVStepXMLNode* NewNode();
+  void Insert(std::uint32_t hash, std::uint32_t node);
+  void Grow(size_t slots);
+
   std::uint64_t _generatedIdCounter = 0;
   std::uint64_t _partViewCount = 0;
   bool _hasContent = false;
   KOVStepXMLNode* _root = nullptr;
-  std::unordered_map<std::string, KOVStepXMLNode*> _uidMap;
-  std::vector<KOVStepXMLNode*> _nodes;  // one reference each
+  std::vector<std::unique_ptr<Block>> _blocks;
+  size_t _usedInBlock = kNodesPerBlock;
+  std::vector<KOVStepXMLNode*> _nodes;
+  std::vector<Slot> _slots;
+  size_t _filled = 0;
+  std::deque<KOVDXUnicodeString> _texts;
+  std::unordered_map<std::string_view, const KOVDXUnicodeString*> _textIndex;
 };

@@ -62,7 +62,7 @@ inline std::string Uids(const std::vector<KOVStepXMLNode*>& nodes) {
 
 inline void DumpNode(std::ostringstream& out, const KOVStepXMLNode* node, bool isRoot) {
   out << (isRoot ? std::string("(root)") : node->uid.str()) << " " << node->GetName().str();
-  if (!node->type.IsNull()) out << " :" << node->type.str();
+  if (!node->GetType().IsNull()) out << " :" << node->GetType().str();
   out << "\n";
   for (const auto& [name, attribute] : node->GetSortedAttributes()) {
     if (isRoot && (name == "FilePath" || name == "Path")) continue;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "KOVDXFileServices.h"
 #include "KOVDisplayAdvController.h"
@@ -95,6 +97,12 @@ HRESULT KOVStepXMLInputDocument::Initialize(const KOVUnicodeString& path) {
   int depth = 0;
   if (KOVDXEnvironmentVariable::GetValue("RAVELIN_XML_MAX_DEPTH", depth) && depth > 0)
     reader->SetMaximumDepth(static_cast<size_t>(depth));
+  {
+    KOVVar<KOVStepXMLNodeContainer> tree;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(_filePath.str()), ec);
+    if (!ec && SUCCEEDED(reader->GetNodeContainer(tree))) tree->ReserveForFileSize(size);
+  }
   KOVISAXContentHandler_var content(reader.get());
   if (!content) {
     PutUnicodeMessage(SetupText("StepXMLReaderNULL", "ERROR! The StepXMLReader variable is null."), -1, -1);

@@ -1,31 +1,95 @@
-// KOVStepXMLNodeContainer: node creation by uid, reference or generated id, and the node's name and type.
+// KOVStepXMLNodeContainer: the node arena, the uid table, interned texts, and the name and type of an element's node.
 #include "KOVStepXMLNodeContainer.h"
 
+#include <new>
+
 #include "KOVToken.h"
+
+namespace {
+std::uint32_t HashOf(std::string_view text) {
+  std::uint32_t hash = 0x811c9dc5u;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x01000193u;
+  return hash;
+}
+
+size_t PowerOfTwoAtLeast(size_t n) {
+  size_t out = 16;
+  while (out < n) out *= 2;
+  return out;
+}
+}  // namespace
 
 KOVStepXMLNodeContainer::~KOVStepXMLNodeContainer() {
   // Cached exchange objects may hold the container's nodes: drop them all before any node goes.
   for (KOVStepXMLNode* node : _nodes) node->cachedObject = nullptr;
   if (_root) _root->cachedObject = nullptr;
-  for (KOVStepXMLNode* node : _nodes) node->Release();
+  for (KOVStepXMLNode* node : _nodes) node->~KOVStepXMLNode();
+  if (_root) _root->~KOVStepXMLNode();
   _nodes.clear();
-  _uidMap.clear();
-  if (_root) _root->Release();
   _root = nullptr;
 }
 
+const KOVDXUnicodeString* KOVStepXMLNodeContainer::Intern(std::string_view text) {
+  auto found = _textIndex.find(text);
+  if (found != _textIndex.end()) return found->second;
+  const KOVDXUnicodeString* stored = &_texts.emplace_back(text);
+  _textIndex.emplace(std::string_view(stored->str()), stored);
+  return stored;
+}
+
+const KOVDXUnicodeString* KOVStepXMLNodeContainer::FindInterned(std::string_view text) const {
+  auto found = _textIndex.find(text);
+  return found == _textIndex.end() ? nullptr : found->second;
+}
+
+KOVStepXMLNode* KOVStepXMLNodeContainer::NewNode() {
+  if (_usedInBlock == kNodesPerBlock) {
+    _blocks.push_back(std::make_unique<Block>());
+    _usedInBlock = 0;
+  }
+  void* place = _blocks.back()->bytes + sizeof(KOVStepXMLNode) * _usedInBlock++;
+  return new (place) KOVStepXMLNode(this, _root);
+}
+
+void KOVStepXMLNodeContainer::ReserveForFileSize(std::uint64_t bytes) {
+  const size_t expected = static_cast<size_t>(bytes / 128);
+  if (expected * 2 > _slots.size()) Grow(PowerOfTwoAtLeast(expected * 2));
+  _nodes.reserve(expected);
+}
+
+void KOVStepXMLNodeContainer::Grow(size_t slots) {
+  std::vector<Slot> old = std::move(_slots);
+  _slots.assign(slots, Slot{});
+  _filled = 0;
+  for (const Slot& slot : old)
+    if (slot.node) Insert(slot.hash, slot.node);
+}
+
+void KOVStepXMLNodeContainer::Insert(std::uint32_t hash, std::uint32_t node) {
+  const size_t mask = _slots.size() - 1;
+  size_t at = hash & mask;
+  while (_slots[at].node) at = (at + 1) & mask;
+  _slots[at] = Slot{hash, node};
+  ++_filled;
+}
+
 HRESULT KOVStepXMLNodeContainer::CreateRootNode(KOVStepXMLNode*& node) {
-  if (!_root) _root = new KOVStepXMLNode(nullptr);
+  if (!_root) _root = NewNode();
+  _root->root = nullptr;
   node = _root;
   return S_OK;
 }
 
 KOVStepXMLNode* KOVStepXMLNodeContainer::CreateNode(const KOVUnicodeString& uid) {
-  if (uid.IsNull()) return nullptr;
-  auto* node = new KOVStepXMLNode(_root);
+  if (uid.IsNull() || _nodes.size() >= UINT32_MAX - 1) return nullptr;
+  const bool known = FindNode(uid) != nullptr;
+  KOVStepXMLNode* node = NewNode();
   node->uid = uid;
   _nodes.push_back(node);
-  _uidMap.try_emplace(uid.str(), node);
+  if (!known) {
+    if ((_filled + 1) * 2 > _slots.size()) Grow(PowerOfTwoAtLeast((_filled + 1) * 4));
+    Insert(HashOf(uid.str()), static_cast<std::uint32_t>(_nodes.size()));
+  }
   return node;
 }
 
@@ -36,8 +100,14 @@ HRESULT KOVStepXMLNodeContainer::GetOrCreateNode(const KOVUnicodeString& uid, KO
 }
 
 KOVStepXMLNode* KOVStepXMLNodeContainer::FindNode(const KOVUnicodeString& uid) const {
-  auto it = _uidMap.find(uid.str());
-  return it == _uidMap.end() ? nullptr : it->second;
+  if (_slots.empty()) return nullptr;
+  const std::uint32_t hash = HashOf(uid.str());
+  const size_t mask = _slots.size() - 1;
+  for (size_t at = hash & mask; _slots[at].node; at = (at + 1) & mask) {
+    const Slot& slot = _slots[at];
+    if (slot.hash == hash && _nodes[slot.node - 1]->uid == uid) return _nodes[slot.node - 1];
+  }
+  return nullptr;
 }
 
 HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName,
@@ -83,7 +153,7 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& eleme
   }
   if (!typeText.IsNull()) {
     std::vector<std::string> pieces = KOVToken::Split(typeText.str(), ":");
-    node->type = pieces.size() == 2 ? KOVUnicodeString(pieces[1]) : typeText;
+    node->SetType(pieces.size() == 2 ? KOVUnicodeString(pieces[1]) : typeText);
   }
   return S_OK;
 }

@@ -385,7 +385,7 @@ void KOVStepXMLReader::Track(const KOVUnicodeString& elementName, KOVStepXMLNode
   if (!node) return;
   auto it = _tracked.find(elementName.str());
   // Without a type the joined key is the name itself, already looked up.
-  if (it == _tracked.end() && !node->type.IsNull()) it = _tracked.find(elementName.str() + node->type.str());
+  if (it == _tracked.end() && !node->GetType().IsNull()) it = _tracked.find(elementName.str() + node->GetType().str());
   if (it != _tracked.end()) it->second.push_back(node);
 }
 

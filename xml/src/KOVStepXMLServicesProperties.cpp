@@ -98,7 +98,7 @@ HRESULT KOVStepXMLServices::ReadStringPropertyValue(KOVStepXMLNode* node, KOVDXP
 HRESULT KOVStepXMLServices::ReadTypedPropertyValue(KOVStepXMLNode* node, KOVDXProperty& property) {
   if (!IsPropertyValue(node)) return E_INVALIDARG;
   const KOVUnicodeString value = node->GetAttribute("ValueComponent");
-  const KOVDXUnicodeString type(node->type);
+  const KOVDXUnicodeString type(node->GetType());
   const char* valueType = nullptr;
   if (type == KOVUnicodeString("BooleanValue")) {
     if (value != KOVUnicodeString("true") && value != KOVUnicodeString("false")) return E_UNEXPECTED;
