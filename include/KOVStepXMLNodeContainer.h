@@ -58,6 +58,8 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   };
 
   KOVStepXMLNode* NewNode();
+  // known: the uid is in the table already (the new node is owned, not found by it).
+  KOVStepXMLNode* AddNode(const KOVUnicodeString& uid, bool known);
   void Insert(std::uint32_t hash, std::uint32_t node);
   void Grow(size_t slots);
 

@@ -81,8 +81,11 @@ HRESULT KOVStepXMLNodeContainer::CreateRootNode(KOVStepXMLNode*& node) {
 }
 
 KOVStepXMLNode* KOVStepXMLNodeContainer::CreateNode(const KOVUnicodeString& uid) {
-  if (uid.IsNull() || _nodes.size() >= UINT32_MAX - 1) return nullptr;
-  const bool known = FindNode(uid) != nullptr;
+  return uid.IsNull() ? nullptr : AddNode(uid, FindNode(uid) != nullptr);
+}
+
+KOVStepXMLNode* KOVStepXMLNodeContainer::AddNode(const KOVUnicodeString& uid, bool known) {
+  if (_nodes.size() >= UINT32_MAX - 1) return nullptr;
   KOVStepXMLNode* node = NewNode();
   node->uid = uid;
   _nodes.push_back(node);
@@ -95,7 +98,7 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::CreateNode(const KOVUnicodeString& uid)
 
 HRESULT KOVStepXMLNodeContainer::GetOrCreateNode(const KOVUnicodeString& uid, KOVStepXMLNode*& node) {
   node = FindNode(uid);
-  if (!node) node = CreateNode(uid);
+  if (!node && !uid.IsNull()) node = AddNode(uid, false);
   return S_OK;
 }
 
@@ -136,8 +139,9 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& eleme
     }
   }
   if (!node) {
+    // A generated id may repeat a uid of the file: only then is it looked up.
     if (!found) uid = "VirtualContainerID_" + std::to_string(_generatedIdCounter++);
-    node = CreateNode(uid);
+    node = found ? AddNode(uid, false) : CreateNode(uid);
     if (!node) return E_FAIL;
   }
   if (reference.IsNull()) {

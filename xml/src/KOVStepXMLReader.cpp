@@ -311,6 +311,19 @@ HRESULT KOVStepXMLReader::GetNodeContainer(KOVVar<KOVStepXMLNodeContainer>& cont
   return S_OK;
 }
 
+const KOVStepXMLReader::ElementName* KOVStepXMLReader::NameOfNode(const KOVStepXMLNode* node) {
+  const KOVUnicodeString* text = &node->GetName();
+  auto [it, added] = _nodeNames.try_emplace(text, nullptr);
+  if (added) it->second = Intern(text->str());
+  return it->second;
+}
+
+int KOVStepXMLReader::DepthOf(const ElementName* name) const {
+  const std::vector<size_t>& positions = _namePositions[name->foldId];
+  if (positions.empty()) return static_cast<int>(_nameStack.size());
+  return static_cast<int>(_nameStack.size() - 1 - positions.back());
+}
+
 int KOVStepXMLReader::GetElementDepth(const KOVUnicodeString& name) const {
   auto it = _names.find(name.str());
   size_t foldId = 0;
@@ -353,7 +366,7 @@ HRESULT KOVStepXMLReader::OpenObject(const KOVUnicodeString& elementName, const 
   WarnEmptyUid(elementName, attributes);
   KOVStepXMLNode* current = GetCurrentNode();
   if (FAILED(_container->CreateElementNode(elementName, attributes, node, _referenceFlag))) node = nullptr;
-  if (current && node) current->AddChild(elementName, node, _referenceFlag ? 0 : GetElementDepth(current->GetName()));
+  if (current && node) current->AddChild(elementName, node, _referenceFlag ? 0 : DepthOf(NameOfNode(current)));
   _objectStack.push_front(node);
   return S_OK;
 }
@@ -363,14 +376,14 @@ HRESULT KOVStepXMLReader::LinkReference(const KOVDXUnicodeString& tag, const KOV
   KOVStepXMLNode* node = nullptr;
   _container->GetOrCreateNode(uid, node);
   if (KOVStepXMLNode* current = GetCurrentNode())
-    current->AddChild(tag, node, _referenceFlag ? 0 : GetElementDepth(current->GetName()));
+    current->AddChild(tag, node, _referenceFlag ? 0 : DepthOf(NameOfNode(current)));
   return S_OK;
 }
 
 HRESULT KOVStepXMLReader::SetNodeAttribute(KOVStepXMLNode* node, const KOVDXUnicodeString& name,
                                            const KOVUnicodeString& value) {
   if (!node) return E_INVALIDARG;
-  return node->SetAttribute(name, value, GetElementDepth(node->GetName()));
+  return node->SetAttribute(name, value, DepthOf(NameOfNode(node)));
 }
 
 // A back link made by a reference gets the largest rank: it is kept only while no element that
@@ -378,7 +391,7 @@ HRESULT KOVStepXMLReader::SetNodeAttribute(KOVStepXMLNode* node, const KOVDXUnic
 void KOVStepXMLReader::AddBackLink(KOVStepXMLNode* node, const KOVUnicodeString& ownName) {
   if (!node || _objectStack.size() < 2 || !_objectStack[1]) return;
   KOVStepXMLNode* parent = _objectStack[1];
-  node->AddChild(parent->GetName(), parent, _referenceFlag ? INT_MAX : GetElementDepth(ownName));
+  node->AddChild(parent->GetName(), parent, _referenceFlag ? INT_MAX : DepthOf(Intern(ownName.str())));
 }
 
 void KOVStepXMLReader::Track(const KOVUnicodeString& elementName, KOVStepXMLNode* node) {
@@ -406,7 +419,7 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
   const std::string& name = elementName.str();
   _textBuffer.clear();
   if (KOVStepXMLNode* current = GetCurrentNode()) {
-    const ElementName* currentName = Intern(current->GetName().str());
+    const ElementName* currentName = NameOfNode(current);
     if (currentName->element && currentName->element != entry) _objectStack.pop_front();
   }
   if (!entry->isObject) {

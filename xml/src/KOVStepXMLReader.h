@@ -79,6 +79,9 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   };
 
   const ElementName* Intern(const std::string& name);
+  // The entry of a node's name: node names are texts the container interns, so their address is the key.
+  const ElementName* NameOfNode(const KOVStepXMLNode* node);
+  int DepthOf(const ElementName* name) const;
   const KOVUnicodeString& ElementNameOf(const KOVUnicodeString& nameSpace, const KOVUnicodeString& localName,
                                         const KOVUnicodeString& qName);
   void PushName(const ElementName* name);
@@ -101,6 +104,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   // Node-based, so that the interned names keep their addresses.
   std::unordered_map<std::string, ElementName> _names;
   std::unordered_map<std::string, size_t> _foldIds;
+  std::unordered_map<const KOVUnicodeString*, const ElementName*> _nodeNames;
   std::unordered_map<std::string, bool> _ap242Namespaces;
   bool _referenceFlag = false;
   std::string _textBuffer;
