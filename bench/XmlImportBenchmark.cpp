@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "KOVIXMLSAX2Factory.h"
+#include "KOVSAXDefaultHandler.h"
+#include "KOVSAXXMLReaderOptions.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepXMLInputDocument.h"
 #include "KOVVar.h"
@@ -27,6 +31,13 @@ long StatusBytes(const char* field) {
   while (std::getline(status, line))
     if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n) * 1024;
   return -1;
+}
+
+// CPU seconds of the process: steadier than the wall clock on a shared machine.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The text of the template split around the children of its data container.
@@ -74,18 +85,44 @@ std::string FreshCopy(const std::string& body, const std::vector<size_t>& ends, 
   out.append(body, at, std::string::npos);
   return out;
 }
+
+// The parse alone, through the same SAX layer into handlers that do nothing: what the import is bound by.
+double ParseOnly(const std::string& path, double& cpu) {
+  KOVIXMLSAX2Factory_var factory;
+  CreateKOVIXMLSAX2Factory(CLSID_XML4C_SAX, factory);
+  KOVISAXXMLReader_var sax;
+  factory->CreateSAXXMLReader(sax);
+  KOVVar<KOVSAXDefaultHandler> handler;
+  handler.Attach(new KOVSAXDefaultHandler);
+  sax->SetContentHandler(handler.get());
+  sax->SetErrorHandler(handler.get());
+  sax->SetFeature(KOVSAXXMLReaderOptions::NamespacesFeature, true);
+  sax->SetFeature(KOVSAXXMLReaderOptions::NamespacePrefixFeature, true);
+  KOVIXMLInputSource_var source;
+  factory->CreateInputSource(path, "ProductStructure", source);
+  const auto t0 = std::chrono::steady_clock::now();
+  const double c0 = CpuSeconds();
+  sax->Parse(source.get());
+  cpu = CpuSeconds() - c0;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  sax->SetContentHandler(nullptr);
+  sax->SetErrorHandler(nullptr);
+  return seconds;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   double targetMb = 100;
   std::string source = std::string(RAVELIN_SHARED_DIR) + "/corpus/xml/as1-ec-214-ap242.xml";
   int repeat = 1;
+  bool parserToo = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--size") && i + 1 < argc) targetMb = std::atof(argv[++i]);
     else if (!std::strcmp(argv[i], "--source") && i + 1 < argc) source = argv[++i];
     else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--parser")) parserToo = true;
     else {
-      std::fprintf(stderr, "usage: %s [--size MB] [--source FILE.xml] [--repeat N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--size MB] [--source FILE.xml] [--repeat N] [--parser]\n", argv[0]);
       return 2;
     }
   }
@@ -136,7 +173,9 @@ int main(int argc, char** argv) {
     KOVVar<KOVStepXMLInputDocument> document;
     document.Attach(new KOVStepXMLInputDocument);
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
     const HRESULT hr = document->Initialize(file.string());
+    const double cpu = CpuSeconds() - c0;
     const auto t1 = std::chrono::steady_clock::now();
     const size_t nodes = document->GetNodeContainer() ? document->GetNodeContainer()->GetNodes().size() : 0;
     document = nullptr;
@@ -144,14 +183,19 @@ int main(int argc, char** argv) {
     const double parse = std::chrono::duration<double>(t1 - t0).count();
     const double release = std::chrono::duration<double>(t2 - t1).count();
     if (FAILED(hr)) status = 1;
-    std::printf("%.1f MB (%d copies), %zu nodes, hr %ld: import %.3f s, %.1f MB/s; release %.3f s", mb, copies,
-                nodes, static_cast<long>(hr), parse, mb / parse, release);
+    std::printf("%.1f MB (%d copies), %zu nodes, hr %ld: import %.3f s, %.1f MB/s (CPU %.3f s, %.1f MB/s); release %.3f s",
+                mb, copies, nodes, static_cast<long>(hr), parse, mb / parse, cpu, mb / cpu, release);
     if (r == 0) {
       const long peak = StatusBytes("VmHWM:");
       std::printf("; peak RSS %.1f MB (%.2fx file; %.1f MB before the import)", peak / 1048576.0, peak / bytes,
                   before / 1048576.0);
     }
     std::printf("\n");
+  }
+  if (parserToo) {
+    double cpu = 0;
+    const double seconds = ParseOnly(file.string(), cpu);
+    std::printf("the parse alone: %.3f s, %.1f MB/s (CPU %.3f s, %.1f MB/s)\n", seconds, mb / seconds, cpu, mb / cpu);
   }
   KOVStepOptionsFromVURN::DeleteInstance();
   std::error_code ec;

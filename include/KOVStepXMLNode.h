@@ -1,5 +1,6 @@
 // KOVStepXMLNode: one object of a parsed AP242 XML file, with its ranked children and attributes.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,9 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   // Appends the tag's nodes in link order; the list is not cleared.
   void GetChildren(const KOVDXUnicodeString& tag, std::vector<KOVStepXMLNode*>& list) const;
 
+  // Gives back the room its arrays grew into: called when its element ends, after which few links come.
+  void Compact();
+
   // The "Id" attribute, else the id of the exchange-identification Identifier, else of the last one.
   KOVUnicodeString GetIdentifier() const;
 
@@ -77,7 +81,7 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   struct Tag {
     Text tag;
     int rank;
-    size_t first;
+    std::uint32_t first;
   };
   struct AttributeEntry {
     Text name;

@@ -19,7 +19,7 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
  public:
   KOVStepXMLNodeContainer() = default;
 
-  // Sizes the uid table for a file of that many bytes (about one node per 128 bytes).
+  // Sizes the uid table for a file of that many bytes.
   void ReserveForFileSize(std::uint64_t bytes);
 
   // Creates the root (no uid, not in the uid map); called once.

@@ -47,11 +47,15 @@ void KOVXercesHandlerBridge::startElement(const XMLCh* uri, const XMLCh* localna
                                           const xercesc::Attributes& attrs) {
   if (!_content || Stopped()) return;
   KOVXercesAttributes attributes(attrs);
-  Check(_content->StartElement(Text(uri), Text(localname), Text(qname), &attributes));
+  // Without a prefix the parser passes one text as both names: it is converted once.
+  const KOVUnicodeString local = Text(localname);
+  Check(_content->StartElement(Text(uri), local, localname == qname ? local : Text(qname), &attributes));
 }
 
 void KOVXercesHandlerBridge::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
-  if (_content && !Stopped()) Check(_content->EndElement(Text(uri), Text(localname), Text(qname)));
+  if (!_content || Stopped()) return;
+  const KOVUnicodeString local = Text(localname);
+  Check(_content->EndElement(Text(uri), local, localname == qname ? local : Text(qname)));
 }
 
 void KOVXercesHandlerBridge::characters(const XMLCh* chars, XMLSize_t length) {

@@ -52,7 +52,7 @@ HRESULT KOVStepXMLNode::AddChild(const KOVDXUnicodeString& tag, KOVStepXMLNode* 
   Text key = _owner->Intern(tag.str());
   Tag* entry = const_cast<Tag*>(FindTag(key));
   if (!entry) {
-    _tags.push_back({key, rank, _links.size()});
+    _tags.push_back({key, rank, static_cast<std::uint32_t>(_links.size())});
     _links.push_back({key, child});
     return S_OK;
   }
@@ -61,7 +61,7 @@ HRESULT KOVStepXMLNode::AddChild(const KOVDXUnicodeString& tag, KOVStepXMLNode* 
     // The tag's first link keeps its place, so that the tags stay in the order of their first link.
     entry->rank = rank;
     _links[entry->first].node = child;
-    const size_t first = entry->first;
+    const std::uint32_t first = entry->first;
     size_t kept = first + 1;
     for (size_t i = first + 1; i < _links.size(); ++i)
       if (_links[i].tag != key) _links[kept++] = _links[i];
@@ -69,7 +69,7 @@ HRESULT KOVStepXMLNode::AddChild(const KOVDXUnicodeString& tag, KOVStepXMLNode* 
       _links.resize(kept);
       for (Tag& other : _tags) {
         if (other.first <= first) continue;
-        size_t position = first + 1;
+        std::uint32_t position = first + 1;
         while (_links[position].tag != other.tag) ++position;
         other.first = position;
       }
@@ -78,6 +78,12 @@ HRESULT KOVStepXMLNode::AddChild(const KOVDXUnicodeString& tag, KOVStepXMLNode* 
   }
   _links.push_back({key, child});
   return S_OK;
+}
+
+void KOVStepXMLNode::Compact() {
+  if (_links.capacity() > _links.size()) _links.shrink_to_fit();
+  if (_tags.capacity() > _tags.size()) _tags.shrink_to_fit();
+  if (_attributes.capacity() > _attributes.size()) _attributes.shrink_to_fit();
 }
 
 KOVStepXMLNode* KOVStepXMLNode::GetFirstChild(const KOVDXUnicodeString& tag) const {

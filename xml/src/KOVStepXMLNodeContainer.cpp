@@ -6,9 +6,16 @@
 #include "KOVToken.h"
 
 namespace {
+// FNV-1a with a final mix: uids of a file often differ only in their last characters, which plain
+// FNV-1a leaves in nearby low bits, the bits the table is indexed by.
 std::uint32_t HashOf(std::string_view text) {
   std::uint32_t hash = 0x811c9dc5u;
   for (unsigned char c : text) hash = (hash ^ c) * 0x01000193u;
+  hash ^= hash >> 16;
+  hash *= 0x85ebca6bu;
+  hash ^= hash >> 13;
+  hash *= 0xc2b2ae35u;
+  hash ^= hash >> 16;
   return hash;
 }
 
@@ -51,9 +58,10 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::NewNode() {
   return new (place) KOVStepXMLNode(this, _root);
 }
 
+// AP242 XML files hold about one node per 180 bytes; the table is kept at most three quarters full.
 void KOVStepXMLNodeContainer::ReserveForFileSize(std::uint64_t bytes) {
-  const size_t expected = static_cast<size_t>(bytes / 128);
-  if (expected * 2 > _slots.size()) Grow(PowerOfTwoAtLeast(expected * 2));
+  const size_t expected = static_cast<size_t>(bytes / 180);
+  if (expected * 4 > _slots.size() * 3) Grow(PowerOfTwoAtLeast(expected * 4 / 3 + 1));
   _nodes.reserve(expected);
 }
 
@@ -90,7 +98,7 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::AddNode(const KOVUnicodeString& uid, bo
   node->uid = uid;
   _nodes.push_back(node);
   if (!known) {
-    if ((_filled + 1) * 2 > _slots.size()) Grow(PowerOfTwoAtLeast((_filled + 1) * 4));
+    if ((_filled + 1) * 4 > _slots.size() * 3) Grow(PowerOfTwoAtLeast((_filled + 1) * 2));
     Insert(HashOf(uid.str()), static_cast<std::uint32_t>(_nodes.size()));
   }
   return node;
