@@ -52,9 +52,6 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   // Appends the tag's nodes in link order; the list is not cleared.
   void GetChildren(const KOVDXUnicodeString& tag, std::vector<KOVStepXMLNode*>& list) const;
 
-  // Gives back the room its arrays grew into: called when its element ends, after which few links come.
-  void Compact();
-
   // The "Id" attribute, else the id of the exchange-identification Identifier, else of the last one.
   KOVUnicodeString GetIdentifier() const;
 

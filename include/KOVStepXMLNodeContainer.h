@@ -28,9 +28,18 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   KOVStepXMLNode* CreateNode(const KOVUnicodeString& uid);
   // The node of the uid, created empty on first use (a forward reference); null for an empty uid.
   HRESULT GetOrCreateNode(const KOVUnicodeString& uid, KOVStepXMLNode*& node);
+  // What an opening element says of its node, read from its attributes once.
+  struct ElementIds {
+    KOVUnicodeString uid, uidRef, type;
+    bool hasUid = false, hasUidRef = false;  // the attribute is there, perhaps empty
+  };
+  static ElementIds ReadElementIds(const KOVISAXAttributes* attributes);
+
   // The node an opening element defines or refers to ("uid", else "uidRef", else a generated uid).
   HRESULT CreateElementNode(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes,
                             KOVStepXMLNode*& node, bool& isReference);
+  HRESULT CreateElementNode(const KOVUnicodeString& elementName, const ElementIds& ids, KOVStepXMLNode*& node,
+                            bool& isReference);
   KOVStepXMLNode* FindNode(const KOVUnicodeString& uid) const;
 
   KOVStepXMLNode* GetRootNode() const { return _root; }
@@ -66,6 +75,7 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   std::uint64_t _generatedIdCounter = 0;
   std::uint64_t _partViewCount = 0;
   bool _hasContent = false;
+  bool _generatedFormSeen = false;  // a uid or uidRef of the file has the form of a generated id
   KOVStepXMLNode* _root = nullptr;
   std::vector<std::unique_ptr<Block>> _blocks;
   size_t _usedInBlock = kNodesPerBlock;

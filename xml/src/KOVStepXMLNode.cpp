@@ -80,12 +80,6 @@ HRESULT KOVStepXMLNode::AddChild(const KOVDXUnicodeString& tag, KOVStepXMLNode* 
   return S_OK;
 }
 
-void KOVStepXMLNode::Compact() {
-  if (_links.capacity() > _links.size()) _links.shrink_to_fit();
-  if (_tags.capacity() > _tags.size()) _tags.shrink_to_fit();
-  if (_attributes.capacity() > _attributes.size()) _attributes.shrink_to_fit();
-}
-
 KOVStepXMLNode* KOVStepXMLNode::GetFirstChild(const KOVDXUnicodeString& tag) const {
   Text key = _owner->FindInterned(tag.str());
   const Tag* entry = key ? FindTag(key) : nullptr;

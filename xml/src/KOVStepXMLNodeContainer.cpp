@@ -19,6 +19,8 @@ std::uint32_t HashOf(std::string_view text) {
   return hash;
 }
 
+const std::string kGeneratedPrefix = "VirtualContainerID_";
+
 size_t PowerOfTwoAtLeast(size_t n) {
   size_t out = 16;
   while (out < n) out *= 2;
@@ -121,38 +123,47 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::FindNode(const KOVUnicodeString& uid) c
   return nullptr;
 }
 
+KOVStepXMLNodeContainer::ElementIds KOVStepXMLNodeContainer::ReadElementIds(const KOVISAXAttributes* attributes) {
+  ElementIds ids;
+  if (!attributes) return ids;
+  ids.hasUid = attributes->GetValue("uid", ids.uid) == S_OK;
+  ids.hasUidRef = attributes->GetValue("uidRef", ids.uidRef) == S_OK;
+  // The type only counts for an element with a uid or a reference.
+  if (ids.uid.IsNull() && ids.uidRef.IsNull()) return ids;
+  for (size_t i = 0; i < attributes->GetLength(); ++i) {
+    if (attributes->GetLocalName(i).Compare("type") > 0) {
+      ids.type = attributes->GetValue(i);
+      break;
+    }
+  }
+  return ids;
+}
+
 HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName,
                                                    const KOVISAXAttributes* attributes, KOVStepXMLNode*& node,
                                                    bool& isReference) {
+  return CreateElementNode(elementName, ReadElementIds(attributes), node, isReference);
+}
+
+HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName, const ElementIds& ids,
+                                                   KOVStepXMLNode*& node, bool& isReference) {
   node = nullptr;
   isReference = false;
-  KOVUnicodeString uid, reference, typeText;
-  bool found = false;
-  if (attributes) {
-    // An empty uid or uidRef counts as absent, so that the element still gets a node of its own.
-    if (attributes->GetValue("uid", uid) == S_OK && !uid.IsNull()) {
-      found = true;
-    } else if (attributes->GetValue("uidRef", reference) == S_OK && !reference.IsNull()) {
-      uid = reference;
-      found = true;
-    }
-    if (found) {
-      for (size_t i = 0; i < attributes->GetLength(); ++i) {
-        if (attributes->GetLocalName(i).Compare("type") > 0) {
-          typeText = attributes->GetValue(i);
-          break;
-        }
-      }
-      node = FindNode(uid);
-    }
+  // An empty uid or uidRef counts as absent, so that the element still gets a node of its own.
+  const bool byReference = ids.uid.IsNull() && !ids.uidRef.IsNull();
+  KOVUnicodeString uid = byReference ? ids.uidRef : ids.uid;
+  const bool found = !uid.IsNull();
+  if (found) {
+    node = FindNode(uid);
+    if (!_generatedFormSeen && uid.StartsWith(kGeneratedPrefix)) _generatedFormSeen = true;
   }
   if (!node) {
-    // A generated id may repeat a uid of the file: only then is it looked up.
-    if (!found) uid = "VirtualContainerID_" + std::to_string(_generatedIdCounter++);
-    node = found ? AddNode(uid, false) : CreateNode(uid);
+    // Generated ids never repeat one another: one is looked up only once the file used their form itself.
+    if (!found) uid = kGeneratedPrefix + std::to_string(_generatedIdCounter++);
+    node = found || !_generatedFormSeen ? AddNode(uid, false) : CreateNode(uid);
     if (!node) return E_FAIL;
   }
-  if (reference.IsNull()) {
+  if (!byReference) {
     node->SetName(elementName);
     if (elementName == KOVUnicodeString("PartView")) {
       ++_partViewCount;
@@ -163,9 +174,9 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& eleme
   } else {
     isReference = true;
   }
-  if (!typeText.IsNull()) {
-    std::vector<std::string> pieces = KOVToken::Split(typeText.str(), ":");
-    node->SetType(pieces.size() == 2 ? KOVUnicodeString(pieces[1]) : typeText);
+  if (!ids.type.IsNull()) {
+    std::vector<std::string> pieces = KOVToken::Split(ids.type.str(), ":");
+    node->SetType(pieces.size() == 2 ? KOVUnicodeString(pieces[1]) : ids.type);
   }
   return S_OK;
 }

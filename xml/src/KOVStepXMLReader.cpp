@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <string_view>
+#include <tuple>
 #include <system_error>
 
 #include "KOVDXFileSystem.h"
@@ -341,18 +342,17 @@ int KOVStepXMLReader::GetElementDepth(const KOVUnicodeString& name) const {
 
 KOVStepXMLNode* KOVStepXMLReader::GetCurrentNode() const { return _objectStack.empty() ? nullptr : _objectStack.front(); }
 
-void KOVStepXMLReader::WarnEmptyUid(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes) {
-  if (!attributes) return;
-  KOVUnicodeString value;
-  for (const char* name : {"uid", "uidRef"}) {
-    if (attributes->GetValue(name, value) == S_OK && value.IsNull()) {
-      std::string element = elementName.str();
-      std::string where = Position();
-      AddMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLEmptyUid", {name, element, where},
-                                          std::string("WARNING! An empty ") + name + " is ignored in the element " +
-                                              element + (where.empty() ? "" : " at " + where) + "."),
-                 1);
-    }
+void KOVStepXMLReader::WarnEmptyUid(const KOVUnicodeString& elementName,
+                                    const KOVStepXMLNodeContainer::ElementIds& ids) {
+  for (const auto& [name, given, value] : {std::tuple{"uid", ids.hasUid, &ids.uid},
+                                            std::tuple{"uidRef", ids.hasUidRef, &ids.uidRef}}) {
+    if (!given || !value->IsNull()) continue;
+    std::string element = elementName.str();
+    std::string where = Position();
+    AddMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLEmptyUid", {name, element, where},
+                                        std::string("WARNING! An empty ") + name + " is ignored in the element " +
+                                            element + (where.empty() ? "" : " at " + where) + "."),
+               1);
   }
 }
 
@@ -363,9 +363,10 @@ HRESULT KOVStepXMLReader::OpenObject(const KOVUnicodeString& elementName, const 
     _objectStack.push_front(nullptr);
     return E_FAIL;
   }
-  WarnEmptyUid(elementName, attributes);
+  const KOVStepXMLNodeContainer::ElementIds ids = KOVStepXMLNodeContainer::ReadElementIds(attributes);
+  WarnEmptyUid(elementName, ids);
   KOVStepXMLNode* current = GetCurrentNode();
-  if (FAILED(_container->CreateElementNode(elementName, attributes, node, _referenceFlag))) node = nullptr;
+  if (FAILED(_container->CreateElementNode(elementName, ids, node, _referenceFlag))) node = nullptr;
   if (current && node) current->AddChild(elementName, node, _referenceFlag ? 0 : DepthOf(NameOfNode(current)));
   _objectStack.push_front(node);
   return S_OK;
@@ -472,7 +473,10 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
 HRESULT KOVStepXMLReader::EndElement(const KOVUnicodeString& nameSpace, const KOVUnicodeString& localName,
                                      const KOVUnicodeString& qName) {
   if (_refused) return E_ABORT;
-  const ElementName* entry = Intern(ElementNameOf(nameSpace, localName, qName).str());
+  const KOVUnicodeString& elementName = ElementNameOf(nameSpace, localName, qName);
+  // A well-formed end closes the innermost element: its entry is at hand.
+  const ElementName* entry = !_nameStack.empty() && _nameStack.back()->text == elementName ? _nameStack.back()
+                                                                                           : Intern(elementName.str());
   if (!_textBuffer.empty()) {
     StoreElementText();
     _textBuffer.clear();

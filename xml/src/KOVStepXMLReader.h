@@ -94,7 +94,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void BuildRepresentations();
   void AddBackLink(KOVStepXMLNode* node, const KOVUnicodeString& ownName);
   void Track(const KOVUnicodeString& elementName, KOVStepXMLNode* node);
-  void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes);
+  void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVStepXMLNodeContainer::ElementIds& ids);
 
   std::vector<Message> _messages;
   KOVListValKOVIExchangeRepresentation_var _representations;
