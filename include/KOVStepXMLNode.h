@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,7 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   void SetName(const KOVUnicodeString& name);
   // The unprefixed type; empty when the element gave none.
   const KOVUnicodeString& GetType() const { return *_type; }
-  void SetType(const KOVUnicodeString& type);
+  void SetType(std::string_view type);
 
   // E_INVALIDARG for an empty value; a stored value stays unless the new rank is smaller.
   HRESULT SetAttribute(const KOVDXUnicodeString& name, const KOVUnicodeString& value, int rank);

@@ -19,7 +19,7 @@ ULONG KOVStepXMLNode::Release() {
 }
 
 void KOVStepXMLNode::SetName(const KOVUnicodeString& name) { _name = _owner->Intern(name.str()); }
-void KOVStepXMLNode::SetType(const KOVUnicodeString& type) { _type = _owner->Intern(type.str()); }
+void KOVStepXMLNode::SetType(std::string_view type) { _type = _owner->Intern(type); }
 
 HRESULT KOVStepXMLNode::SetAttribute(const KOVDXUnicodeString& name, const KOVUnicodeString& value, int rank) {
   if (value.IsNull()) return E_INVALIDARG;

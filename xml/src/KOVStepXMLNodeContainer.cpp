@@ -1,9 +1,9 @@
 // KOVStepXMLNodeContainer: the node arena, the uid table, interned texts, and the name and type of an element's node.
 #include "KOVStepXMLNodeContainer.h"
 
+#include <algorithm>
 #include <new>
 
-#include "KOVToken.h"
 
 namespace {
 // FNV-1a with a final mix: uids of a file often differ only in their last characters, which plain
@@ -20,6 +20,18 @@ std::uint32_t HashOf(std::string_view text) {
 }
 
 const std::string kGeneratedPrefix = "VirtualContainerID_";
+
+// The unprefixed type: the second of exactly two non-empty pieces between colons, else the text whole.
+std::string_view UnprefixedType(std::string_view text) {
+  std::string_view second;
+  int pieces = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(':', at), text.size());
+    if (end > at && ++pieces == 2) second = text.substr(at, end - at);
+    at = end + 1;
+  }
+  return pieces == 2 ? second : text;
+}
 
 size_t PowerOfTwoAtLeast(size_t n) {
   size_t out = 16;
@@ -151,16 +163,18 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& eleme
   isReference = false;
   // An empty uid or uidRef counts as absent, so that the element still gets a node of its own.
   const bool byReference = ids.uid.IsNull() && !ids.uidRef.IsNull();
-  KOVUnicodeString uid = byReference ? ids.uidRef : ids.uid;
-  const bool found = !uid.IsNull();
+  const KOVUnicodeString& given = byReference ? ids.uidRef : ids.uid;
+  const bool found = !given.IsNull();
+  KOVUnicodeString uid;
   if (found) {
-    node = FindNode(uid);
-    if (!_generatedFormSeen && uid.StartsWith(kGeneratedPrefix)) _generatedFormSeen = true;
+    node = FindNode(given);
+    if (!_generatedFormSeen && given.StartsWith(kGeneratedPrefix)) _generatedFormSeen = true;
   }
   if (!node) {
     // Generated ids never repeat one another: one is looked up only once the file used their form itself.
-    if (!found) uid = kGeneratedPrefix + std::to_string(_generatedIdCounter++);
-    node = found || !_generatedFormSeen ? AddNode(uid, false) : CreateNode(uid);
+    if (!found) uid = KOVUnicodeString(kGeneratedPrefix + std::to_string(_generatedIdCounter++));
+    const KOVUnicodeString& key = found ? given : uid;
+    node = found || !_generatedFormSeen ? AddNode(key, false) : CreateNode(key);
     if (!node) return E_FAIL;
   }
   if (!byReference) {
@@ -174,9 +188,6 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& eleme
   } else {
     isReference = true;
   }
-  if (!ids.type.IsNull()) {
-    std::vector<std::string> pieces = KOVToken::Split(ids.type.str(), ":");
-    node->SetType(pieces.size() == 2 ? KOVUnicodeString(pieces[1]) : ids.type);
-  }
+  if (!ids.type.IsNull()) node->SetType(UnprefixedType(ids.type.str()));
   return S_OK;
 }

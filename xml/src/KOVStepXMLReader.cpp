@@ -210,6 +210,10 @@ const KOVStepXMLReader::ElementName* KOVStepXMLReader::Intern(const std::string&
   entry.isWrapper = StringWrappers().count(name) > 0;
   entry.isWrappedValue = WrappedValueNames().count(name) > 0;
   entry.isDirectValue = DirectValueNames().count(name) > 0;
+  auto startsKey = [&](const char* key) { return std::string_view(key).substr(0, name.size()) == name; };
+  entry.mayBeTracked = std::any_of(std::begin(kTrackedKeys), std::end(kTrackedKeys), startsKey) ||
+                       std::any_of(std::begin(kLateTrackedKeys), std::end(kLateTrackedKeys), startsKey) ||
+                       name == "ProductConfiguration";
   for (const auto& pair : kPairs) {
     if (name == pair[0]) entry.container = Intern(pair[1]);
     if (name == pair[1]) entry.element = Intern(pair[0]);
@@ -465,7 +469,7 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
       if (attributes && attributes->GetValue("URL", url) == S_OK && !url.IsNull()) LinkReference("URL", url);
     }
   }
-  Track(elementName, node);
+  if (entry->mayBeTracked) Track(elementName, node);
   PushName(entry);
   return S_OK;
 }

@@ -74,6 +74,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
     bool isWrapper = false;
     bool isWrappedValue = false;
     bool isDirectValue = false;
+    bool mayBeTracked = false;  // a tracked key starts with the name
     const ElementName* container = nullptr;  // the container of a paired element
     const ElementName* element = nullptr;    // the element of a container
   };
