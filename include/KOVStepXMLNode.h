@@ -43,7 +43,7 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   void SetType(std::string_view type);
 
   // E_INVALIDARG for an empty value; a stored value stays unless the new rank is smaller.
-  HRESULT SetAttribute(const KOVDXUnicodeString& name, const KOVUnicodeString& value, int rank);
+  HRESULT SetAttribute(const KOVDXUnicodeString& name, KOVUnicodeString value, int rank);
   KOVUnicodeString GetAttribute(const KOVDXUnicodeString& name) const;
 
   // E_INVALIDARG for a null child. A greater rank than the tag's is ignored, a smaller one replaces

@@ -38,7 +38,7 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   // The node an opening element defines or refers to ("uid", else "uidRef", else a generated uid).
   HRESULT CreateElementNode(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes,
                             KOVStepXMLNode*& node, bool& isReference);
-  HRESULT CreateElementNode(const KOVUnicodeString& elementName, const ElementIds& ids, KOVStepXMLNode*& node,
+  HRESULT CreateElementNode(const KOVUnicodeString& elementName, ElementIds ids, KOVStepXMLNode*& node,
                             bool& isReference);
   KOVStepXMLNode* FindNode(const KOVUnicodeString& uid) const;
 
@@ -67,8 +67,10 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   };
 
   KOVStepXMLNode* NewNode();
-  // known: the uid is in the table already (the new node is owned, not found by it).
-  KOVStepXMLNode* AddNode(const KOVUnicodeString& uid, bool known);
+  // known: the uid is in the table already (the new node is owned, not found by it); indexed: enter it.
+  KOVStepXMLNode* AddNode(KOVUnicodeString uid, bool known, bool indexed = true);
+  void Index(std::uint32_t node);
+  void IndexGeneratedIds();
   void Insert(std::uint32_t hash, std::uint32_t node);
   void Grow(size_t slots);
 

@@ -21,15 +21,15 @@ ULONG KOVStepXMLNode::Release() {
 void KOVStepXMLNode::SetName(const KOVUnicodeString& name) { _name = _owner->Intern(name.str()); }
 void KOVStepXMLNode::SetType(std::string_view type) { _type = _owner->Intern(type); }
 
-HRESULT KOVStepXMLNode::SetAttribute(const KOVDXUnicodeString& name, const KOVUnicodeString& value, int rank) {
+HRESULT KOVStepXMLNode::SetAttribute(const KOVDXUnicodeString& name, KOVUnicodeString value, int rank) {
   if (value.IsNull()) return E_INVALIDARG;
   Text key = _owner->Intern(name.str());
   for (AttributeEntry& entry : _attributes) {
     if (entry.name != key) continue;
-    if (rank < entry.attribute.rank) entry.attribute = Attribute{value, rank};
+    if (rank < entry.attribute.rank) entry.attribute = Attribute{std::move(value), rank};
     return S_OK;
   }
-  _attributes.push_back({key, Attribute{value, rank}});
+  _attributes.push_back({key, Attribute{std::move(value), rank}});
   return S_OK;
 }
 

@@ -106,16 +106,25 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::CreateNode(const KOVUnicodeString& uid)
   return uid.IsNull() ? nullptr : AddNode(uid, FindNode(uid) != nullptr);
 }
 
-KOVStepXMLNode* KOVStepXMLNodeContainer::AddNode(const KOVUnicodeString& uid, bool known) {
+KOVStepXMLNode* KOVStepXMLNodeContainer::AddNode(KOVUnicodeString uid, bool known, bool indexed) {
   if (_nodes.size() >= UINT32_MAX - 1) return nullptr;
   KOVStepXMLNode* node = NewNode();
-  node->uid = uid;
+  node->uid = std::move(uid);
   _nodes.push_back(node);
-  if (!known) {
-    if ((_filled + 1) * 4 > _slots.size() * 3) Grow(PowerOfTwoAtLeast((_filled + 1) * 2));
-    Insert(HashOf(uid.str()), static_cast<std::uint32_t>(_nodes.size()));
-  }
+  if (!known && indexed) Index(static_cast<std::uint32_t>(_nodes.size()));
   return node;
+}
+
+void KOVStepXMLNodeContainer::Index(std::uint32_t node) {
+  if ((_filled + 1) * 4 > _slots.size() * 3) Grow(PowerOfTwoAtLeast((_filled + 1) * 2));
+  Insert(HashOf(_nodes[node - 1]->uid.str()), node);
+}
+
+// Every node whose uid has the generated form was made so far with a generated id, never indexed.
+void KOVStepXMLNodeContainer::IndexGeneratedIds() {
+  _generatedFormSeen = true;
+  for (size_t i = 0; i < _nodes.size(); ++i)
+    if (_nodes[i]->uid.StartsWith(kGeneratedPrefix)) Index(static_cast<std::uint32_t>(i + 1));
 }
 
 HRESULT KOVStepXMLNodeContainer::GetOrCreateNode(const KOVUnicodeString& uid, KOVStepXMLNode*& node) {
@@ -125,6 +134,9 @@ HRESULT KOVStepXMLNodeContainer::GetOrCreateNode(const KOVUnicodeString& uid, KO
 }
 
 KOVStepXMLNode* KOVStepXMLNodeContainer::FindNode(const KOVUnicodeString& uid) const {
+  // The first look-up of the generated form enters the generated ids made so far.
+  if (!_generatedFormSeen && uid.StartsWith(kGeneratedPrefix))
+    const_cast<KOVStepXMLNodeContainer*>(this)->IndexGeneratedIds();
   if (_slots.empty()) return nullptr;
   const std::uint32_t hash = HashOf(uid.str());
   const size_t mask = _slots.size() - 1;
@@ -157,24 +169,23 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& eleme
   return CreateElementNode(elementName, ReadElementIds(attributes), node, isReference);
 }
 
-HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName, const ElementIds& ids,
+HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName, ElementIds ids,
                                                    KOVStepXMLNode*& node, bool& isReference) {
   node = nullptr;
   isReference = false;
   // An empty uid or uidRef counts as absent, so that the element still gets a node of its own.
   const bool byReference = ids.uid.IsNull() && !ids.uidRef.IsNull();
-  const KOVUnicodeString& given = byReference ? ids.uidRef : ids.uid;
+  KOVUnicodeString& given = byReference ? ids.uidRef : ids.uid;
   const bool found = !given.IsNull();
   KOVUnicodeString uid;
-  if (found) {
-    node = FindNode(given);
-    if (!_generatedFormSeen && given.StartsWith(kGeneratedPrefix)) _generatedFormSeen = true;
-  }
+  if (found) node = FindNode(given);
   if (!node) {
-    // Generated ids never repeat one another: one is looked up only once the file used their form itself.
+    // Generated ids never repeat one another: they enter the uid table only once the file uses their form.
     if (!found) uid = KOVUnicodeString(kGeneratedPrefix + std::to_string(_generatedIdCounter++));
-    const KOVUnicodeString& key = found ? given : uid;
-    node = found || !_generatedFormSeen ? AddNode(key, false) : CreateNode(key);
+    if (found)
+      node = AddNode(std::move(given), false);
+    else
+      node = _generatedFormSeen ? CreateNode(uid) : AddNode(std::move(uid), false, false);
     if (!node) return E_FAIL;
   }
   if (!byReference) {

@@ -200,7 +200,7 @@ const KOVStepXMLReader::ElementName* KOVStepXMLReader::Intern(const std::string&
   auto found = _names.find(name);
   if (found != _names.end()) return &found->second;
   ElementName& entry = _names[name];
-  entry.text = KOVUnicodeString(name);
+  entry.text = KOVDXUnicodeString(name);
   auto [fold, added] = _foldIds.try_emplace(FoldedName(name), _foldIds.size());
   entry.foldId = fold->second;
   if (added) _namePositions.emplace_back();
@@ -367,10 +367,10 @@ HRESULT KOVStepXMLReader::OpenObject(const KOVUnicodeString& elementName, const 
     _objectStack.push_front(nullptr);
     return E_FAIL;
   }
-  const KOVStepXMLNodeContainer::ElementIds ids = KOVStepXMLNodeContainer::ReadElementIds(attributes);
+  KOVStepXMLNodeContainer::ElementIds ids = KOVStepXMLNodeContainer::ReadElementIds(attributes);
   WarnEmptyUid(elementName, ids);
   KOVStepXMLNode* current = GetCurrentNode();
-  if (FAILED(_container->CreateElementNode(elementName, ids, node, _referenceFlag))) node = nullptr;
+  if (FAILED(_container->CreateElementNode(elementName, std::move(ids), node, _referenceFlag))) node = nullptr;
   if (current && node) current->AddChild(elementName, node, _referenceFlag ? 0 : DepthOf(NameOfNode(current)));
   _objectStack.push_front(node);
   return S_OK;
@@ -386,9 +386,9 @@ HRESULT KOVStepXMLReader::LinkReference(const KOVDXUnicodeString& tag, const KOV
 }
 
 HRESULT KOVStepXMLReader::SetNodeAttribute(KOVStepXMLNode* node, const KOVDXUnicodeString& name,
-                                           const KOVUnicodeString& value) {
+                                           KOVUnicodeString value) {
   if (!node) return E_INVALIDARG;
-  return node->SetAttribute(name, value, DepthOf(NameOfNode(node)));
+  return node->SetAttribute(name, std::move(value), DepthOf(NameOfNode(node)));
 }
 
 // A back link made by a reference gets the largest rank: it is kept only while no element that
@@ -514,9 +514,9 @@ HRESULT KOVStepXMLReader::StoreElementText() {
   const ElementName* leaf = _nameStack.back();
   if (leaf->isWrapper && _nameStack.size() >= 2) {
     const ElementName* parent = _nameStack[_nameStack.size() - 2];
-    if (parent->isWrappedValue) SetNodeAttribute(current, KOVDXUnicodeString(parent->text), KOVUnicodeString(text));
+    if (parent->isWrappedValue) SetNodeAttribute(current, parent->text, KOVUnicodeString(text));
   } else if (leaf->isDirectValue) {
-    SetNodeAttribute(current, KOVDXUnicodeString(leaf->text), KOVUnicodeString(text));
+    SetNodeAttribute(current, leaf->text, KOVUnicodeString(text));
   }
   return S_OK;
 }

@@ -55,7 +55,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
 
   HRESULT OpenObject(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes, KOVStepXMLNode*& node);
   HRESULT LinkReference(const KOVDXUnicodeString& tag, const KOVUnicodeString& uid);
-  HRESULT SetNodeAttribute(KOVStepXMLNode* node, const KOVDXUnicodeString& name, const KOVUnicodeString& value);
+  HRESULT SetNodeAttribute(KOVStepXMLNode* node, const KOVDXUnicodeString& name, KOVUnicodeString value);
   int GetElementDepth(const KOVUnicodeString& name) const;
   KOVStepXMLNode* GetCurrentNode() const;
   HRESULT StoreElementText();
@@ -67,7 +67,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
  private:
   // One element name as the reader knows it, interned once: its tables are looked up when it is first met.
   struct ElementName {
-    KOVUnicodeString text;
+    KOVDXUnicodeString text;
     size_t foldId = 0;  // shared by names that differ only in letter case
     bool isObject = false;
     bool isBackLink = false;
