@@ -1,4 +1,5 @@
-// Number-to-text conversion that never depends on the process locale: the "C" locale's output, no locale switch.
+// Number-to-text conversion for every room of the library, independent of the process locale: the "C" locale's
+// output, without any switch of the locale.
 #pragma once
 #include <cstdint>
 
