@@ -72,10 +72,12 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::NewNode() {
   return new (place) KOVStepXMLNode(this, _root);
 }
 
-// AP242 XML files hold about one node per 180 bytes; the table is kept at most three quarters full.
+// AP242 XML files hold about one node per 180 bytes, half of them with generated ids that the table
+// leaves out; it is kept at most three quarters full.
 void KOVStepXMLNodeContainer::ReserveForFileSize(std::uint64_t bytes) {
   const size_t expected = static_cast<size_t>(bytes / 180);
-  if (expected * 4 > _slots.size() * 3) Grow(PowerOfTwoAtLeast(expected * 4 / 3 + 1));
+  const size_t indexed = expected / 2;
+  if (indexed * 4 > _slots.size() * 3) Grow(PowerOfTwoAtLeast(indexed * 4 / 3 + 1));
   _nodes.reserve(expected);
 }
 
