@@ -12,6 +12,7 @@
 #include "KOVDXFileSystem.h"
 #include "KOVEnvironment.h"
 #include "KOVStepXMLMessage.h"
+#include "KOVStepXMLRepresentation.h"
 #include "KOVStepXMLServices.h"
 
 namespace {
@@ -589,4 +590,10 @@ void KOVStepXMLReader::BuildRepresentations() {
     }
     _roots.push_back(node);
   }
+  if (_roots.empty()) return;
+  KOVVar<KOVStepXMLRepresentation> structure;
+  structure.Attach(new KOVStepXMLRepresentation());
+  structure->Init(_roots);
+  _representations.Append(
+      KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(structure.get())));
 }
