@@ -50,6 +50,28 @@ KOVMathVector Cross(const KOVMathVector& a, const KOVMathVector& r) {
 }
 
 constexpr double kTiny = 1e-12;
+const char* const kPlacementForm = "GeometricRepresentationRelationshipWithPlacementTransformation";
+const char* const kCartesianForm = "GeometricRepresentationRelationshipWithCartesianTransformation";
+
+// The relationship of that form: a child of that name, or a referenced relationship of that type.
+KOVStepXMLNode* Relationship(KOVStepXMLNode* node, const char* form) {
+  if (KOVStepXMLNode* direct = node->GetFirstChild(form)) return direct;
+  std::vector<KOVStepXMLNode*> containers, relationships;
+  node->GetChildren("GRRContainer", containers);
+  for (KOVStepXMLNode* container : containers)
+    if (container) container->GetChildren("GeometricRepresentationRelationship", relationships);
+  for (KOVStepXMLNode* relationship : relationships)
+    if (relationship && relationship->GetType().str() == form) return relationship;
+  return nullptr;
+}
+
+bool InRelatedRepresentation(KOVStepXMLNode* relationship, const KOVStepXMLNode* item) {
+  KOVStepXMLNode* items = nullptr;
+  if (FAILED(KOVStepXMLServices::GetNodeByPath(relationship, {"Related", "Items"}, items)) || !items) return false;
+  std::vector<KOVStepXMLNode*> list;
+  items->GetChildren("RepresentationItem", list);
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
 
 }  // namespace
 
@@ -151,21 +173,22 @@ void KOVStepXMLProductInstance::ComputeTransformation() {
   if (!translation.IsNull() && !rotation.IsNull()) {
     t = ReadThreeReals(translation);
     r = ReadNineReals(rotation);
-  } else if (KOVStepXMLNode* grr = node->GetFirstChild("GeometricRepresentationRelationshipWithPlacementTransformation")) {
+  } else if (KOVStepXMLNode* grr = Relationship(node, kPlacementForm)) {
     KOVStepXMLNode* origin = grr->GetFirstChild("Origin");
     KOVStepXMLNode* target = grr->GetFirstChild("Target");
     if (origin && target) {
-      const KOVMath3x3Matrix mt = ReadFrame(target);
+      // The frame of the placed part's own representation is the one mapped onto the other; written files
+      // keep it as the target, inside the related representation.
+      if (InRelatedRepresentation(grr, target) && !InRelatedRepresentation(grr, origin)) std::swap(origin, target);
       // The frames are orthonormal: the inverse is the transpose.
-      r = mt * ReadFrame(origin).Transpose();
+      r = ReadFrame(target) * ReadFrame(origin).Transpose();
       // The origin point lands on the target point; a missing position is the frame's origin.
       const KOVMathVector po = ReadThreeReals(origin->GetAttribute("Position"));
       const KOVMathVector pt = ReadThreeReals(target->GetAttribute("Position"));
       const KOVMathVector rpo = r * po;
       t = KOVMathVector(pt.GetX() - rpo.GetX(), pt.GetY() - rpo.GetY(), pt.GetZ() - rpo.GetZ());
     }
-  } else if (KOVStepXMLNode* cartesian =
-                 node->GetFirstChild("GeometricRepresentationRelationshipWithCartesianTransformation")) {
+  } else if (KOVStepXMLNode* cartesian = Relationship(node, kCartesianForm)) {
     KOVStepXMLNode* transformation = cartesian->GetFirstChild("Transformation");
     if (transformation) {
       const KOVUnicodeString tr = transformation->GetAttribute("TranslationVector");
