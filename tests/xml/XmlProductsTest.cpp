@@ -24,6 +24,7 @@
 #include "KOVStepXMLProduct.h"
 #include "KOVStepXMLProductInstance.h"
 #include "KOVTrace.h"
+#include "XmlTreeSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -370,6 +371,31 @@ TEST_F(XmlProductsTest, GeometryFileNamesAndSafety) {
     std::error_code ec;
     if (row.created) fs::remove(_dir / (std::string(row.created) == "fifo" ? row.name : row.created), ec);
   }
+}
+
+TEST_F(XmlProductsTest, AMissingReferencedFileIsOneWarningNamingIt) {
+  fs::remove(_dir / "plate.stp");
+  // A second item names the same missing file.
+  const fs::path path = Assembly({{"</DataContainer>",
+                                   "<File uid=\"f_again\" xsi:type=\"n0:DigitalFile\"><ExternalItem uid=\"ei_again\">"
+                                   "<Id id=\"plate.stp\"/><Source><CharacterString>.</CharacterString></Source>"
+                                   "</ExternalItem></File></DataContainer>"}});
+  xmltest::Parsed parsed = xmltest::ParseFile(path.string());
+  std::vector<std::string> messages;
+  for (const auto& m : parsed.reader->GetMessages())
+    messages.push_back(std::to_string(static_cast<int>(m.severity)) + " " + m.text.str());
+  EXPECT_EQ(messages, std::vector<std::string>{"1 WARNING! external file not accessible: " +
+                                               (_dir / "plate.stp").lexically_normal().string()});
+
+  KOVIExchangeInputDocument_var document = Open(path);
+  KOVIExchangeProduct_var plate = Child(Instances(Roots(document)[1])[1]);
+  EXPECT_EQ(Name(plate), "Plate");
+  KOVUnicodeString file;
+  EXPECT_EQ(plate->GetFilePath(file), S_FALSE);
+  EXPECT_EQ(fs::path(file.str()), _dir / "plate.stp");
+  KOVIExchangeInputDocument_var geometry;
+  EXPECT_EQ(plate->GetDocument(geometry), S_OK);
+  EXPECT_FALSE(geometry);
 }
 
 namespace {
