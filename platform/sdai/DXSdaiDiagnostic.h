@@ -20,6 +20,7 @@ enum class DXSdaiDiagnosticKind : std::uint8_t {
   UnknownEntity,         // entity not in the schema dictionary; kept with its type name
   UnknownSchema,         // FILE_SCHEMA names no schema of the dictionary
   IoError,               // the file cannot be opened or mapped
+  StrayApostrophe,       // an apostrophe that cannot end its string is taken as part of it; the instance is kept
 };
 
 struct DXSdaiDiagnostic {

@@ -74,6 +74,17 @@ void DXSdaiInstanceParser::AddDiagnostic(DXSdaiDiagnosticKind kind, std::uint64_
   _out.diagnostics.push_back(std::move(d));
 }
 
+void DXSdaiInstanceParser::ReportStrayQuotes(DXSdaiInstanceId id) {
+  std::uint64_t last = ~std::uint64_t{0};
+  for (const std::uint64_t quote : _strays) {
+    // A string lexed again after a seek back is reported once.
+    if (quote == last) continue;
+    last = quote;
+    AddDiagnostic(DXSdaiDiagnosticKind::StrayApostrophe, quote, id, "taken as part of the string it is in");
+  }
+  _strays.clear();
+}
+
 void DXSdaiInstanceParser::Fail(DXSdaiDiagnosticKind kind, std::uint64_t offset, const char* detail) {
   if (_failed) return;
   _failed = true;
@@ -414,6 +425,7 @@ void DXSdaiInstanceParser::SkipSection(DXSdaiLexer& lexer) {
 
 void DXSdaiInstanceParser::ParseInstances(std::uint64_t stop) {
   ParseUntil(stop);
+  ReportStrayQuotes(0);
   DXSdaiArenaMemory::ReleaseTail(_out.cells);
   DXSdaiArenaMemory::ReleaseTail(_out.instances);
 }
@@ -421,6 +433,7 @@ void DXSdaiInstanceParser::ParseInstances(std::uint64_t stop) {
 void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
   _stop = std::max(std::min<std::uint64_t>(stop, _text.size()), _out.start);
   DXSdaiLexer lexer(_text, _out.start, _text.size());
+  WatchStrayQuotes(lexer);
   bool inData = true;
   constexpr std::uint64_t kReleaseStep = 1 << 20;
   std::uint64_t released = _out.start;
@@ -450,6 +463,8 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
         if (at > t.offset && at < _text.size() && _text[at] == '#') lexer.Seek(at);
         SkipStatement(lexer);
       }
+      if (!_strays.empty()) [[unlikely]]
+        ReportStrayQuotes(static_cast<DXSdaiInstanceId>(t.value));
       continue;
     }
     if (t.kind == DXSdaiToken::Keyword) {
@@ -500,5 +515,6 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
     }
     ReportError(lexer, t, 0);
     if (t.kind != DXSdaiToken::Semicolon) SkipStatement(lexer);
+    ReportStrayQuotes(0);
   }
 }

@@ -21,6 +21,7 @@ constexpr Entry kMessages[] = {
     {DXSdaiDiagnosticKind::UnknownEntity, "entity unknown to the schema"},
     {DXSdaiDiagnosticKind::UnknownSchema, "unknown schema"},
     {DXSdaiDiagnosticKind::IoError, "cannot read the file"},
+    {DXSdaiDiagnosticKind::StrayApostrophe, "apostrophe inside a string"},
 };
 }  // namespace
 

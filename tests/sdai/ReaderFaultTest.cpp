@@ -142,3 +142,67 @@ TEST(ReaderFaults, ManyFaultsAreCappedNotFloodingMemory) {
   EXPECT_EQ(d->FindInstance(1)->GetParameter(0).GetAggregate()->GetMemberCount(), 50000);
 }
 }  // namespace
+
+namespace {
+// An apostrophe that cannot end its string, where the string could not go on (a ',' or ')' must follow
+// the end), is taken into the string with a warning; the instance is kept.
+struct ApostropheCase {
+  const char* name;
+  std::string body;                 // the DATA body, starting on line 2
+  DXSdaiInstanceId id;              // the instance whose first parameter is looked at
+  const char* value;                // its first parameter (Render), "" when the instance is dropped
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> warnings;  // line and column of each warning
+};
+
+const ApostropheCase kApostrophes[] = {
+    {"a name with an apostrophe", "#1=PRODUCT('Tom's part','x','',());", 1, "s:Tom's part", {{2, 16}}},
+    {"several in one string: one warning", "#1=A('it's Tom's','x');", 1, "s:it's Tom's", {{2, 9}}},
+    {"an apostrophe before blanks and a letter", "#1=A('it' s',\n'x');", 1, "s:it' s", {{2, 9}}},
+    {"on its own line", "#1=A(1);\n#2=A('O'Neil' );", 2, "s:O'Neil", {{3, 8}}},
+    {"an end before blanks, a comment and ')'", "#1=A('a'  /* c */ );", 1, "s:a", {}},
+    {"an end before a line break and ','", "#1=A('a'\n,'b');", 1, "s:a", {}},
+    {"doubled apostrophes", "#1=A('it''s');", 1, "s:it''s", {}},
+    {"a string that would swallow the next instance ends where it did",
+     "#1=A('Tom's);\n#2=A('x');", 2, "s:x", {}},
+    {"a missing comma between two strings", "#1=A('a' 'b');", 1, "s:a' 'b", {{2, 8}}},
+};
+
+TEST(ReaderFaults, ApostrophesThatCannotEndAStringAreKeptInIt) {
+  for (const ApostropheCase& c : kApostrophes) {
+    SCOPED_TRACE(c.name);
+    int result = -1;
+    auto m = Load(Part21(c.body), &result);
+    EXPECT_EQ(result, 0);
+    const DXSdaiAppInstance* instance = m->FindInstance(c.id);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(Render(instance->GetParameter(0)), c.value);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> warnings;
+    for (const DXSdaiDiagnostic& d : m->GetDiagnostics())
+      if (d.kind == DXSdaiDiagnosticKind::StrayApostrophe) {
+        warnings.emplace_back(d.line, d.column);
+        EXPECT_EQ(d.instanceId, c.id);
+        EXPECT_NE(d.message.find("apostrophe"), std::string::npos);
+      }
+    EXPECT_EQ(warnings, c.warnings);
+  }
+}
+
+TEST(ReaderFaults, AStringThatWouldSwallowTheNextInstanceStillDropsOnlyItsOwn) {
+  auto m = Load(Part21("#1=A('Tom's);\n#2=A('x');"));
+  EXPECT_EQ(m->FindInstance(1), nullptr);
+  bool syntax = false;
+  for (const DXSdaiDiagnostic& d : m->GetDiagnostics()) syntax |= d.kind == DXSdaiDiagnosticKind::SyntaxError;
+  EXPECT_TRUE(syntax);
+}
+
+TEST(ReaderFaults, AHeaderStringWithAnApostropheIsKept) {
+  auto m = Load("ISO-10303-21;HEADER;FILE_DESCRIPTION((''),'2;1');\nFILE_NAME('Tom's file','',(''),(''),'','','');"
+                "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));ENDSEC;DATA;\n#1=A(1);\nENDSEC;END-ISO-10303-21;\n");
+  EXPECT_EQ(m->GetHeader().name, "Tom's file");
+  ASSERT_FALSE(m->GetDiagnostics().empty());
+  const DXSdaiDiagnostic& d = m->GetDiagnostics().front();
+  EXPECT_EQ(static_cast<int>(d.kind), static_cast<int>(DXSdaiDiagnosticKind::StrayApostrophe));
+  EXPECT_EQ(d.line, 2u);
+  EXPECT_EQ(d.column, 15u);
+}
+}  // namespace
