@@ -1,5 +1,8 @@
 // DXSdaiModelLoader: reads Part 21 text into a model: header, parallel parse of the DATA part, ids, references.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "DXSdaiInternal.h"
 #include "DXSdaiModelImpl.h"
 
@@ -10,6 +13,13 @@ class DXSDAI_INTERNAL DXSdaiModelLoader {
 
  private:
   static bool ParseChunks(DXSdaiModel::Impl& model, std::uint64_t dataStart, unsigned threads);
+  // After a first parse from guessed cuts: finds the true start of every piece after the first misplaced
+  // one and parses those again, in parallel.
+  template <class ParseFrom>
+  static void Repair(DXSdaiModel::Impl& model, const std::vector<std::uint64_t>& starts, unsigned threads,
+                     ParseFrom& parseFrom);
+  // Offset of the last instance of the piece that starts at or before the offset; the piece's start if none.
+  static std::uint64_t LastInstanceStart(const DXSdaiParsedChunk& chunk, std::uint64_t atOrBefore);
   static void MergeTypes(DXSdaiModel::Impl& model);
   static void Resolve(DXSdaiModel::Impl& model, unsigned threads);
   static void Finish(DXSdaiModel::Impl& model);
