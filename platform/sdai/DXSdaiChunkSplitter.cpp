@@ -161,7 +161,8 @@ DXSdaiScanPoint DXSdaiChunkSplitter::Follow(std::string_view text, std::uint64_t
   return {DXSdaiScanState::Outside, target, DXSdaiScanPoint::kUnknown};
 }
 
-std::uint64_t DXSdaiChunkSplitter::NextTrueBoundary(std::string_view text, const DXSdaiScanPoint& at, std::uint64_t end) {
+std::uint64_t DXSdaiChunkSplitter::NextTrueBoundary(std::string_view text, const DXSdaiScanPoint& at,
+                                                    std::uint64_t end) {
   const char* base = text.data();
   const std::uint64_t limit = text.size();
   if (end > limit) end = limit;

@@ -97,7 +97,8 @@ void DXSdaiModelLoader::Repair(DXSdaiModel::Impl& m, const std::vector<std::uint
   std::vector<DXSdaiScanPoint> ifInString(n);
   DXSdaiRunOnThreads(threads, n - first, [&](size_t i) {
     const size_t j = first + i;
-    if (j + 1 < n) ifInString[j] = DXSdaiChunkSplitter::Follow(text, starts[j], DXSdaiScanState::InString, starts[j + 1]);
+    if (j + 1 < n)
+      ifInString[j] = DXSdaiChunkSplitter::Follow(text, starts[j], DXSdaiScanState::InString, starts[j + 1]);
   });
   // From piece to piece, the true start of each: a piece parsed from its true start knows where the next
   // one starts; after a piece that was not, the scans tell.
@@ -116,8 +117,10 @@ void DXSdaiModelLoader::Repair(DXSdaiModel::Impl& m, const std::vector<std::uint
                                          starts[j + 1]);
       continue;
     }
-    if (at.state == DXSdaiScanState::InString) at = ifInString[j];
-    else if (at.resume <= starts[j + 1]) at = DXSdaiChunkSplitter::Follow(text, at.resume, DXSdaiScanState::Outside, starts[j + 1]);
+    if (at.state == DXSdaiScanState::InString)
+      at = ifInString[j];
+    else if (at.resume <= starts[j + 1])
+      at = DXSdaiChunkSplitter::Follow(text, at.resume, DXSdaiScanState::Outside, starts[j + 1]);
     truth[j + 1] = at.state == DXSdaiScanState::Outside ? starts[j + 1]
                                                          : DXSdaiChunkSplitter::NextTrueBoundary(text, at, end);
     truth[j + 1] = std::max(truth[j + 1], truth[j]);
@@ -242,8 +245,18 @@ int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, unsigned threads) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   std::uint64_t dataStart = 0;
   const int result = DXSdaiHeaderParser::Parse(m.text, m.header, dataStart, m.diagnostics);
-  if (!m.header.schemas.empty()) m.schemaName = m.header.schemas.front();
-  m.dictionary = m.schemaName.empty() ? nullptr : DXSdaiSchemaDictionary::ForFileSchema(m.schemaName);
+  // The first name the dictionary knows, as the STEP services choose it; else the first name written.
+  m.dictionary = nullptr;
+  for (const std::string& schema : m.header.schemas) {
+    m.dictionary = DXSdaiSchemaDictionary::ForFileSchema(schema);
+    if (m.dictionary) {
+      m.schemaName = schema;
+      break;
+    }
+  }
+  if (!m.dictionary && !m.header.schemas.empty()) m.schemaName = m.header.schemas.front();
+  if (m.header.schemas.empty() && !m.schemaName.empty())
+    m.dictionary = DXSdaiSchemaDictionary::ForFileSchema(m.schemaName);
   if (result == DXSdaiHeaderParser::Ok && !m.dictionary) {
     DXSdaiDiagnostic d;
     d.kind = DXSdaiDiagnosticKind::UnknownSchema;

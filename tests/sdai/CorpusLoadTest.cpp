@@ -138,13 +138,17 @@ std::string LongerThanAPiece() {
 
 const LookalikeCase kLookalikes[] = {
     {"strings with doubled quotes",
-     [](int id) { return Cat(Ref(id), "=A('x;\n#12=NOTE(''it''''s'');\n", std::string(200, 'y'), "',", Before(id), ");\n"); }},
+     [](int id) {
+       return Cat(Ref(id), "=A('x;\n#12=NOTE(''it''''s'');\n", std::string(200, 'y'), "',", Before(id), ");\n");
+     }},
     {"strings that parse as instances",
      [](int id) { return Cat(Ref(id), "=A('", kParses, kParses, std::string(100, 'y'), "',", Before(id), ");\n"); }},
     {"comments that parse as instances",
      [](int id) { return Cat(Ref(id), "=A('a',", Before(id), ");\n/*", kParses, kParses, "*/\n"); }},
     {"comments between ';' and the next instance",
-     [](int id) { return Cat(Ref(id), "=A('a',", Before(id), ");/*", kParses, "*/ /* */", Ref(id + 1000000), "=B(1);\n"); }},
+     [](int id) {
+       return Cat(Ref(id), "=A('a',", Before(id), ");/*", kParses, "*/ /* */", Ref(id + 1000000), "=B(1);\n");
+     }},
     {"one string and one comment longer than a piece",
      [](int id) {
        std::string text = Cat(Ref(id), "=A('a',", Before(id), ");\n");
