@@ -32,6 +32,8 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+constexpr const char* kUnclosedData = "the DATA section is not closed by ENDSEC";
+
 constexpr std::uint16_t Bit(DXSdaiCell::Tag tag) { return static_cast<std::uint16_t>(1u << tag); }
 
 // The cell tags a value of an attribute of this kind may have: one bit test per parameter while loading.
@@ -64,6 +66,7 @@ void DXSdaiInstanceParser::AddDiagnostic(DXSdaiDiagnosticKind kind, std::uint64_
                                          std::string detail) {
   if (_out.diagnostics.size() >= kMaxDiagnostics) {
     ++_suppressed;
+    ++_out.unkept[static_cast<size_t>(kind)];
     return;
   }
   DXSdaiDiagnostic d;
@@ -98,8 +101,14 @@ void DXSdaiInstanceParser::ReportError(DXSdaiLexer& lexer, const DXSdaiToken& at
     if (at.kind == DXSdaiToken::Error) Fail(lexer.ErrorKind(), lexer.ErrorOffset(), lexer.ErrorDetail());
     else Fail(DXSdaiDiagnosticKind::SyntaxError, at.offset, "unexpected token");
   }
-  AddDiagnostic(_failKind, _failOffset, id, _failDetail);
   _failed = false;
+  // A syntax error at the very end of the text is an instance cut short: told at the instance's start.
+  if (_failKind == DXSdaiDiagnosticKind::SyntaxError && _failOffset >= _text.size() &&
+      at.kind == DXSdaiToken::InstanceName) {
+    AddDiagnostic(DXSdaiDiagnosticKind::TruncatedFile, at.offset, id, "the instance is not complete");
+    return;
+  }
+  AddDiagnostic(_failKind, _failOffset, id, _failDetail);
 }
 
 [[gnu::always_inline]] inline bool DXSdaiInstanceParser::Expect(DXSdaiLexer& lexer, DXSdaiToken::Kind kind,
@@ -446,7 +455,7 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
     if (t.kind == DXSdaiToken::End) {
       _out.reachedEnd = true;
       _out.stop = _text.size();
-      if (inData) AddDiagnostic(DXSdaiDiagnosticKind::SyntaxError, t.offset, 0, "the DATA section is not closed by ENDSEC");
+      if (inData) AddDiagnostic(DXSdaiDiagnosticKind::UnclosedData, t.offset, 0, kUnclosedData);
       return;
     }
     if (t.kind == DXSdaiToken::InstanceName && inData) {
@@ -481,7 +490,7 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
       if (DXSdaiEqualsIgnoringCase(word, "END-ISO-10303-21")) {
         _out.reachedEnd = true;
         _out.stop = _text.size();
-        if (inData) AddDiagnostic(DXSdaiDiagnosticKind::SyntaxError, t.offset, 0, "the DATA section is not closed by ENDSEC");
+        if (inData) AddDiagnostic(DXSdaiDiagnosticKind::UnclosedData, t.offset, 0, kUnclosedData);
         return;
       }
       if (!inData && DXSdaiEqualsIgnoringCase(word, "DATA")) {

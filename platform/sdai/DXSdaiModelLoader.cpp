@@ -281,6 +281,13 @@ int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, unsigned threads) {
   for (auto& c : m.chunks) c->diagnostics.clear();
   MergeTypes(m);
   Resolve(m, threads);
+  for (auto& c : m.chunks)
+    for (size_t k = 0; k < m.unkept.size(); ++k) m.unkept[k] += c->unkept[k];
   Finish(m);
+  // Faults in the DATA part that left nothing of it: as unusable as a file without DATA.
+  if (m.instanceCount == 0) {
+    for (const DXSdaiDiagnostic& d : m.diagnostics)
+      if (d.offset >= dataStart && d.kind != DXSdaiDiagnosticKind::UnknownSchema) return kNothingRead;
+  }
   return 0;
 }

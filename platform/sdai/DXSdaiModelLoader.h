@@ -8,7 +8,10 @@
 
 class DXSDAI_INTERNAL DXSdaiModelLoader {
  public:
-  // The model's text is set; answers 0, or a positive value when there is no usable header or DATA section.
+  // Answered when the DATA part held faults and no instance could be kept.
+  static constexpr int kNothingRead = 4;
+  // The model's text is set; answers 0, or a positive value when there is no usable header or DATA section
+  // (see DXSdaiHeaderParser) or kNothingRead.
   static int Load(DXSdaiModel::Impl& model, unsigned threads);
 
  private:
