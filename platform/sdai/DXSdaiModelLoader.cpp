@@ -241,22 +241,8 @@ void DXSdaiModelLoader::Finish(DXSdaiModel::Impl& m) {
   for (const DXSdaiDiagnostic& d : m.diagnostics) DXSdaiErrorEvent::Raise(d);
 }
 
-int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, unsigned threads) {
+int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, int result, std::uint64_t dataStart, unsigned threads) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  std::uint64_t dataStart = 0;
-  const int result = DXSdaiHeaderParser::Parse(m.text, m.header, dataStart, m.diagnostics);
-  // The first name the dictionary knows, as the STEP services choose it; else the first name written.
-  m.dictionary = nullptr;
-  for (const std::string& schema : m.header.schemas) {
-    m.dictionary = DXSdaiSchemaDictionary::ForFileSchema(schema);
-    if (m.dictionary) {
-      m.schemaName = schema;
-      break;
-    }
-  }
-  if (!m.dictionary && !m.header.schemas.empty()) m.schemaName = m.header.schemas.front();
-  if (m.header.schemas.empty() && !m.schemaName.empty())
-    m.dictionary = DXSdaiSchemaDictionary::ForFileSchema(m.schemaName);
   if (result == DXSdaiHeaderParser::Ok && !m.dictionary) {
     DXSdaiDiagnostic d;
     d.kind = DXSdaiDiagnosticKind::UnknownSchema;

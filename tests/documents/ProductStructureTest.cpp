@@ -7,7 +7,9 @@
 
 #include "DXSdaiAppInstance.h"
 #include "DocumentHarness.h"
+#include "KOVIExchangeCoordinateSystem.h"
 #include "KOVMathTransformation.h"
+#include "KOVStepMapping.h"
 #include "KOVStepSdaiAssembly.h"
 #include "KOVStpAsmNode.h"
 #include "KOVStpAsmProd.h"
@@ -115,6 +117,33 @@ TEST_F(DocumentTest, PlacementsMapTheChildPlacementOntoTheParentOne) {
   }
 }
 
+TEST_F(DocumentTest, APlacementGivesTheSameFrameToTheProductStructureAndToTheShapeElements) {
+  // Each child sits at the origin with the standard axes, so its transformation is the parent-side frame itself:
+  // an axis alone, a reference direction alone, and both of them not of unit length.
+  const DXSdaiInstanceId parentSides[] = {120, 121, 122};
+  HRESULT hr;
+  auto document = Open(Fixture("asm_one_frame.stp"), hr);
+  ASSERT_EQ(hr, S_OK);
+  KOVStepSdaiLink* link = LinkOf(document);
+  ASSERT_NE(link, nullptr);
+  ASSERT_EQ(link->GetNodeSize(), 3);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(testing::Message() << "#" << parentSides[k]);
+    KOVStpAsmNode* node = link->GetNode(k);
+    ASSERT_NE(node->transformation, nullptr);
+    double r[9], t[3];
+    node->transformation->GetDataMatrix().GetCoef(r);
+    node->transformation->GetDataVector().GetCoord(t);
+    KOVIExchangeCoordinateSystem_var axes =
+        InternalMapping()->Construct(link->GetSdaiModel()->FindInstance(parentSides[k]), 1.0, 1.0);
+    ASSERT_TRUE(axes);
+    double matrix[9], origin[3];
+    ASSERT_EQ(axes->GetCoordinateSystemData(matrix, origin), 1);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(r[i], matrix[i], 1e-12) << "coefficient " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(t[i], origin[i], 1e-12) << "translation " << i;
+  }
+}
+
 TEST_F(DocumentTest, PlacementWithoutLocationIsTracedAsAnError) {
   HRESULT hr;
   auto document = Open(Fixture("asm_axis_defaults.stp"), hr);
@@ -213,8 +242,8 @@ TEST_F(DocumentTest, CyclesAreReportedAndTheFileBecomesAPart) {
     KOVStepSdaiLink* link = LinkOf(document);
     ASSERT_NE(link, nullptr);
     std::vector<std::vector<std::string>> cycles;
-    for (const auto& message : Messages())
-      if (message.key == "KOVStepMsg.Imp.AssemblyCycle") cycles.push_back(message.parameters);
+    for (const auto& message : MessagesWithKey("KOVStepMsg.Imp.AssemblyCycle"))
+      cycles.push_back(message.parameters);
     EXPECT_EQ(cycles, (std::vector<std::vector<std::string>>{row.parameters}));
     EXPECT_EQ(CountKey("KOVStepMsg.Imp.AssemblyAsPart"), 1);
     EXPECT_EQ(link->IsAnAssembly(), 0);
@@ -323,8 +352,8 @@ TEST_F(DocumentTest, DuplicateNamesAreSuffixedAndDefinitionsOfOneFormationMerged
   EXPECT_EQ(ProductNames(link), (std::vector<std::string>{"X", "X_Duplicate_1", "X_Duplicate_2", "M", "duplicates",
                                                           "duplicates_Duplicate_3"}));
   std::vector<std::vector<std::string>> reported;
-  for (const auto& message : Messages())
-    if (message.key == "KOVStepMsg.Imp.DuplicatedProduct") reported.push_back(message.parameters);
+  for (const auto& message : MessagesWithKey("KOVStepMsg.Imp.DuplicatedProduct"))
+    reported.push_back(message.parameters);
   EXPECT_EQ(reported, (std::vector<std::vector<std::string>>{{"X"}}));
   KOVStpAsmProd* merged = link->GetProd(3);
   EXPECT_EQ(merged->productDefinition, nullptr);
@@ -353,8 +382,8 @@ TEST_F(DocumentTest, GeometryDirectlyInAShapeRepresentationIsKeptWithAWarning) {
   ASSERT_EQ(child->shapeRepresentations.size(), 1u);
   EXPECT_EQ(child->shapeRepresentations[0]->GetLabel(), "#205");
   std::vector<std::string> texts;
-  for (const auto& message : Messages())
-    if (message.key == "KOVStepMsg.SimpleMsg") texts.insert(texts.end(), message.parameters.begin(), message.parameters.end());
+  for (const auto& message : MessagesWithKey("KOVStepMsg.SimpleMsg"))
+    texts.insert(texts.end(), message.parameters.begin(), message.parameters.end());
   EXPECT_EQ(texts, (std::vector<std::string>{"<W> SHAPE REPRESENTATION pointing directly to geometry : #205"}));
 }
 
@@ -395,8 +424,8 @@ TEST_F(DocumentTest, DegenerateChildPlacementsAreReportedAndKeepTheParentAxes) {
     KOVStepSdaiLink* link = LinkOf(document);
     ASSERT_NE(link, nullptr);
     std::vector<std::vector<std::string>> reported;
-    for (const auto& message : Messages())
-      if (message.key == "KOVStepMsg.Imp.MatrixInvalide") reported.push_back(message.parameters);
+    for (const auto& message : MessagesWithKey("KOVStepMsg.Imp.MatrixInvalide"))
+      reported.push_back(message.parameters);
     EXPECT_EQ(reported, row.reported);
     KOVStpAsmNode* node = link->GetNode(row.occurrence);
     ASSERT_NE(node, nullptr);

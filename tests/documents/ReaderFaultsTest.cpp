@@ -1,6 +1,5 @@
 // Damaged Part 21 files: the reader's faults reach the user as one warning per kind, and what parsed is kept.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -88,9 +87,12 @@ class ReaderFaultsTest : public DocumentTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
-    std::string pattern = (fs::temp_directory_path() / "ravelin-faults-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
+    _dir = MakeTempDir("ravelin-faults");
+    ASSERT_FALSE(_dir.empty());
+  }
+  static std::vector<KOVExchangeErr::Message> Messages() {
+    KOVExchangeErr* channel = GetExchangeErr();
+    return channel ? channel->GetMessages() : std::vector<KOVExchangeErr::Message>{};
   }
   void TearDown() override {
     fs::remove_all(_dir);

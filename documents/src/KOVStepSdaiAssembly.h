@@ -1,0 +1,85 @@
+// KOVStepSdaiAssembly: builds the product and occurrence records of one read Part 21 file.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "KOVDXUnicodeString.h"
+#include "KOVStpAsmNode.h"
+#include "KOVStpAsmProd.h"
+#include "KOVTypes.h"
+
+class DXSdaiAppInstance;
+class DXSdaiModel;
+class KOVStepAssemblyCycles;
+class KOVStepAssemblyOccurrences;
+class KOVStepAssemblyPlacements;
+class KOVStepAssemblyProducts;
+class KOVStepAssemblyShapes;
+class KOVStepSdaiLink;
+
+// Decimal digits of an unsigned number, no sign, no leading zero.
+KOVDXUnicodeString ToDecimalString(std::uint64_t value);
+
+// The builder holds the product and occurrence tables; each step of the build is a helper class of one concept
+// (products, occurrences, placements, shape representations, cycles) working on them.
+class KOVStepSdaiAssembly {
+ public:
+  // Result codes of BuildProductStructure.
+  enum { BuildOk = 0, BuildNoModel = 1, BuildFailed = 5, BuildCycle = 7 };
+
+  explicit KOVStepSdaiAssembly(KOVStepSdaiLink* link);
+  virtual ~KOVStepSdaiAssembly();
+  KOVStepSdaiAssembly(const KOVStepSdaiAssembly&) = delete;
+  KOVStepSdaiAssembly& operator=(const KOVStepSdaiAssembly&) = delete;
+
+  int BuildProductStructure(DXSdaiModel* model, int assemblyKind, const KOVUnicodeString& baseName, int mode);
+
+  KOVStpAsmProd* GetProd(int rank);
+  int GetProdSize() const { return productCount; }
+  KOVStpAsmNode* GetNode(int rank);
+  int GetNodeSize() const { return nodeCount; }
+  int GetRootRank() const;
+  int GetPartAttributes(KOVUnicodeString& id, KOVUnicodeString& name, KOVUnicodeString& version,
+                        KOVUnicodeString& description, int& makeOrBuy);
+  int FindReferencedDocument(DXSdaiAppInstance* item, DXSdaiAppInstance*& document);
+  int FindEquivalentDocument(DXSdaiAppInstance* document, DXSdaiAppInstance*& relatedProduct);
+
+  // Dictionaries of the PDM readers, keyed by instance label.
+  std::unordered_map<std::string, DXSdaiAppInstance*> externalIdentifications;
+  std::unordered_map<std::string, DXSdaiAppInstance*> referencedDocuments;
+  std::unordered_map<std::string, DXSdaiAppInstance*> equivalentDocuments;
+  bool externalIdentificationsBuilt = false;
+  bool referencedDocumentsBuilt = false;
+  bool equivalentDocumentsBuilt = false;
+
+ private:
+  friend class KOVStepAssemblyCycles;
+  friend class KOVStepAssemblyOccurrences;
+  friend class KOVStepAssemblyPlacements;
+  friend class KOVStepAssemblyProducts;
+  friend class KOVStepAssemblyShapes;
+
+  int CountExtent(const char* entityName);
+  int CountRoots() const;
+  void AddSyntheticRoot();
+  void DumpStructure() const;
+  static bool MultiRootOption();
+  void ReportMatrixInvalid(int childRank);
+
+  DXSdaiModel* model = nullptr;
+  std::map<std::uint64_t, int> definitionToProduct;
+  // Grown as the file needs: the sizes the build computes are only reserves.
+  std::vector<KOVStpAsmProd> products;
+  int productCount = 0;
+  std::vector<KOVStpAsmNode> nodes;
+  int nodeCount = 0;
+  int assemblyKind = 1;
+  KOVStepSdaiLink* link = nullptr;
+  std::unique_ptr<KOVStepAssemblyShapes> shapes;
+  std::unique_ptr<KOVStepAssemblyPlacements> placements;
+  std::unique_ptr<KOVStepAssemblyOccurrences> occurrences;
+};
