@@ -79,8 +79,8 @@ std::uint64_t InstanceAfter(const char* base, std::uint64_t semicolon, std::uint
 }
 
 // Just past the string whose body goes on at `from`; `limit` when it is not closed.
-std::uint64_t PastString(const char* base, std::uint64_t from, std::uint64_t limit) {
-  const std::uint64_t close = DXSdaiLexer::StringEnd(base, from, limit);
+std::uint64_t PastString(const char* base, std::uint64_t from, std::uint64_t limit, DXSdaiQuoteMemo& memo) {
+  const std::uint64_t close = DXSdaiLexer::StringEnd(base, from, limit, &memo);
   return close < limit ? close + 1 : limit;
 }
 }  // namespace
@@ -139,8 +139,9 @@ DXSdaiScanPoint DXSdaiChunkSplitter::Follow(std::string_view text, std::uint64_t
   const char* base = text.data();
   const std::uint64_t limit = text.size();
   std::uint64_t p = from;
+  DXSdaiQuoteMemo memo;
   if (state != DXSdaiScanState::Outside) {
-    p = state == DXSdaiScanState::InString ? PastString(base, from, limit) : CommentEnd(base, from, limit);
+    p = state == DXSdaiScanState::InString ? PastString(base, from, limit, memo) : CommentEnd(base, from, limit);
     if (p > target) return {state, p, DXSdaiScanPoint::kUnknown};
   }
   NextByte quote(base, limit, '\''), slash(base, limit, '/');
@@ -149,7 +150,7 @@ DXSdaiScanPoint DXSdaiChunkSplitter::Follow(std::string_view text, std::uint64_t
     const std::uint64_t c = q < s ? q : s;
     if (c >= target) break;
     if (c == q) {
-      p = PastString(base, c + 1, limit);
+      p = PastString(base, c + 1, limit, memo);
       if (p > target) return {DXSdaiScanState::InString, p, c};
     } else if (c + 1 < limit && base[c + 1] == '*') {
       p = CommentEnd(base, c + 2, limit);
@@ -176,6 +177,7 @@ std::uint64_t DXSdaiChunkSplitter::NextTrueBoundary(std::string_view text, const
     }
   }
   NextByte quote(base, limit, '\''), slash(base, limit, '/'), semicolon(base, limit, ';');
+  DXSdaiQuoteMemo memo;
   for (std::uint64_t p = at.resume; p < end;) {
     const std::uint64_t q = quote.At(p), s = slash.At(p), semi = semicolon.At(p);
     const std::uint64_t c = q < s ? (q < semi ? q : semi) : (s < semi ? s : semi);
@@ -185,7 +187,7 @@ std::uint64_t DXSdaiChunkSplitter::NextTrueBoundary(std::string_view text, const
       if (hash < end) return hash;
       p = c + 1;
     } else if (c == q) {
-      p = PastString(base, c + 1, limit);
+      p = PastString(base, c + 1, limit, memo);
     } else if (c + 1 < limit && base[c + 1] == '*') {
       p = CommentEnd(base, c + 2, limit);
     } else {

@@ -149,12 +149,31 @@ bool DXSdaiLexer::MayFollowString(const char* text, std::uint64_t p, std::uint64
   }
 }
 
-std::uint64_t DXSdaiLexer::ClosingQuote(const char* text, std::uint64_t quote, std::uint64_t limit) {
+std::uint64_t DXSdaiLexer::ClosingQuote(const char* text, std::uint64_t quote, std::uint64_t limit,
+                                        DXSdaiQuoteMemo* memo) {
+  // Inside a window where a search failed, every lone apostrophe ends its string where it stands: the
+  // runs of apostrophes after it are those the search saw, and none of them could end a string.
+  if (memo && quote > memo->failFrom && quote < memo->failTo) return quote;
   if (MayFollowString(text, quote + 1, limit)) return quote;
-  const std::uint64_t bound = DXSdaiChunkSplitter::NextBoundary(std::string_view(text, limit), quote + 1, limit);
+  std::uint64_t bound;
+  if (memo && quote + 1 >= memo->boundFrom && quote + 1 <= memo->bound) {
+    bound = memo->bound;
+  } else {
+    bound = DXSdaiChunkSplitter::NextBoundary(std::string_view(text, limit), quote + 1, limit);
+    if (memo) {
+      memo->boundFrom = quote + 1;
+      memo->bound = bound;
+    }
+  }
   for (std::uint64_t p = quote + 1;;) {
     const void* hit = p < bound ? std::memchr(text + p, '\'', bound - p) : nullptr;
-    if (!hit) return quote;
+    if (!hit) {
+      if (memo) {
+        memo->failFrom = quote;
+        memo->failTo = bound;
+      }
+      return quote;
+    }
     const std::uint64_t q = static_cast<std::uint64_t>(static_cast<const char*>(hit) - text);
     if (q + 1 < limit && text[q + 1] == '\'') {
       p = q + 2;
@@ -166,12 +185,13 @@ std::uint64_t DXSdaiLexer::ClosingQuote(const char* text, std::uint64_t quote, s
 }
 
 std::uint64_t DXSdaiLexer::EndOfString(std::uint64_t quote) {
-  const std::uint64_t close = ClosingQuote(_text, quote, _limit);
+  const std::uint64_t close = ClosingQuote(_text, quote, _limit, &_quotes);
   if (close != quote && _strays) _strays->push_back(quote);
   return close;
 }
 
-std::uint64_t DXSdaiLexer::StringEnd(const char* text, std::uint64_t from, std::uint64_t limit) {
+std::uint64_t DXSdaiLexer::StringEnd(const char* text, std::uint64_t from, std::uint64_t limit,
+                                     DXSdaiQuoteMemo* memo) {
   for (std::uint64_t p = from;;) {
     const void* q = p < limit ? std::memchr(text + p, '\'', limit - p) : nullptr;
     if (!q) return limit;
@@ -180,7 +200,7 @@ std::uint64_t DXSdaiLexer::StringEnd(const char* text, std::uint64_t from, std::
       ++p;
       continue;
     }
-    return ClosingQuote(text, p - 1, limit);
+    return ClosingQuote(text, p - 1, limit, memo);
   }
 }
 

@@ -36,6 +36,14 @@ inline constexpr ClassTable kClass;
 inline bool Is(unsigned char ch, std::uint8_t cls) { return (kClass.c[ch] & cls) != 0; }
 }  // namespace DXSdaiLexerClass
 
+// What ClosingQuote learnt while looking past apostrophes, so that damaged text costs its length once, not
+// once per string in it: the next `; #n =` after `boundFrom` is at `bound`, and no apostrophe in
+// (failFrom, failTo) can end a string but where it stands. Both follow from the text alone.
+struct DXSdaiQuoteMemo {
+  std::uint64_t boundFrom = ~std::uint64_t{0}, bound = 0;
+  std::uint64_t failFrom = ~std::uint64_t{0}, failTo = 0;
+};
+
 // The lexer is the innermost loop of every load: one switch on the first byte, a byte-class table for
 // names and digits, memchr for the bodies of strings and comments, and numbers converted in the same pass
 // (integers by hand, reals through from_chars) so the parser never looks at their text again.
@@ -78,12 +86,14 @@ class DXSDAI_INTERNAL DXSdaiLexer {
   // one that ends it: `quote` itself, or else the next lone apostrophe that may end a string before the
   // next `; #n =` (the others are taken as part of the string), or `quote` again when there is none, so
   // that a damaged string never swallows the instances after it.
-  static std::uint64_t ClosingQuote(const char* text, std::uint64_t quote, std::uint64_t limit);
+  static std::uint64_t ClosingQuote(const char* text, std::uint64_t quote, std::uint64_t limit,
+                                    DXSdaiQuoteMemo* memo = nullptr);
   // True when a string may end just before `position`.
   static bool MayFollowString(const char* text, std::uint64_t position, std::uint64_t limit);
   // The quote that ends the string whose body goes on at `from` (no lone apostrophe of the body lies
   // before it), as the lexer finds it; `limit` when the string runs to the end of the text.
-  static std::uint64_t StringEnd(const char* text, std::uint64_t from, std::uint64_t limit);
+  static std::uint64_t StringEnd(const char* text, std::uint64_t from, std::uint64_t limit,
+                                 DXSdaiQuoteMemo* memo = nullptr);
 
  private:
   DXSdaiToken Fail(DXSdaiDiagnosticKind kind, std::uint64_t offset, const char* detail);
@@ -99,6 +109,7 @@ class DXSDAI_INTERNAL DXSdaiLexer {
   std::uint64_t _errorOffset = 0;
   const char* _errorDetail = "";
   std::vector<std::uint64_t>* _strays = nullptr;
+  DXSdaiQuoteMemo _quotes;
 };
 
 [[gnu::always_inline]] inline bool DXSdaiLexer::SkipBlanksAndComments(DXSdaiToken& error) {

@@ -206,3 +206,23 @@ TEST(ReaderFaults, AHeaderStringWithAnApostropheIsKept) {
   EXPECT_EQ(d.column, 15u);
 }
 }  // namespace
+
+namespace {
+TEST(ReaderFaults, ApostrophesThatEndNothingCostTheirTextOnce) {
+  // Every string of one long instance is followed by a letter: each lone apostrophe is looked past, up to
+  // the next instance, in vain. Done once per stretch of text, the load ends in a moment; done per string,
+  // it would not end.
+  std::string body = "#1=A(";
+  for (int i = 0; i < 200000; ++i) body += "'a'x";
+  body += ");\n#2=B('it's');\n";
+  for (unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    int result = -1;
+    auto m = Load(Part21(body), &result, threads);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(m->FindInstance(1), nullptr);
+    ASSERT_NE(m->FindInstance(2), nullptr);
+    EXPECT_EQ(Render(m->FindInstance(2)->GetParameter(0)), "s:it's");
+  }
+}
+}  // namespace
