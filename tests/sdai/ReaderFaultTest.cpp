@@ -226,3 +226,35 @@ TEST(ReaderFaults, ApostrophesThatEndNothingCostTheirTextOnce) {
   }
 }
 }  // namespace
+
+namespace {
+TEST(ReaderFaults, FaultsBeyondTheLimitAreStillCounted) {
+  std::string body;
+  for (int i = 0; i < 5000; ++i) {
+    body += '#';
+    body += std::to_string(i + 1);
+    body += "=A(,);\n";
+  }
+  std::string refs = "#5001=B((";
+  for (int i = 0; i < 3000; ++i) {
+    refs += i ? ",#" : "#";
+    refs += std::to_string(100000 + i);
+  }
+  int result = -1;
+  auto m = Load(Part21(body + refs + "));"), &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(m->GetFaultCount(DXSdaiDiagnosticKind::SyntaxError), 5000u);
+  EXPECT_EQ(m->GetFaultCount(DXSdaiDiagnosticKind::DanglingReference), 3000u);
+  EXPECT_LT(m->GetDiagnostics().size(), 8000u);
+  EXPECT_EQ(m->GetFaultCount(DXSdaiDiagnosticKind::DuplicateId), 0u);
+}
+
+TEST(ReaderFaults, ADataPartOfFaultsAloneIsNothingRead) {
+  int result = -1;
+  auto m = Load(Part21("#1=A(,);\n#2=B(;"), &result);
+  EXPECT_GT(result, 0);
+  EXPECT_EQ(m->GetInstanceCount(), 0u);
+  auto empty = Load(Part21(""), &result);
+  EXPECT_EQ(result, 0) << "an empty DATA section is no fault";
+}
+}  // namespace
