@@ -818,8 +818,10 @@ TEST_F(Cli, AFailedStructureIsImportedAsTheOnePartItIsCalled) {
   EXPECT_EQ(j["counts"]["products"], 1);
   EXPECT_EQ(j["counts"]["instances"], 0);
   EXPECT_EQ(j["counts"]["documents"], 1);
-  ASSERT_EQ(j["messages"].size(), 1u);
-  EXPECT_EQ(j["messages"][0]["key"], "KOVStepMsg.Imp.AssemblyAsPart");
+  // The reader's warning on the dangling reference comes first, from the read; then the builder's message.
+  ASSERT_EQ(j["messages"].size(), 2u);
+  EXPECT_EQ(j["messages"][0]["key"], "KOVStepMsg.Imp.Read.DanglingReference");
+  EXPECT_EQ(j["messages"][1]["key"], "KOVStepMsg.Imp.AssemblyAsPart");
 }
 
 // /proc takes no new directory, whoever asks: the unpacking fails before writing anything, and says so.
