@@ -36,6 +36,7 @@ KOVStepXMLDocument::~KOVStepXMLDocument() { _nested = nullptr; }
 
 HRESULT KOVStepXMLDocument::Init(const KOVUnicodeString& path, KOVStepXMLNode* node, KOVStepXMLNode* root) {
   if (node && Matches(node->GetName(), "DocumentVersion")) SetNode(node, root);
+  if (root && root->GetContainer()) _openFiles = root->GetContainer()->GetOpenFiles();
   _path = path;
   return Initialize(path);
 }
@@ -57,8 +58,7 @@ HRESULT KOVStepXMLDocument::Initialize(const KOVUnicodeString& path) {
   _nested = nullptr;
   if (xml) {
     // A file open above this tree would open itself again without end.
-    std::vector<std::string> open;
-    if (GetNode() && GetNode()->GetContainer()) open = GetNode()->GetContainer()->GetOpenFiles();
+    std::vector<std::string> open = _openFiles;
     const std::string self = Normalised(path);
     if (std::find(open.begin(), open.end(), self) != open.end()) return E_FAIL;
     KOVVar<KOVStepXMLInputDocument> nested;

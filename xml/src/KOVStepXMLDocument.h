@@ -1,5 +1,8 @@
 // KOVStepXMLDocument: one assigned document version, opening its referenced file as a nested input document.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "KOVDXUnicodeString.h"
 #include "KOVIExchangeDocumentFiles.h"
 #include "KOVIExchangeInputDocument.h"
@@ -40,4 +43,6 @@ class KOVStepXMLDocument : public KOVStepXMLObject, public KOVIExchangeInputDocu
  private:
   KOVDXUnicodeString _path;
   KOVIExchangeInputDocument_var _nested;
+  // The XML files open above the tree that named this document.
+  std::vector<std::string> _openFiles;
 };
