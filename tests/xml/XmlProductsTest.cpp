@@ -398,6 +398,48 @@ TEST_F(XmlProductsTest, AMissingReferencedFileIsOneWarningNamingIt) {
   EXPECT_FALSE(geometry);
 }
 
+TEST_F(XmlProductsTest, ExtensionsAreTheNamedPropertyGroupsOfThePartView) {
+  const std::string pv = "<PropertyValue uid=\"%U\" xsi:type=\"n0:StringValue\"><Name><CharacterString>%N</CharacterString>"
+                         "</Name><ValueComponent>%V</ValueComponent></PropertyValue>";
+  auto value = [&](const std::string& uid, const std::string& name, const std::string& v) {
+    std::string out = pv;
+    out.replace(out.find("%U"), 2, uid);
+    out.replace(out.find("%N"), 2, name);
+    out.replace(out.find("%V"), 2, v);
+    return out;
+  };
+  const std::string groups =
+      "<PropertyValueAssignment uid=\"pa_b\"><Id id=\"B\"/><AssignedPropertyValues>" + value("v1", "mass", "2") +
+      "</AssignedPropertyValues></PropertyValueAssignment>"
+      "<PropertyValueAssignment uid=\"pa_a\"><Id id=\"A\"/><AssignedPropertyValues>" + value("v2", "colour", "red") +
+      value("v3", "finish", "matt") + "</AssignedPropertyValues></PropertyValueAssignment>"
+      "<PropertyValueAssignment uid=\"pa_none\"><AssignedPropertyValues>" + value("v4", "loose", "1") +
+      "</AssignedPropertyValues></PropertyValueAssignment>";
+  KOVIExchangeInputDocument_var document =
+      Open(Assembly({{"<AssignedDocument uidRef=\"dv_plate\"/>", "<AssignedDocument uidRef=\"dv_plate\"/>" + groups}}));
+  KOVIExchangeProductWithExtension_var plate(Child(Instances(Roots(document)[1])[1]));
+  ASSERT_TRUE(plate);
+  KOVUnicodeString name;
+  KOVIExchangeUserProperties_var list;
+  EXPECT_EQ(plate->GetExtensionName(0, name), E_INVALIDARG);
+  EXPECT_EQ(plate->GetExtension(0, list), E_INVALIDARG);
+  int count = 0;
+  EXPECT_EQ(plate->GetNbExtensions(count), S_OK);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(plate->GetExtensionName(1, name), S_OK);
+  EXPECT_EQ(name.str(), "A");
+  EXPECT_EQ(plate->GetExtensionName(2, name), S_OK);
+  EXPECT_EQ(name.str(), "B");
+  EXPECT_EQ(plate->GetExtensionName(3, name), E_INVALIDARG);
+  ASSERT_EQ(plate->GetExtension(1, list), S_OK);
+  ASSERT_TRUE(list);
+  KOVListValKOVUnicodeString names, values, types, withUnit, units;
+  EXPECT_EQ(list->GetUserProperties(names, values, types, withUnit, units), S_OK);
+  ASSERT_EQ(names.Size(), 2);
+  EXPECT_EQ(names[1].str() + "=" + values[1].str() + "," + names[2].str() + "=" + values[2].str(),
+            "colour=red,finish=matt");
+}
+
 namespace {
 
 // Every instance below a root as "parent/child" names (lower case, blanks as dashes) with its placement.
