@@ -14,6 +14,7 @@
 #include "KOVHostProgressController.h"
 #include "KOVHostLogFile.h"
 #include "KOVHostMessageTexts.h"
+#include "KOVHostOutputDocument.h"
 #include "KOVDisplayAdvController.h"
 #include "KOVLogFileFactory.h"
 #include "KOVStepOptionsFromVURN.h"
@@ -146,6 +147,8 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
       return new KOVHostLogFile(logPath);
     });
 
+  KOVHostOutputDocument::SetBuildShapes(request.properties);
+
   KOVUnicodeString caller("ravelin-import");
   KOVVar<KOVStepToZ5> task;
   task.Attach(new KOVStepToZ5());
@@ -153,6 +156,7 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   for (const auto& [name, value] : request.options)
     task->AddInputDocumentOption(KOVUnicodeString(name), KOVUnicodeString(value));
   HRESULT hr = task->PerformDXTask();
+  KOVHostOutputDocument::SetBuildShapes(false);
   progress->Finish();
   KOVDisplayAdvController::SetCurrentController(nullptr);
   KOVSetLogFileFactory(nullptr);

@@ -1,5 +1,6 @@
 // KOVHostOutputDocument: the stand-in host's output document; Convert walks the input document into a host record.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   // The record of the last Convert (null before it).
   std::shared_ptr<KOVHostRecord> GetRecord() const { return _record; }
 
+  // Whether Convert builds the boundary representations with the modeller and measures them (off by default).
+  static void SetBuildShapes(bool build);
+  static bool BuildShapes();
+
   // The representation names asked of every document, in this order.
   static const std::vector<std::string>& RepresentationNames();
 
@@ -44,4 +49,5 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   KOVBaseUnknown_var _created;
   std::vector<KOVIExchangeInputDocument_var> _subDocuments;  // closed before the top document
   std::vector<std::string> _path;                            // products on the current walk, to refuse cycles
+  std::map<KOVIExchangeInputDocument*, KOVDXGvp> _built;      // properties of the documents whose shapes were built
 };

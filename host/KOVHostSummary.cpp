@@ -124,6 +124,30 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     out << "Topology: " << topology.solids << " solids, " << topology.shells << " shells, " << topology.faces
         << " faces, " << topology.edges << " edges, " << topology.vertices << " vertices\n";
 
+  double volume = 0, area = 0;
+  if (r.ShapeTotals(volume, area)) {
+    out << "Shapes: volume " << Num(volume) << ", area " << Num(area) << "\n";
+    auto shapes = [&](const std::string& owner, const KOVHostRecord::Document& d) {
+      if (!d.shapes) return;
+      const KOVHostModeller::Part& part = *d.shapes;
+      const auto& c = part.properties.centroid;
+      if (!part.solids.empty())
+        out << "  " << owner << ": " << part.solids.size() << " solids, volume " << Num(part.properties.volume)
+            << ", area " << Num(part.properties.area) << ", centroid (" << Num(c[0]) << ", " << Num(c[1]) << ", "
+            << Num(c[2]) << ")" << (part.FailedFaces() ? ", " + std::to_string(part.FailedFaces()) + " faces not built" : "")
+            << "\n";
+      for (const KOVHostModeller::Solid& s : part.solids) {
+        for (const auto& f : s.failures)
+          out << "    solid #" << s.id << ": " << f.kind << " #" << f.id << " not built: " << f.reason << "\n";
+        for (int shell : s.openShells) out << "    solid #" << s.id << ": shell #" << shell << " does not close\n";
+      }
+      for (const auto& f : part.failures) out << "    " << f.kind << " #" << f.id << " not built: " << f.reason << "\n";
+    };
+    shapes(r.document.path.empty() ? r.input : r.document.path, r.document);
+    for (const auto& [key, p] : r.products)
+      if (p.document) shapes(key, *p.document);
+  }
+
   out << "Validation: ";
   switch (r.gvpStatus) {
     case 0: out << "the validation properties agree\n"; break;
