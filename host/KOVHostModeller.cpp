@@ -16,6 +16,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Precision.hxx>
+#include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
@@ -60,6 +61,8 @@ struct Context {
   std::map<std::array<double, 3>, TopoDS_Vertex> verticesByPoint;
   std::map<int, EdgeEntry> edges;
   std::map<std::string, size_t> built;
+  // The shape fixer's replacements of shared edges, applied to each shell so that its faces share them again.
+  Handle(ShapeBuild_ReShape) reshape = new ShapeBuild_ReShape;
 };
 
 int IdOf(KOVBaseUnknown* element) {
@@ -194,7 +197,10 @@ bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, s
     }
   if (!wires) return reason = "the face has no loop of edges", false;
   ShapeFix_Face fix(f);
+  fix.SetContext(c.reshape);
   fix.FixOrientationMode() = 0;
+  // That fix reads past its data on some faces of this modeller's release; the wire fixer's degenerate edges suffice.
+  fix.FixPeriodicDegeneratedMode() = 0;
   fix.Perform();
   out = fix.Face();
   if (reversed) out.Reverse();
@@ -234,6 +240,7 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
       },
       reason);
   if (!read) failures.push_back({IdOf(shell), "shell", reason});
+  out = TopoDS::Shell(c.reshape->Apply(out));
   closes = BRep_Tool::IsClosed(out);
   out.Closed(closes);
   if (shell->GetOrientation() == 0) out.Reverse();
