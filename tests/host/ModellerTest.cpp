@@ -86,6 +86,39 @@ TEST(Modeller, FixturesGiveTheirExactVolumeAreaAndCentroid) {
   }
 }
 
+// A hemisphere whose cap has no seam and whose disk's plane runs against it, and a cone frustum: the sphere,
+// the cone and a face's reversed parametrisation, each solid against its formula.
+TEST(Modeller, SpheresAndConesGiveTheirExactProperties) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "host/hemisphere-and-frustum.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->solids.size(), 2u);
+  const double slant = std::sqrt(36.0 + 4.0);
+  const struct {
+    const char* name;
+    double volume, area;
+    std::array<double, 3> centroid;
+  } expected[] = {
+      {"hemisphere", 2.0 / 3.0 * kPi * 125, 3 * kPi * 25, {0, 0, 3.0 * 5 / 8}},
+      {"frustum", kPi * 6 * (4 + 8 + 16) / 3, kPi * (6 * slant + 4 + 16), {20, 0, 6.0 * (4 + 16 + 48) / (4 * 28)}},
+  };
+  for (size_t k = 0; k < 2; ++k) {
+    const KOVHostModeller::Solid& solid = part->solids[k];
+    SCOPED_TRACE(solid.name);
+    EXPECT_EQ(solid.name, expected[k].name);
+    EXPECT_TRUE(solid.failures.empty());
+    EXPECT_TRUE(solid.openShells.empty());
+    EXPECT_NEAR(solid.properties.volume, expected[k].volume, expected[k].volume * 1e-9);
+    EXPECT_NEAR(solid.properties.area, expected[k].area, expected[k].area * 1e-9);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(solid.properties.centroid[i], expected[k].centroid[i], 1e-8);
+  }
+  const double volume = expected[0].volume + expected[1].volume;
+  EXPECT_NEAR(part->properties.volume, volume, volume * 1e-9);
+  EXPECT_NEAR(part->properties.centroid[0], 20 * expected[1].volume / volume, 1e-8);
+  EXPECT_NEAR(part->properties.box[3], 24.0, 1e-6);
+}
+
 TEST(Modeller, BoxesHoldTheSolids) {
   KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "shape/cylinder-brep-mm.stp");
   const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
