@@ -6,6 +6,7 @@
 #include "KOVIExchangeBoundaryRepresentation.h"
 #include "KOVIExchangeCircle.h"
 #include "KOVIExchangeCone.h"
+#include "KOVIExchangeConversionFactors.h"
 #include "KOVIExchangeCoordinateSystem.h"
 #include "KOVIExchangeCurve.h"
 #include "KOVIExchangeCylinder.h"
@@ -26,7 +27,6 @@
 #include "KOVIExchangeTorus.h"
 #include "KOVIExchangeVertex.h"
 #include "KOVIExchangeVolume.h"
-#include "KOVStepImpElement.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element) {
     out.name = name.str();
     out.type = type.str();
   }
-  if (auto* impl = element ? dynamic_cast<KOVStepImpElement*>(element->GetImpl()) : nullptr)
-    impl->GetConversionFactors(&out.angleFactor, &out.lengthFactor);
+  if (KOVIExchangeConversionFactors_var factors = handle)
+    factors->GetConversionFactors(&out.angleFactor, &out.lengthFactor);
 
   double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0}, m[9] = {0};
   double r1 = 0, r2 = 0;

@@ -1,13 +1,16 @@
 // The SDAI link: opens one Part 21 file (unpacking a compressed copy), builds its structure and managers.
 #include "KOVStepSdaiLink.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
 #include "DXSdaiModel.h"
 #include "DXSdaiSession.h"
+#include "DXSdaiSourceFile.h"
 #include "KOVDXFileServices.h"
 #include "KOVDXStats.h"
 #include "KOVEnvironment.h"
@@ -129,16 +132,29 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
   _canonicalPath = KOVGetRealPath(path).str();
 
   if (IsCompressedExtension(given.GetExtension())) {
-    _temporaryDirectory = KOVDXFileSystem::GetUniqueTemporaryDir(KOVDXFileSystem::GetTemporaryDirectory());
-    if (_temporaryDirectory.GetPath().IsNull()) return E_UNEXPECTED;
+    const KOVUnicodeString temporary = KOVDXFileSystem::GetTemporaryDirectory();
+    _temporaryDirectory = KOVDXFileSystem::GetUniqueTemporaryDir(temporary);
+    if (_temporaryDirectory.GetPath().IsNull()) {
+      const int why = errno;
+      KOVStepPutErrorText("The file " + path.str() + " cannot be unpacked: no temporary directory can be made in " +
+                          temporary.str() + " (" + std::strerror(why) + ").");
+      return E_UNEXPECTED;
+    }
     KOVUnicodeString copy;
-    if (FAILED(KOVDXFileSystem::CopyToDir(path, _temporaryDirectory.GetPath(), copy))) return E_UNEXPECTED;
+    if (FAILED(KOVDXFileSystem::CopyToDir(path, _temporaryDirectory.GetPath(), copy))) {
+      KOVStepPutErrorText("The file " + path.str() + " cannot be copied into the temporary directory " +
+                          _temporaryDirectory.GetPath().str() + ".");
+      return E_UNEXPECTED;
+    }
     KOVUnicodeString target = KOVDXUnicodeString(copy).ReplaceExtension(".stp");
-    if (KOVDXFileServices::ExtractOrUncompressFile(copy, target) < 0) return E_UNEXPECTED;
+    std::string reason;
+    if (KOVDXFileServices::ExtractOrUncompressFile(copy, target, &reason) < 0) {
+      KOVStepPutErrorText("The file " + path.str() + " cannot be unpacked: " + reason + ".");
+      return E_UNEXPECTED;
+    }
     _currentFilePath = target;
   }
 
-  setCartesianPointOptim(KOVDXEnvironmentVariable::HasBeenSet("SDAI_NEW_PARSER") ? 0 : 1);
   _session = DXSdaiSession::CurrentSession();
   if (!_session) return 1;
   DXSdaiErrorEvent::SetErrorHandler(DXSdaiErrorEvent::DefaultErrorHandler);
@@ -146,21 +162,21 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
   _repository = _session->OpenVolatileModelRepo("REPO-OPEN");
   std::string modelName = "Model_" + std::to_string(ModelCounter++);
 
-  _schemaNameText = KOVStepTools::GetReadSchemaName(_currentFilePath);
-  _schemaName = _schemaNameText.c_str();
-  if (_schemaNameText.compare(0, 5, "ERROR") == 0) {
+  // The file is mapped and its header parsed once: the schema is named from it, and the model reads the same mapping.
+  DXSdaiSourceFile source;
+  source.Open(_currentFilePath.str());
+  _schemaName = KOVStepTools::GetReadSchemaName(source);
+  if (std::strncmp(_schemaName, "ERROR", 5) == 0) {
     GetStepTrace()->TraPut(3, "Schema EXPRESS non reconnu");
     KOVStepPutMsg("KOVStepMsg.Imp.WrongHeader");
     return 1;
   }
-  if (_repository)
-    _model = _repository->CreateModel(modelName, _schemaNameText,
-                                      KOVDXEnvironmentVariable::HasBeenSet("SDAI_NEW_PARSER") ? 1 : 0);
+  if (_repository) _model = _repository->CreateModel(modelName, _schemaName);
   if (!_model) {
     GetStepTrace()->TraPut(3, "Erreur a la creation du model SDAI");
     return 1;
   }
-  int read = KOVStepTools::ReadStepFile(_model, _currentFilePath, 0, _repository);
+  int read = KOVStepTools::ReadStepFile(_model, std::move(source), _repository);
   // Any failure of the reader stops here: nothing is built on a model that was not read.
   if (read != 0 || !_model) return 1;
 
@@ -173,8 +189,11 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
 
   _assembly = std::make_unique<KOVStepSdaiAssembly>(this);
   int built = _assembly->BuildProductStructure(_model, _assemblyKind, _fileName.GetBasename(), mode);
-  if (built == KOVStepSdaiAssembly::BuildFailed || built == KOVStepSdaiAssembly::BuildCycle)
+  // The message says the file is one part: the structure of a failed build is then not walked.
+  if (built == KOVStepSdaiAssembly::BuildFailed || built == KOVStepSdaiAssembly::BuildCycle) {
+    _assembly->MakeSinglePart(_fileName.GetBasename());
     KOVStepPutMsg("KOVStepMsg.Imp.AssemblyAsPart");
+  }
   if (built != 0) _assemblyKind = 0;
 
   if (KOVStepTools::IsImportColorsLayers()) {

@@ -75,10 +75,11 @@ void KOVTrace::Clear() {
   _dropped = 0;
 }
 
-void KOVTrace::SetFile(const std::string& path) {
+bool KOVTrace::SetFile(const std::string& path) {
   std::lock_guard lock(_mutex);
   if (_file) std::fclose(_file);
   _file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  return path.empty() || _file != nullptr;
 }
 
 KOVTrace* GetStepTrace() {
