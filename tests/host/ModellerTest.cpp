@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,8 @@ const Carried kCarried[] = {
     {"nist_ftc_07_asme1_ap242-e2.stp", 25.4, 105.281727, 607.789556, {0.0343334756, -2.5405975251, 0.0012080661}},
     {"nist_ftc_08_asme1_ap242-e1.stp", 25.4, 30.733573, 297.144802, {0.0996406905, -0.0023299187, 0.9991948331}},
 };
+
+void PrintTo(const Carried& c, std::ostream* os) { *os << c.file; }
 
 class ModellerNist : public ::testing::TestWithParam<Carried> {};
 
