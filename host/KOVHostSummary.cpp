@@ -16,6 +16,42 @@ std::string Num(double v) {
   return buf;
 }
 
+std::string Measures(const KOVHostModeller::Properties& p) {
+  const auto& c = p.centroid;
+  std::string text = "volume " + Num(p.volume) + ", area " + Num(p.area) + ", centroid (" + Num(c[0]) + ", " +
+                     Num(c[1]) + ", " + Num(c[2]) + ")";
+  if (p.hasBox)
+    text += ", box (" + Num(p.box[0]) + ", " + Num(p.box[1]) + ", " + Num(p.box[2]) + ") to (" + Num(p.box[3]) +
+            ", " + Num(p.box[4]) + ", " + Num(p.box[5]) + ")";
+  return text;
+}
+
+// One part's solids and what could not be built, a few lines each: the JSON record has all of them.
+void Shapes(const std::string& owner, const KOVHostModeller::Part& part, std::ostringstream& out) {
+  constexpr size_t kMaxLines = 10;
+  if (!part.solids.empty()) {
+    out << "  " << owner << ": " << part.solids.size() << " solids, " << Measures(part.properties);
+    if (part.FailedFaces()) out << ", " << part.FailedFaces() << " faces not built";
+    out << "\n";
+  }
+  size_t lines = 0, skipped = 0;
+  auto line = [&](const std::string& text) {
+    if (lines++ < kMaxLines)
+      out << "    " << text << "\n";
+    else
+      ++skipped;
+  };
+  for (const KOVHostModeller::Solid& s : part.solids) {
+    const std::string solid = "solid #" + std::to_string(s.id) + (s.name.empty() ? "" : " '" + s.name + "'");
+    if (part.solids.size() > 1) line(solid + ": " + Measures(s.properties));
+    for (const auto& f : s.failures)
+      line(solid + ": " + f.kind + " #" + std::to_string(f.id) + " not built: " + f.reason);
+    for (int shell : s.openShells) line(solid + ": shell #" + std::to_string(shell) + " does not close");
+  }
+  for (const auto& f : part.failures) line(f.kind + " #" + std::to_string(f.id) + " not built: " + f.reason);
+  if (skipped) out << "    ... and " << skipped << " more lines in the JSON record\n";
+}
+
 class TreePrinter {
  public:
   TreePrinter(const KOVHostRecord& r, std::ostringstream& out, size_t maxLines) : _r(r), _out(out), _max(maxLines) {}
@@ -127,25 +163,9 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   double volume = 0, area = 0;
   if (r.ShapeTotals(volume, area)) {
     out << "Shapes: volume " << Num(volume) << ", area " << Num(area) << "\n";
-    auto shapes = [&](const std::string& owner, const KOVHostRecord::Document& d) {
-      if (!d.shapes) return;
-      const KOVHostModeller::Part& part = *d.shapes;
-      const auto& c = part.properties.centroid;
-      if (!part.solids.empty())
-        out << "  " << owner << ": " << part.solids.size() << " solids, volume " << Num(part.properties.volume)
-            << ", area " << Num(part.properties.area) << ", centroid (" << Num(c[0]) << ", " << Num(c[1]) << ", "
-            << Num(c[2]) << ")" << (part.FailedFaces() ? ", " + std::to_string(part.FailedFaces()) + " faces not built" : "")
-            << "\n";
-      for (const KOVHostModeller::Solid& s : part.solids) {
-        for (const auto& f : s.failures)
-          out << "    solid #" << s.id << ": " << f.kind << " #" << f.id << " not built: " << f.reason << "\n";
-        for (int shell : s.openShells) out << "    solid #" << s.id << ": shell #" << shell << " does not close\n";
-      }
-      for (const auto& f : part.failures) out << "    " << f.kind << " #" << f.id << " not built: " << f.reason << "\n";
-    };
-    shapes(r.document.path.empty() ? r.input : r.document.path, r.document);
+    if (r.document.shapes) Shapes(r.document.path.empty() ? r.input : r.document.path, *r.document.shapes, out);
     for (const auto& [key, p] : r.products)
-      if (p.document) shapes(key, *p.document);
+      if (p.document && p.document->shapes) Shapes(key, *p.document->shapes, out);
   }
 
   out << "Validation: ";
