@@ -97,6 +97,8 @@ bool Guarded(F step, std::string& reason) {
     reason = Why(failure);
   } catch (const KOVError& error) {
     reason = Why(error);
+  } catch (const std::exception& error) {
+    reason = error.what();
   }
   return false;
 }

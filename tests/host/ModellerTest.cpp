@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -118,6 +119,36 @@ TEST(Modeller, SpheresAndConesGiveTheirExactProperties) {
   EXPECT_NEAR(part->properties.volume, volume, volume * 1e-9);
   EXPECT_NEAR(part->properties.centroid[0], 20 * expected[1].volume / volume, 1e-8);
   EXPECT_NEAR(part->properties.box[3], 24.0, 1e-6);
+}
+
+// Geometry outside solids: every conic and elementary kind is built; only the fixtures' deliberately bad elements
+// (a circle of radius 0, cones whose semi-angle is out of range) are refused, by id.
+TEST(Modeller, EveryConicAndElementarySurfaceBuilds) {
+  const struct {
+    const char* file;
+    std::map<std::string, size_t> built;
+    std::vector<int> refused;
+  } cases[] = {
+      {"shape/conics-surfaces-mm.stp",
+       {{"circle", 1}, {"cone", 2}, {"cylinder", 1}, {"ellipse", 1}, {"hyperbola", 1}, {"line", 1}, {"parabola", 1},
+        {"plane", 1}, {"point", 2}, {"sphere", 1}, {"torus", 2}},
+       {57, 24}},
+      {"shape/conics-surfaces-inch-deg.stp",
+       {{"circle", 1}, {"cone", 1}, {"cylinder", 1}, {"ellipse", 1}, {"line", 1}, {"parabola", 1}, {"plane", 1},
+        {"point", 1}, {"sphere", 1}, {"torus", 1}},
+       {41}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / c.file);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+    std::vector<const KOVHostRecord::Document*> built = Built(*outcome.record);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built.front()->shapes->built, c.built);
+    std::vector<int> refused;
+    for (const auto& f : built.front()->shapes->failures) refused.push_back(f.id);
+    EXPECT_EQ(refused, c.refused);
+  }
 }
 
 TEST(Modeller, BoxesHoldTheSolids) {
