@@ -16,10 +16,13 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Precision.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shell.hxx>
@@ -212,6 +215,19 @@ bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, s
   return true;
 }
 
+// The fixer may split an edge in one face and not in its neighbour: their bounds still meet, within the largest
+// tolerance the shell's edges and vertices took.
+bool NoFreeBounds(const TopoDS_Shell& shell) {
+  double tolerance = Precision::Confusion();
+  for (TopExp_Explorer e(shell, TopAbs_VERTEX); e.More(); e.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(e.Current())));
+  for (TopExp_Explorer e(shell, TopAbs_EDGE); e.More(); e.Next())
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Edge(e.Current())));
+  ShapeAnalysis_FreeBounds bounds(shell, tolerance * 2, Standard_False, Standard_False);
+  return TopoDS_Iterator(bounds.GetClosedWires()).More() == Standard_False &&
+         TopoDS_Iterator(bounds.GetOpenWires()).More() == Standard_False;
+}
+
 // Builds the faces of a shell that can be built; the others go to failures.
 TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure>& failures, size_t& faces,
                        bool& closes) {
@@ -243,7 +259,7 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
       reason);
   if (!read) failures.push_back({IdOf(shell), "shell", reason});
   out = TopoDS::Shell(c.reshape->Apply(out));
-  closes = BRep_Tool::IsClosed(out);
+  closes = BRep_Tool::IsClosed(out) || NoFreeBounds(out);
   out.Closed(closes);
   if (shell->GetOrientation() == 0) out.Reverse();
   ++c.built["shell"];

@@ -121,7 +121,7 @@ TEST(Modeller, SpheresAndConesGiveTheirExactProperties) {
   EXPECT_NEAR(part->properties.box[3], 24.0, 1e-6);
 }
 
-// Geometry outside solids: every conic and elementary kind is built; only the fixtures' deliberately bad elements
+// Geometry outside solids: every conic and elementary kind (and the B-spline curve beside them) is built; only the fixtures' deliberately bad elements
 // (a circle of radius 0, cones whose semi-angle is out of range) are refused, by id.
 TEST(Modeller, EveryConicAndElementarySurfaceBuilds) {
   const struct {
@@ -130,8 +130,8 @@ TEST(Modeller, EveryConicAndElementarySurfaceBuilds) {
     std::vector<int> refused;
   } cases[] = {
       {"shape/conics-surfaces-mm.stp",
-       {{"circle", 1}, {"cone", 2}, {"cylinder", 1}, {"ellipse", 1}, {"hyperbola", 1}, {"line", 1}, {"parabola", 1},
-        {"plane", 1}, {"point", 2}, {"sphere", 1}, {"torus", 2}},
+       {{"bspline_curve", 1}, {"circle", 1}, {"cone", 2}, {"cylinder", 1}, {"ellipse", 1}, {"hyperbola", 1},
+        {"line", 1}, {"parabola", 1}, {"plane", 1}, {"point", 2}, {"sphere", 1}, {"torus", 2}},
        {57, 24}},
       {"shape/conics-surfaces-inch-deg.stp",
        {{"circle", 1}, {"cone", 1}, {"cylinder", 1}, {"ellipse", 1}, {"line", 1}, {"parabola", 1}, {"plane", 1},
@@ -149,6 +149,28 @@ TEST(Modeller, EveryConicAndElementarySurfaceBuilds) {
     for (const auto& f : built.front()->shapes->failures) refused.push_back(f.id);
     EXPECT_EQ(refused, c.refused);
   }
+}
+
+// A box whose top is a B-spline surface of degrees 2 and 1 (z = 10 + 0.8 x - 0.08 x^2) bounded by B-spline arcs.
+TEST(Modeller, BSplineFacesGiveTheirPropertiesWithinAMillionth) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "host/box-with-bspline-top.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  const KOVHostModeller::Solid& solid = part->solids.front();
+  EXPECT_TRUE(solid.failures.empty());
+  EXPECT_TRUE(solid.openShells.empty());
+  // The top's arc length: the integral of sqrt(1 + w^2) for w = 0.8 - 0.16 x over x from 0 to 10.
+  const double arc = 6.25 * (0.8 * std::sqrt(1.64) + std::asinh(0.8));
+  const double volume = 3400.0 / 3, area = 300 + 2 * 340.0 / 3 + 10 * arc;
+  EXPECT_NEAR(solid.properties.volume, volume, volume * 1e-6);
+  EXPECT_NEAR(solid.properties.area, area, area * 1e-6);
+  EXPECT_NEAR(solid.properties.centroid[0], 5.0, 1e-6);
+  EXPECT_NEAR(solid.properties.centroid[1], 5.0, 1e-6);
+  EXPECT_NEAR(solid.properties.centroid[2], 483.0 / 85, 483.0 / 85 * 1e-6);
+  EXPECT_NEAR(solid.properties.box[5], 12.0, 1e-6);
+  EXPECT_EQ(part->built.at("bspline_surface"), 1u);
+  EXPECT_EQ(part->built.at("bspline_curve"), 2u);
 }
 
 TEST(Modeller, BoxesHoldTheSolids) {
@@ -233,16 +255,9 @@ TEST(Modeller, TheRecordCountsVolumeAndAreaOfEachPartOnce) {
 
 fs::path Corpus() { return fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step"; }
 
-// What the import does not present yet: curves and surfaces of kinds it does not build. Any other reason is the
-// host's fault.
-bool NotPresented(const KOVHostModeller::Failure& f) {
-  return f.reason == "the face has no surface" ||
-         (f.reason.rfind("edge #", 0) == 0 && f.reason.find(": the edge has no curve") != std::string::npos);
-}
-
 TEST(ModellerCorpus, EverySolidOfTheKicadAndCaxifModelsBuilds) {
   if (!fs::exists(Corpus())) GTEST_SKIP() << "no corpus at " << Corpus();
-  size_t files = 0, solids = 0, notPresented = 0;
+  size_t files = 0, solids = 0;
   for (const char* folder : {"kicad", "caxif"})
     for (const auto& entry : fs::directory_iterator(Corpus() / folder)) {
       SCOPED_TRACE(entry.path().filename().string());
@@ -253,20 +268,16 @@ TEST(ModellerCorpus, EverySolidOfTheKicadAndCaxifModelsBuilds) {
         for (const auto& f : d->shapes->failures) ADD_FAILURE() << f.kind << " #" << f.id << ": " << f.reason;
         for (const KOVHostModeller::Solid& s : d->shapes->solids) {
           ++solids;
-          for (const auto& f : s.failures) {
-            EXPECT_TRUE(NotPresented(f)) << "solid #" << s.id << " " << f.kind << " #" << f.id << ": " << f.reason;
-            notPresented += NotPresented(f);
-          }
-          if (s.failures.empty()) {
-            EXPECT_TRUE(s.openShells.empty()) << "solid #" << s.id;
-            EXPECT_GT(s.properties.volume, 0.0) << "solid #" << s.id;
-          }
+          for (const auto& f : s.failures)
+            ADD_FAILURE() << "solid #" << s.id << " " << f.kind << " #" << f.id << ": " << f.reason;
+          EXPECT_TRUE(s.openShells.empty()) << "solid #" << s.id;
+          EXPECT_GT(s.properties.volume, 0.0) << "solid #" << s.id;
+          EXPECT_GT(s.properties.area, 0.0) << "solid #" << s.id;
         }
       }
     }
   EXPECT_GT(files, 0u);
   EXPECT_GT(solids, files);
-  std::printf("%zu solids; %zu faces on curves or surfaces the import does not present\n", solids, notPresented);
 }
 
 // The validation properties the NIST files carry, as the files give them (a length factor turns them into mm).
@@ -302,10 +313,10 @@ TEST_P(ModellerNist, ComputedPropertiesAgreeWithTheFile) {
   ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
   const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
   ASSERT_NE(part, nullptr);
-  for (const KOVHostModeller::Solid& s : part->solids)
-    for (const auto& f : s.failures) ASSERT_TRUE(NotPresented(f)) << f.kind << " #" << f.id << ": " << f.reason;
-  if (part->FailedFaces())
-    GTEST_SKIP() << part->FailedFaces() << " faces on curves or surfaces the import does not present";
+  for (const KOVHostModeller::Solid& s : part->solids) {
+    for (const auto& f : s.failures) ADD_FAILURE() << f.kind << " #" << f.id << ": " << f.reason;
+    EXPECT_TRUE(s.openShells.empty()) << "solid #" << s.id;
+  }
 
   const double f = c.factor;
   const double centroid[3] = {c.centroid[0] * f, c.centroid[1] * f, c.centroid[2] * f};
