@@ -67,6 +67,10 @@ const Exact kExact[] = {
     {"shape/cylinder-brep-mm.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), {0, 0, 5}},
     {"shape/cylinder-brep-inch-deg.stp", kPi * 25 * 10 * kInch * kInch * kInch,
      kPi * (2 * 5 * 10 + 2 * 25) * kInch * kInch, {0, 0, 5 * kInch}},
+    // The same cylinder whose side is a line revolved about the axis (its face against the surface), and whose
+    // side is a cylinder of radius 4 offset by 1.
+    {"host/cylinder-of-revolution.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), {0, 0, 5}},
+    {"host/cylinder-of-offset.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), {0, 0, 5}},
 };
 
 TEST(Modeller, FixturesGiveTheirExactVolumeAreaAndCentroid) {
