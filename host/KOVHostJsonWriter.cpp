@@ -119,6 +119,41 @@ void Topology(const KOVHostShapeWalk::Topology& t, json& o) {
   o["vertices"] = std::move(vertices);
 }
 
+json Failures(const std::vector<KOVHostModeller::Failure>& failures) {
+  json list = json::array();
+  for (const KOVHostModeller::Failure& f : failures)
+    list.push_back({{"id", f.id}, {"kind", f.kind}, {"reason", f.reason}});
+  return list;
+}
+
+void Measures(const KOVHostModeller::Properties& p, json& o) {
+  o["volume"] = KOVHostJsonWriter::Rounded(p.volume);
+  o["area"] = KOVHostJsonWriter::Rounded(p.area);
+  o["centroid"] = Doubles(p.centroid);
+  o["box"] = p.hasBox ? Doubles(p.box) : json(nullptr);
+}
+
+json Shapes(const KOVHostModeller::Part& part) {
+  json o;
+  Measures(part.properties, o);
+  json solids = json::array();
+  for (const KOVHostModeller::Solid& s : part.solids) {
+    json so = {{"id", s.id}, {"name", s.name}, {"faces", s.faces}};
+    Measures(s.properties, so);
+    size_t failed = 0;
+    for (const auto& f : s.failures) failed += f.kind == "face" ? 1 : 0;
+    so["faces_not_built"] = failed;
+    so["failures"] = Failures(s.failures);
+    so["open_shells"] = s.openShells;
+    solids.push_back(std::move(so));
+  }
+  o["solids"] = std::move(solids);
+  o["failures"] = Failures(part.failures);
+  o["built"] = json::object();
+  for (const auto& [kind, n] : part.built) o["built"][kind] = n;
+  return o;
+}
+
 json Document(const KOVHostRecord::Document& d) {
   json o;
   o["path"] = d.path;
@@ -135,6 +170,7 @@ json Document(const KOVHostRecord::Document& d) {
   }
   o["representations"] = std::move(reps);
   o["roots"] = d.roots;
+  if (d.shapes) o["shapes"] = Shapes(*d.shapes);
   return o;
 }
 
@@ -233,6 +269,11 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   o["counts"]["faces"] = topology.faces;
   o["counts"]["edges"] = topology.edges;
   o["counts"]["vertices"] = topology.vertices;
+  double volume = 0, area = 0;
+  if (r.ShapeTotals(volume, area)) {
+    o["counts"]["volume"] = Rounded(volume);
+    o["counts"]["area"] = Rounded(area);
+  }
   json msgs = json::array();
   for (const auto& m : r.messages) {
     msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},

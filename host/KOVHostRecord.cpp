@@ -45,6 +45,21 @@ KOVHostShapeWalk::TopologyCounts KOVHostRecord::TopologyCount() const {
   return total;
 }
 
+bool KOVHostRecord::ShapeTotals(double& volume, double& area) const {
+  volume = area = 0;
+  bool built = false;
+  auto add = [&](const Document& d) {
+    if (!d.shapes) return;
+    built = true;
+    volume += d.shapes->properties.volume;
+    area += d.shapes->properties.area;
+  };
+  add(document);
+  for (const auto& [key, p] : products)
+    if (p.document) add(*p.document);
+  return built;
+}
+
 const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {
   auto it = products.find(key);
   return it == products.end() ? nullptr : &it->second;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "KOVHostModeller.h"
 #include "KOVHostShapeWalk.h"
 #include "KOVTypes.h"
 
@@ -37,6 +38,8 @@ class KOVHostRecord {
     std::map<std::string, std::vector<double>> validationProperties;  // property code -> values, only for S_OK answers
     std::vector<Representation> representations;
     std::vector<std::string> roots;  // keys of its root products, for a document with a product structure
+    // What the modeller built of its boundary representation, when the host was asked to build shapes.
+    std::optional<KOVHostModeller::Part> shapes;
   };
 
   struct Instance {
@@ -102,6 +105,8 @@ class KOVHostRecord {
   size_t ProductCount() const { return products.size(); }
   // Distinct solids, shells, faces, edges and vertices over the documents received, each part once.
   KOVHostShapeWalk::TopologyCounts TopologyCount() const;
+  // Volume and area summed over the solids of the documents received, each part once; false when no shapes were built.
+  bool ShapeTotals(double& volume, double& area) const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
 
