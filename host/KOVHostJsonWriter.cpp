@@ -27,6 +27,17 @@ json Optional(const std::optional<T>& v) {
   return v ? json(*v) : json(nullptr);
 }
 
+json Attributes(const std::vector<KOVHostShapeWalk::Attribute>& list) {
+  json a = json::array();
+  for (const auto& p : list)
+    a.push_back({{"name", p.name},
+                 {"value", p.value},
+                 {"type", p.type},
+                 {"value_with_unit", Optional(p.valueWithUnit)},
+                 {"unit", Optional(p.unit)}});
+  return a;
+}
+
 template <class Values>
 json Doubles(const Values& values) {
   json a = json::array();
@@ -47,6 +58,7 @@ json Elements(const std::vector<KOVHostShapeWalk::Element>& elements) {
     for (const auto& [key, values] : e.data) o["data"][key] = Doubles(values);
     o["answers"] = json::object();
     for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
+    o["attributes"] = Attributes(e.attributes);
     list.push_back(std::move(o));
   }
   return list;
@@ -88,7 +100,7 @@ json Product(const KOVHostRecord::Product& p) {
                {"current_path", Optional(p.currentFilePath)},
                {"original_path", Optional(p.originalFilePath)},
                {"internal", Optional(p.isInternalComponent)}};
-  o["user_properties"] = Properties(p.userProperties, true);
+  o["user_properties"] = Attributes(p.userProperties);
   o["plm_attributes"] = Properties(p.plmAttributes, true);
   o["owner"] = Properties(p.owner, false);
   o["approver"] = Properties(p.approver, false);
@@ -158,7 +170,8 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   o["counts"] = {{"products", r.ProductCount()},
                  {"instances", r.InstanceCount()},
                  {"documents", r.DocumentCount()},
-                 {"messages", r.messages.size()}};
+                 {"messages", r.messages.size()},
+                 {"attributes", r.AttributeCount()}};
   json msgs = json::array();
   for (const auto& m : r.messages)
     msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},

@@ -37,7 +37,7 @@ const Text kTexts[] = {
     {"KOVStepMsg", "KOVStepMsg.Imp.PVN_NoAnnotationPlane", "The annotation /p1 has no annotation plane."},
     {"KOVStepMsg", "KOVStepMsg.Imp.PVN_NoLinks", "The annotation /p1 is linked to no geometry."},
     {"KOVStepMsg", "KOVStepMsg.Imp.PVN_Unknown", "The annotation /p1 is of an unknown kind."},
-    {"KOVStepMsg", "KOVStepMsg.Imp.Warning_UDA_unsupported", "/p1 user-defined attributes are measures of an unknown unit, delivered as text."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.Warning_UDA_unsupported", "User-defined attributes that are measures of an unknown unit, delivered as text: /p1."},
     {"KOVStepMsg", "KOVStepMsg.Imp.UDA_ValidationProperties", "User-defined attribute validation properties of /p1"},
     {"KOVStepMsg", "KOVStepMsg.Imp.UDA_ComputedReadProperties", "User-defined attributes, /p1: computed /p2, read /p3."},
     {"KOVStepMsg", "KOVStepMsg.Imp.UDA_StatusOK", "The user-defined attributes of /p1 agree with the file."},

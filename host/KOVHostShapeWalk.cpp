@@ -18,6 +18,7 @@
 #include "KOVIExchangeSphere.h"
 #include "KOVIExchangeSurface.h"
 #include "KOVIExchangeTorus.h"
+#include "KOVIExchangeUserProperties.h"
 
 namespace {
 
@@ -160,7 +161,29 @@ KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element) {
   }
   if (KOVIExchangeCurve_var curve = handle) ReadCurve(curve.get(), out);
   if (KOVIExchangeSurface_var surface = handle) ReadSurface(surface.get(), out);
+  if (KOVIExchangeUserProperties_var user = handle)
+    out.answers["user_properties"] = ReadAttributes(element, out.attributes);
   return out;
+}
+
+HRESULT KOVHostShapeWalk::ReadAttributes(KOVBaseUnknown* object, std::vector<Attribute>& attributes) {
+  attributes.clear();
+  KOVBaseUnknown_var handle(object);
+  KOVIExchangeUserProperties_var user = handle;
+  if (!user) return E_NOINTERFACE;
+  KOVListValKOVUnicodeString names, values, types, valuesWithUnit, units;
+  const HRESULT hr = user->GetUserProperties(names, values, types, valuesWithUnit, units);
+  if (hr != S_OK) return hr;
+  for (int i = 1; i <= names.Size(); ++i) {
+    Attribute a;
+    a.name = names[i].str();
+    if (i <= values.Size()) a.value = values[i].str();
+    if (i <= types.Size()) a.type = types[i].str();
+    if (i <= valuesWithUnit.Size()) a.valueWithUnit = valuesWithUnit[i].str();
+    if (i <= units.Size()) a.unit = units[i].str();
+    attributes.push_back(std::move(a));
+  }
+  return hr;
 }
 
 std::vector<KOVHostShapeWalk::Element> KOVHostShapeWalk::Walk(KOVIExchangeBoundaryRepresentation* representation) {
@@ -175,4 +198,10 @@ std::map<std::string, int> KOVHostShapeWalk::Count(const std::vector<Element>& e
   std::map<std::string, int> counts;
   for (const Element& element : elements) ++counts[element.kind];
   return counts;
+}
+
+size_t KOVHostShapeWalk::CountAttributes(const std::vector<Element>& elements) {
+  size_t n = 0;
+  for (const Element& element : elements) n += element.attributes.size();
+  return n;
 }

@@ -119,6 +119,7 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     for (const auto& [kind, n] : elementKinds) out << " " << n << " " << kind;
     out << "\n";
   }
+  if (const size_t attributes = r.AttributeCount()) out << "User-defined attributes: " << attributes << "\n";
 
   out << "Validation: ";
   switch (r.gvpStatus) {
