@@ -172,9 +172,9 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
   for (const std::string& name : RepresentationNames()) {
     KOVIExchangeRepresentation_var rep;
     HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
-    out.representations.push_back({name, hr, static_cast<bool>(rep), {}});
+    out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}});
     if (KOVIExchangeBoundaryRepresentation_var brep = rep)
-      out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get());
+      out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get(), out.representations.back().topology);
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;

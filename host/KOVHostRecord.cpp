@@ -30,7 +30,7 @@ size_t KOVHostRecord::DocumentCount() const {
 size_t KOVHostRecord::AttributeCount() const {
   auto ofDocument = [](const Document& d) {
     size_t n = 0;
-    for (const Representation& r : d.representations) n += KOVHostShapeWalk::CountAttributes(r.elements);
+    for (const Representation& r : d.representations) n += KOVHostShapeWalk::CountAttributes(r.elements, r.topology);
     return n;
   };
   size_t n = ofDocument(document);
@@ -39,6 +39,24 @@ size_t KOVHostRecord::AttributeCount() const {
     if (p.document) n += ofDocument(*p.document);
   }
   return n;
+}
+
+KOVHostShapeWalk::TopologyCounts KOVHostRecord::TopologyCount() const {
+  KOVHostShapeWalk::TopologyCounts total;
+  auto add = [&total](const Document& d) {
+    for (const Representation& r : d.representations) {
+      const KOVHostShapeWalk::TopologyCounts c = KOVHostShapeWalk::CountTopology(r.elements, r.topology);
+      total.solids += c.solids;
+      total.shells += c.shells;
+      total.faces += c.faces;
+      total.edges += c.edges;
+      total.vertices += c.vertices;
+    }
+  };
+  add(document);
+  for (const auto& [key, p] : products)
+    if (p.document) add(*p.document);
+  return total;
 }
 
 const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {

@@ -22,6 +22,14 @@ void KOVTrace::TraPut(int level, const char* format, ...) {
 
 void KOVTrace::TraPutV(int level, const char* format, va_list args) {
   if (!format) return;
+  {
+    // A line that would only be counted as dropped is not formatted.
+    std::lock_guard lock(_mutex);
+    if (!_file && _lines.size() >= kMaxKeptLines) {
+      ++_dropped;
+      return;
+    }
+  }
   va_list copy;
   va_copy(copy, args);
   int size = std::vsnprintf(nullptr, 0, format, copy);

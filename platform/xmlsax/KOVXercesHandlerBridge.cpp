@@ -59,7 +59,11 @@ void KOVXercesHandlerBridge::endElement(const XMLCh* uri, const XMLCh* localname
 }
 
 void KOVXercesHandlerBridge::characters(const XMLCh* chars, XMLSize_t length) {
-  if (_content && !Stopped()) Check(_content->Characters(KOVUnicodeString(KOVXercesText::ToUTF8(chars, length))));
+  if (!_content || Stopped()) return;
+  // Text comes between almost every two tags: it goes through buffers that keep their room.
+  KOVXercesText::ToUTF8(chars, length, _utf8);
+  _text.Assign(_utf8);
+  Check(_content->Characters(_text));
 }
 
 void KOVXercesHandlerBridge::ignorableWhitespace(const XMLCh* chars, XMLSize_t length) {

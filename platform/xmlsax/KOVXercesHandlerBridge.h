@@ -56,6 +56,8 @@ class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
   KOVISAXErrorHandler* _error = nullptr;
   const xercesc::Locator* _locator = nullptr;
   Locator _handlerLocator;
+  std::string _utf8;
+  KOVUnicodeString _text;
   bool _loading = false;
   bool _aborted = false;
   bool _fatal = false;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "KOVMsgCatalog.h"
 #include "KOVReport.h"
 #include "KOVStepTools.h"
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +129,62 @@ TEST_F(HostAttributes, WithoutTheSwitchNothingIsDeliveredOrChecked) {
     for (const auto& element : rep.elements) EXPECT_EQ(element.answers.at("user_properties"), E_FAIL) << element.id;
   EXPECT_EQ(StaticReport()->GetPropertiesStatus(KOVUnicodeString("UDA")), -1);
   EXPECT_EQ(KOVHostSummary::ToText(*outcome.record).find("User-defined attributes"), std::string::npos);
+}
+
+// The cube of the shape tests with one attribute on its solid, a face, an edge and a vertex, each through the shape
+// aspect that designates it.
+TEST_F(HostAttributes, SolidsFacesEdgesAndVerticesDeliverTheirAttributesOnce) {
+  const fs::path dir = MakeTempDir("ravelin-attributes");
+  ASSERT_FALSE(dir.empty());
+  std::ifstream in(std::string(RAVELIN_FIXTURES) + "/shape/cube-brep-mm.stp", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string file = text.str();
+  std::ostringstream lines;
+  const struct Owner {
+    int item;
+    const char* name;
+  } owners[] = {{306, "Solid tag"}, {93, "Face tag"}, {26, "Edge tag"}, {7, "Vertex tag"}};
+  int id = 900;
+  for (const Owner& o : owners) {
+    lines << "#" << id << "=SHAPE_ASPECT('','',#318,.F.);\n"
+          << "#" << id + 1 << "=SHAPE_REPRESENTATION('',(#" << o.item << "),#5);\n"
+          << "#" << id + 2 << "=SHAPE_DEFINITION_REPRESENTATION(#" << id << ",#" << id + 1 << ");\n"
+          << "#" << id + 3 << "=PROPERTY_DEFINITION('" << o.name << "','',#" << id << ");\n"
+          << "#" << id + 4 << "=GENERAL_PROPERTY('','" << o.name << "','');\n"
+          << "#" << id + 5 << "=GENERAL_PROPERTY_ASSOCIATION('','',#" << id + 4 << ",#" << id + 3 << ");\n"
+          << "#" << id + 6 << "=REPRESENTATION('',(#" << id + 7 << "),#5);\n"
+          << "#" << id + 7 << "=DESCRIPTIVE_REPRESENTATION_ITEM('','on #" << o.item << "');\n"
+          << "#" << id + 8 << "=PROPERTY_DEFINITION_REPRESENTATION(#" << id + 3 << ",#" << id + 6 << ");\n";
+    id += 10;
+  }
+  file.insert(file.rfind("ENDSEC;"), lines.str());
+  std::ofstream(dir / "cube.stp", std::ios::binary) << file;
+
+  KOVHostImport::Outcome outcome = Import((dir / "cube.stp").string());
+  ASSERT_TRUE(outcome.record);
+  const KOVHostRecord::Product* cube = outcome.record->Find("cube#315");
+  ASSERT_TRUE(cube && cube->document);
+  std::vector<std::string> found;
+  for (const auto& rep : cube->document->representations) {
+    for (const auto& element : rep.elements) {
+      for (const std::string& t : Texts(element.attributes)) found.push_back("element " + t);
+      for (const auto& shell : element.shells)
+        for (const auto& face : shell.faces)
+          for (const std::string& t : Texts(face.attributes)) found.push_back("face " + t);
+    }
+    for (const auto& [edgeId, edge] : rep.topology.edges)
+      for (const std::string& t : Texts(edge.attributes)) found.push_back("edge " + t);
+    for (const auto& [vertexId, vertex] : rep.topology.vertices)
+      for (const std::string& t : Texts(vertex.attributes)) found.push_back("vertex " + t);
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"element Solid tag=on #306:string", "face Face tag=on #93:string",
+                                             "edge Edge tag=on #26:string", "vertex Vertex tag=on #7:string"}));
+  EXPECT_EQ(outcome.record->AttributeCount(), 4u);
+  // Each was delivered once: none of these kinds has a counter of its own, so all four count with the part.
+  EXPECT_TRUE(ReportHas(Line("KOVStepMsg.Imp.UDA_Part", 4, 0)));
+  EXPECT_TRUE(ReportHas(Line("KOVStepMsg.Imp.UDA_String", 4, 0)));
+  fs::remove_all(dir);
 }
 
 // The models of the corpus that carry user-defined attributes: each product's, with its first and last ones.
