@@ -307,10 +307,7 @@ bool KOVHostOutputDocument::BeginProduct(const KOVIExchangeProduct_var& product,
   if (uidResult == S_OK) p.uid = uid;
   p.filePath = Text([&](KOVUnicodeString& s) { return product->GetFilePath(s); });
 
-  if (KOVIExchangeUserProperties_var user(product); user) {
-    KOVListValKOVUnicodeString n, v, t, vu, u;
-    if (user->GetUserProperties(n, v, t, vu, u) == S_OK) p.userProperties = Pairs(n, v, &t);
-  }
+  KOVHostShapeWalk::ReadAttributes(product.get(), p.userProperties);
   if (KOVIExchangePLMProperties_var plm(product); plm) {
     KOVListValKOVUnicodeString n, v, t;
     if (plm->GetPLMObjectAttributes(n, v, t) == S_OK) p.plmAttributes = Pairs(n, v, &t);

@@ -27,6 +27,20 @@ size_t KOVHostRecord::DocumentCount() const {
   return n;
 }
 
+size_t KOVHostRecord::AttributeCount() const {
+  auto ofDocument = [](const Document& d) {
+    size_t n = 0;
+    for (const Representation& r : d.representations) n += KOVHostShapeWalk::CountAttributes(r.elements, r.topology);
+    return n;
+  };
+  size_t n = ofDocument(document);
+  for (const auto& [key, p] : products) {
+    n += p.userProperties.size();
+    if (p.document) n += ofDocument(*p.document);
+  }
+  return n;
+}
+
 KOVHostShapeWalk::TopologyCounts KOVHostRecord::TopologyCount() const {
   KOVHostShapeWalk::TopologyCounts total;
   auto add = [&total](const Document& d) {

@@ -62,7 +62,8 @@ class KOVHostRecord {
     std::optional<std::string> approvalStatus, approvalLevel, revision;
     std::optional<std::string> fileName, fileExtension, currentFilePath, originalFilePath;
     std::optional<int> isInternalComponent;
-    std::vector<Property> userProperties, plmAttributes, owner, approver, objectInformation;
+    std::vector<KOVHostShapeWalk::Attribute> userProperties;
+    std::vector<Property> plmAttributes, owner, approver, objectInformation;
     std::vector<Instance> instances;
     std::unique_ptr<Document> document;  // the product's own input document, when it gave one
     HRESULT documentResult = S_FALSE;
@@ -101,6 +102,8 @@ class KOVHostRecord {
 
   size_t InstanceCount() const;
   size_t DocumentCount() const;
+  // User-defined attributes received: of the products, and of the elements of every document walked.
+  size_t AttributeCount() const;
   // Products reached from the roots, counted once each.
   size_t ProductCount() const { return products.size(); }
   // Distinct solids, shells, faces, edges and vertices over the documents received, each part once.

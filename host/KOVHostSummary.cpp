@@ -159,6 +159,7 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   if (topology.solids || topology.shells || topology.faces || topology.edges || topology.vertices)
     out << "Topology: " << topology.solids << " solids, " << topology.shells << " shells, " << topology.faces
         << " faces, " << topology.edges << " edges, " << topology.vertices << " vertices\n";
+  if (const size_t attributes = r.AttributeCount()) out << "User-defined attributes: " << attributes << "\n";
 
   double volume = 0, area = 0;
   if (r.ShapeTotals(volume, area)) {
