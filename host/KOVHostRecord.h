@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KOVHostShapeWalk.h"
+#include "KOVHostTessWalk.h"
 #include "KOVTypes.h"
 
 class KOVHostRecord {
@@ -26,6 +27,7 @@ class KOVHostRecord {
     bool present = false;
     std::vector<KOVHostShapeWalk::Element> elements;  // of a boundary representation
     KOVHostShapeWalk::Topology topology;              // its shared edges and vertices
+    std::vector<KOVHostTessWalk::Node> tessellated;   // of a tessellated representation
   };
 
   // Header and PDM information, orientation and validation properties of one input document.
@@ -94,6 +96,8 @@ class KOVHostRecord {
   size_t ProductCount() const { return products.size(); }
   // Distinct solids, shells, faces, edges and vertices over the documents received, each part once.
   KOVHostShapeWalk::TopologyCounts TopologyCount() const;
+  // Tessellated nodes and their triangles over the documents received.
+  KOVHostTessWalk::Counts TessellatedCount() const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
 

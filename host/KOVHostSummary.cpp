@@ -123,6 +123,8 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   if (topology.solids || topology.shells || topology.faces || topology.edges || topology.vertices)
     out << "Topology: " << topology.solids << " solids, " << topology.shells << " shells, " << topology.faces
         << " faces, " << topology.edges << " edges, " << topology.vertices << " vertices\n";
+  if (const KOVHostTessWalk::Counts tessellated = r.TessellatedCount(); tessellated.nodes)
+    out << "Tessellated: " << tessellated.nodes << " nodes, " << tessellated.triangles << " triangles\n";
 
   out << "Validation: ";
   switch (r.gvpStatus) {

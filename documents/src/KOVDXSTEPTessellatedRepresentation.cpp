@@ -325,7 +325,8 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeColor(const void* node, unsig
     const HRESULT hr = GetNodeKind(node, kind);
     if (hr == S_OK && kind == 1) return S_FALSE;
     if (_currentParent && _currentParent != n) return GetNodeColor(_currentParent, red, green, blue, alpha);
-    return hr;
+    // No colour found anywhere: not a success that would hand 9999 on as a colour.
+    return hr == S_OK ? S_FALSE : hr;
   }
   // Connecting edges are drawn black, whatever their colour entry.
   if (type == 6) {
