@@ -296,3 +296,61 @@ TEST_F(TessellatedRepresentation, PreferredTessellationPushesOutTheBoundaryRepre
 }
 
 }  // namespace
+
+namespace {
+
+// Sets an environment variable for the life of one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : _name(name) { ::setenv(name, value, 1); }
+  ~ScopedEnv() { ::unsetenv(_name); }
+
+ private:
+  const char* _name;
+};
+
+TEST_F(TessellatedRepresentation, FacetedBrepReadAsTessellatedUnderItsSwitch) {
+  const std::string path = RAVELIN_FIXTURES "/documents/faceted-mm.stp";
+  {
+    HRESULT hr = S_OK;
+    EXPECT_FALSE(Open(path, &hr)) << "without the switch a faceted B-rep is no tessellated representation";
+    _document->Close();
+  }
+  ScopedEnv faceted("KOVDXSTEPFacetedAsTess", "1");
+  KOVIExchangeTessellatedRepresentation_var tess = Open(path);
+  ASSERT_TRUE(tess);
+  std::map<std::string, const void*> named = Named();
+  const void* brep = named["faceted"];
+  int kind = 0, count = 0;
+  const void* root = nullptr;
+  ASSERT_EQ(tess->GetRepresentationNode(0, root), S_OK);
+  EXPECT_EQ(tess->GetNodeKind(root, kind), S_OK);
+  EXPECT_EQ(kind, 1);
+  ASSERT_EQ(tess->GetNodeKind(brep, kind), S_OK);
+  EXPECT_EQ(kind, 2);
+  ASSERT_EQ(tess->GetNbChildren(brep, count), S_OK);
+  EXPECT_EQ(count, 3) << "the faces of its outer shell";
+
+  struct Case {
+    const char* face;
+    std::vector<float> points, normal;
+  };
+  const Case cases[] = {
+      {"triangle", {0, 0, 0, 2, 0, 0, 0, 2, 0}, {0, 0, -1}},
+      {"degenerate", {0, 0, 0, 2, 0, 0, 4, 0, 0}, {0, 0, 0}},  // no direction: a zero normal, not NaN
+      {"quad", {0, 0, 0, 2, 0, 0, 2, 2, 0}, {0, 0, -1}},       // the triangle of its first three points
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    Tess::Face face;
+    ASSERT_EQ(tess->GetNodeFace(named[c.face], face), S_OK);
+    ASSERT_EQ(face.nPoints, 3);
+    EXPECT_EQ(std::vector<float>(face.points, face.points + 9), c.points);
+    ASSERT_EQ(face.nNormals, 1);
+    EXPECT_EQ(std::vector<float>(face.normals, face.normals + 3), c.normal);
+    ASSERT_EQ(face.nTriangles, 1);
+    EXPECT_EQ(std::vector<int>(face.triangles, face.triangles + 3), (std::vector<int>{0, 3, 6}));
+  }
+}
+
+}  // namespace
