@@ -11,6 +11,7 @@
 #include "DXSdaiAppInstance.h"
 #include "DXSdaiModel.h"
 #include "KOVDXSdaiHelper.h"
+#include "KOVExchangeErr.h"
 #include "KOVIExchangeTessellatedRepresentation.h"
 #include "KOVStepImportServices.h"
 #include "KOVStepInputDocument.h"
@@ -125,8 +126,8 @@ TEST_F(TessellatedRepresentation, NodeTreeHasTheKindsOfItsEntities) {
     int kind;
   };
   const Case cases[] = {{"TESSELLATED_SHAPE_REPRESENTATION", 1, 1}, {"TESSELLATED_SOLID", 1, 2},
-                        {"TESSELLATED_WIRE", 1, 2},                 {"TESSELLATED_SHELL", 2, 3},
-                        {"TRIANGULATED_FACE", 3, 6},                {"COMPLEX_TRIANGULATED_FACE", 1, 6},
+                        {"TESSELLATED_WIRE", 1, 2},                 {"TESSELLATED_SHELL", 3, 3},
+                        {"TRIANGULATED_FACE", 4, 6},                {"COMPLEX_TRIANGULATED_FACE", 1, 6},
                         {"TESSELLATED_EDGE", 3, 6},                 {"TESSELLATED_VERTEX", 1, 6},
                         {"TESSELLATED_CURVE_SET", 0, 0}};
   for (const Case& c : cases) {
@@ -176,6 +177,25 @@ TEST_F(TessellatedRepresentation, FaceGeometryAsOffsetsInInches) {
   ASSERT_EQ(tess->GetNodeFace(faces["fans"], face), S_OK);
   ASSERT_EQ(face.nFans, 1);
   EXPECT_EQ(std::vector<int>(face.fans, face.fans + 4), (std::vector<int>{18, 0, 3, 6}));
+}
+
+TEST_F(TessellatedRepresentation, AllPositionsAnsweredWithAMessageWhenPnmaxDisagrees) {
+  KOVIExchangeTessellatedRepresentation_var tess = Open(kInch);
+  ASSERT_TRUE(tess);
+  KOVResetExchangeErr();
+  Tess::Face face;
+  ASSERT_EQ(tess->GetNodeFace(Named()["pnmax off"], face), S_OK);
+  EXPECT_EQ(face.nPoints, 7);
+  EXPECT_EQ(face.nTriangles, 1);
+  int found = 0;
+  for (const auto& message : GetExchangeErr()->GetMessages())
+    found += message.text == "The tessellated entity #36 doesn't respect the Recommended Practices. It may impact "
+                             "conversion performance.";
+  EXPECT_EQ(found, 1);
+  // A face whose PNMAX is the number of positions is read silently.
+  KOVResetExchangeErr();
+  ASSERT_EQ(tess->GetNodeFace(Named()["strips"], face), S_OK);
+  EXPECT_TRUE(GetExchangeErr()->GetMessages().empty());
 }
 
 TEST_F(TessellatedRepresentation, IndicesNamingNoPointAreRefused) {

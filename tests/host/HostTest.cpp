@@ -873,7 +873,7 @@ TEST_F(Cli, TessellatedNodesReachTheRecordWithTheirCounts) {
   EXPECT_EQ(byId["30"]["children"][0]["points"], 2);
   EXPECT_EQ(byId["31"]["children"][0]["kind"], 6);
   EXPECT_EQ(byId["40"]["type_name"], "TESSELLATED_SHAPE_REPRESENTATION");
-  // Listed triangles and those of strips and fans, each distinct node once: 1 + 3 + 1 + 1 (surface set) + 2 (fans).
-  EXPECT_EQ(j["counts"]["triangles"], 8);
+  // Listed triangles and those of strips and fans, each distinct node once: #21, #24 (3 + 1), #31, #35 (2), #36.
+  EXPECT_EQ(j["counts"]["triangles"], 9);
   EXPECT_EQ(j["counts"]["tessellated_nodes"], byId.size());
 }
