@@ -112,7 +112,10 @@ TEST_F(TessellatedRepresentation, NodeTreeHasTheKindsOfItsEntities) {
   EXPECT_EQ(type.str(), "TessellatedRepresentation");
   int count = 0;
   EXPECT_EQ(tess->GetNbRepresentations(count), S_OK);
-  EXPECT_EQ(count, 1);
+  EXPECT_EQ(count, 1) << "a draughting model that is also a tessellated shape representation is not one of them";
+  DXSdaiAppInstance* drawn = static_cast<DXSdaiAppInstance*>(const_cast<void*>(Named()["drawn"]));
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(drawn->IsKindOf("TESSELLATED_SHAPE_REPRESENTATION"));
   const void* node = reinterpret_cast<const void*>(1);
   EXPECT_EQ(tess->GetRepresentationNode(1, node), E_FAIL);
   EXPECT_EQ(node, nullptr);
