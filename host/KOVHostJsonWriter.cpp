@@ -136,6 +136,10 @@ json TessNodes(const std::vector<KOVHostTessWalk::Node>& nodes) {
       for (const auto& [key, value] : counts)
         if (value) o[key] = value;
     }
+    if (!n.validation.empty()) {
+      o["validation_properties"] = json::object();
+      for (const auto& [key, values] : n.validation) o["validation_properties"][key] = Doubles(values);
+    }
     if (!n.children.empty()) o["children"] = TessNodes(n.children);
     out.push_back(std::move(o));
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "KOVIExchangeTessellatedRepresentation.h"
+#include "KOVIExchangeValidationProperties.h"
 
 namespace {
 
@@ -44,7 +45,29 @@ void ReadGeometry(Tess* tess, const void* node, KOVHostTessWalk::Node& out) {
   }
 }
 
-KOVHostTessWalk::Node ReadNode(Tess* tess, const void* node, int depth) {
+void ReadValidation(KOVIExchangeValidationProperties* vp, const void* node, KOVHostTessWalk::Node& out) {
+  using VP = KOVIExchangeValidationProperties;
+  if (!vp || (out.kind != 2 && out.kind != 3)) return;
+  void* n = const_cast<void*>(node);
+  const std::pair<const char*, int> counts[] = {{"facets", 7}, {"segments", 9}};
+  for (const auto& [key, code] : counts) {
+    int value = 0;
+    if (vp->GetVPFromNode(n, static_cast<VP::NameProperty>(code), value) == S_OK) out.validation[key] = {1.0 * value};
+  }
+  const std::pair<const char*, VP::NameProperty> values[] = {{"area", VP::SolidArea}, {"length", VP::WireLength}};
+  for (const auto& [key, code] : values) {
+    double value = 0;
+    if (vp->GetVPFromNode(n, code, value) == S_OK) out.validation[key] = {value};
+  }
+  const std::pair<const char*, VP::NameProperty> points[] = {{"centroid", VP::SolidCentroid},
+                                                             {"wire_centroid", VP::WireCentroid}};
+  for (const auto& [key, code] : points) {
+    double x = 0, y = 0, z = 0;
+    if (vp->GetVPFromNode(n, code, x, y, z) == S_OK) out.validation[key] = {x, y, z};
+  }
+}
+
+KOVHostTessWalk::Node ReadNode(Tess* tess, KOVIExchangeValidationProperties* vp, const void* node, int depth) {
   KOVHostTessWalk::Node out;
   KOVUnicodeString text;
   if (tess->GetNodeEntityName(node, text) == S_OK) out.entity = text.str();
@@ -67,14 +90,15 @@ KOVHostTessWalk::Node ReadNode(Tess* tess, const void* node, int depth) {
   // A set that is its own child reads as a leaf once its children were asked: the child is read as such.
   for (const void* child : children) {
     if (child == node) {
-      out.children.push_back(ReadNode(tess, child, kMaxDepth));
+      out.children.push_back(ReadNode(tess, vp, child, kMaxDepth));
     } else if (depth < kMaxDepth) {
-      out.children.push_back(ReadNode(tess, child, depth + 1));
+      out.children.push_back(ReadNode(tess, vp, child, depth + 1));
     }
   }
   tess->GetNodeType(node, out.type);
   out.colourResult = tess->GetNodeColor(node, out.colour[0], out.colour[1], out.colour[2], out.colour[3]);
   ReadGeometry(tess, node, out);
+  ReadValidation(vp, node, out);
   return out;
 }
 
@@ -84,9 +108,10 @@ std::vector<KOVHostTessWalk::Node> KOVHostTessWalk::Walk(KOVIExchangeTessellated
   std::vector<Node> out;
   int count = 0;
   if (!representation || representation->GetNbRepresentations(count) != S_OK) return out;
+  KOVIExchangeValidationProperties_var vp(KOVIExchangeTessellatedRepresentation_var{representation});
   for (int i = 0; i < count; ++i) {
     const void* root = nullptr;
-    if (representation->GetRepresentationNode(i, root) == S_OK && root) out.push_back(ReadNode(representation, root, 0));
+    if (representation->GetRepresentationNode(i, root) == S_OK && root) out.push_back(ReadNode(representation, vp.get(), root, 0));
   }
   return out;
 }

@@ -27,6 +27,8 @@ class KOVHostTessWalk {
     int stripTriangles = 0, fanTriangles = 0;  // triangles the strips and fans make
     int lineStripPoints = 0;
     int edgeIndices = 0;  // of a connecting edge, into its first face's points
+    // The file's validation properties of a solid, shell or wire, by name, only those answered S_OK.
+    std::map<std::string, std::vector<double>> validation;
     std::vector<Node> children;
   };
 

@@ -10,10 +10,12 @@
 #include "DXSdaiAppInstance.h"
 #include "DXSdaiModel.h"
 #include "KOVDXSdaiHelper.h"
+#include "KOVDXTvp.h"
 #include "KOVEnvironment.h"
 #include "KOVExchangeErr.h"
 #include "KOVSTEPToolsUnit.h"
 #include "KOVStepColourImported.h"
+#include "KOVStepImpGVP.h"
 #include "KOVStepImportServices.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVStepReadTessellated.h"
@@ -592,4 +594,44 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNodePoints(const void* node, std:
   }
   count = static_cast<int>(points.size() / 3);
   return S_OK;
+}
+
+bool KOVDXSTEPTessellatedRepresentation::ReadTvp(const void* node, KOVDXTvp& tvp) const {
+  DXSdaiAppInstance* n = Node(node);
+  if (!n || !IsOneOf(n->GetTypeName(), {"TESSELLATED_SOLID", "TESSELLATED_SHELL", "TESSELLATED_WIRE"})) return false;
+  if (KOVStepImpGVP* gvp = _link ? _link->StepImpGVP() : nullptr) gvp->GetTVP(static_cast<int>(n->GetId()), tvp);
+  return true;
+}
+
+HRESULT KOVDXSTEPTessellatedRepresentation::GetVPFromNode(void* node, NameProperty property, double& x, double& y,
+                                                          double& z) {
+  KOVDXTvp tvp;
+  if (!ReadTvp(node, tvp)) return E_FAIL;
+  double c[3] = {0.0, 0.0, 0.0};
+  HRESULT hr = E_FAIL;
+  if (property == SolidCentroid) hr = tvp.GetCentroid(c);
+  else if (property == WireCentroid) hr = tvp.GetWireCentroid(c);
+  if (hr != S_OK) return E_FAIL;
+  x = c[0];
+  y = c[1];
+  z = c[2];
+  return S_OK;
+}
+
+HRESULT KOVDXSTEPTessellatedRepresentation::GetVPFromNode(void* node, NameProperty property, double& value) {
+  KOVDXTvp tvp;
+  if (!ReadTvp(node, tvp)) return E_FAIL;
+  if (property == SolidArea) value = tvp.GetArea();
+  else if (property == WireLength) value = tvp.GetLength();
+  else return E_FAIL;
+  return S_OK;
+}
+
+HRESULT KOVDXSTEPTessellatedRepresentation::GetVPFromNode(void* node, NameProperty property, int& value) {
+  KOVDXTvp tvp;
+  if (!ReadTvp(node, tvp)) return E_FAIL;
+  if (static_cast<int>(property) == 7) value = tvp.GetNbFacets();
+  else if (static_cast<int>(property) == 9) value = tvp.GetNbSegments();
+  else return E_FAIL;
+  return value >= 1 ? S_OK : S_FALSE;
 }

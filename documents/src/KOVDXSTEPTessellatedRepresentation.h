@@ -6,16 +6,19 @@
 #include "KOVIExchangeRepresentation.h"
 #include "KOVIExchangeRepresentationInit.h"
 #include "KOVIExchangeTessellatedRepresentation.h"
+#include "KOVIExchangeValidationProperties.h"
 #include "KOVUnicodeString.h"
 
 class DXSdaiAppInstance;
+class KOVDXTvp;
 class KOVStepSdaiLink;
 
 class KOVDXSTEPTessellatedRepresentation : public KOVIExchangeRepresentation,
                                            public KOVIExchangeRepresentationInit,
-                                           public KOVIExchangeTessellatedRepresentation {
+                                           public KOVIExchangeTessellatedRepresentation,
+                                           public KOVIExchangeValidationProperties {
   KOV_IMPLEMENTS(KOVDXSTEPTessellatedRepresentation, KOVIExchangeRepresentation, KOVIExchangeRepresentationInit,
-                 KOVIExchangeTessellatedRepresentation)
+                 KOVIExchangeTessellatedRepresentation, KOVIExchangeValidationProperties)
 
  public:
   explicit KOVDXSTEPTessellatedRepresentation(KOVUnicodeString name);
@@ -47,6 +50,12 @@ class KOVDXSTEPTessellatedRepresentation : public KOVIExchangeRepresentation,
   HRESULT GetNodeLineStrip(const void* node, const float*& points, int& count, int& nStrips) override;
   HRESULT GetNodePoints(const void* node, std::vector<float>& points, int& count) override;
 
+  // The file's tessellated validation properties of a solid, shell or wire node: 11 centroid, 14 wire centroid;
+  // 8 area, 10 length; 7 facets, 9 segments (S_FALSE when there are none).
+  HRESULT GetVPFromNode(void* node, NameProperty property, double& x, double& y, double& z) override;
+  HRESULT GetVPFromNode(void* node, NameProperty property, double& value) override;
+  HRESULT GetVPFromNode(void* node, NameProperty property, int& value) override;
+
   double GetLengthFactor() const { return _lengthFactor; }
 
  protected:
@@ -60,6 +69,8 @@ class KOVDXSTEPTessellatedRepresentation : public KOVIExchangeRepresentation,
   HRESULT FacetedFace(DXSdaiAppInstance* node, Face& face);
   DXSdaiAppInstance* SurfaceLink(const void* node, const char* entity) const;
   int ColourEntry(DXSdaiAppInstance* node, double rgba[4]) const;
+  // False for a node that has no tessellated validation properties.
+  bool ReadTvp(const void* node, KOVDXTvp& tvp) const;
 
   KOVStepSdaiLink* _link = nullptr;
   KOVUnicodeString _type{"TessellatedRepresentation"};

@@ -13,6 +13,7 @@
 #include "KOVDXSdaiHelper.h"
 #include "KOVExchangeErr.h"
 #include "KOVIExchangeTessellatedRepresentation.h"
+#include "KOVIExchangeValidationProperties.h"
 #include "KOVStepImportServices.h"
 #include "KOVStepInputDocument.h"
 #include "KOVStepSdaiLink.h"
@@ -199,6 +200,24 @@ TEST_F(TessellatedRepresentation, AllPositionsAnsweredWithAMessageWhenPnmaxDisag
   KOVResetExchangeErr();
   ASSERT_EQ(tess->GetNodeFace(Named()["strips"], face), S_OK);
   EXPECT_TRUE(GetExchangeErr()->GetMessages().empty());
+}
+
+TEST_F(TessellatedRepresentation, ValidationPropertiesOnlyForSolidsShellsAndWires) {
+  KOVIExchangeTessellatedRepresentation_var tess = Open(kInch);
+  KOVIExchangeValidationProperties_var vp(tess);
+  ASSERT_TRUE(vp);
+  std::map<std::string, const void*> named = Named();
+  using VP = KOVIExchangeValidationProperties;
+  const auto facets = static_cast<VP::NameProperty>(7);
+  int count = -1;
+  // The file records none: a solid, shell or wire answers that there are no facets; a face is not asked.
+  for (const char* node : {"solid", "shell", "wire"})
+    EXPECT_EQ(vp->GetVPFromNode(const_cast<void*>(named[node]), facets, count), S_FALSE) << node;
+  EXPECT_EQ(vp->GetVPFromNode(const_cast<void*>(named["pnindex"]), facets, count), E_FAIL);
+  EXPECT_EQ(vp->GetVPFromNode(nullptr, facets, count), E_FAIL);
+  double x = 0, y = 0, z = 0;
+  EXPECT_EQ(vp->GetVPFromNode(const_cast<void*>(named["solid"]), VP::SolidCentroid, x, y, z), E_FAIL);
+  EXPECT_EQ(vp->GetVPFromNode(const_cast<void*>(named["solid"]), VP::SolidVolume, x), E_FAIL);
 }
 
 TEST_F(TessellatedRepresentation, IndicesNamingNoPointAreRefused) {
