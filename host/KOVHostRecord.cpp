@@ -27,6 +27,24 @@ size_t KOVHostRecord::DocumentCount() const {
   return n;
 }
 
+KOVHostShapeWalk::TopologyCounts KOVHostRecord::TopologyCount() const {
+  KOVHostShapeWalk::TopologyCounts total;
+  auto add = [&total](const Document& d) {
+    for (const Representation& r : d.representations) {
+      const KOVHostShapeWalk::TopologyCounts c = KOVHostShapeWalk::CountTopology(r.elements, r.topology);
+      total.solids += c.solids;
+      total.shells += c.shells;
+      total.faces += c.faces;
+      total.edges += c.edges;
+      total.vertices += c.vertices;
+    }
+  };
+  add(document);
+  for (const auto& [key, p] : products)
+    if (p.document) add(*p.document);
+  return total;
+}
+
 const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {
   auto it = products.find(key);
   return it == products.end() ? nullptr : &it->second;

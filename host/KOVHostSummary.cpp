@@ -119,6 +119,10 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     for (const auto& [kind, n] : elementKinds) out << " " << n << " " << kind;
     out << "\n";
   }
+  const KOVHostShapeWalk::TopologyCounts topology = r.TopologyCount();
+  if (topology.solids || topology.shells || topology.faces || topology.edges || topology.vertices)
+    out << "Topology: " << topology.solids << " solids, " << topology.shells << " shells, " << topology.faces
+        << " faces, " << topology.edges << " edges, " << topology.vertices << " vertices\n";
 
   out << "Validation: ";
   switch (r.gvpStatus) {
