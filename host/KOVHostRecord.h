@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "KOVHostModeller.h"
 #include "KOVHostShapeWalk.h"
 #include "KOVTypes.h"
 
@@ -36,6 +38,8 @@ class KOVHostRecord {
     std::map<std::string, std::vector<double>> validationProperties;  // property code -> values, only for S_OK answers
     std::vector<Representation> representations;
     std::vector<std::string> roots;  // keys of its root products, for a document with a product structure
+    // What the modeller built of its boundary representation, when the host was asked to build shapes.
+    std::optional<KOVHostModeller::Part> shapes;
   };
 
   struct Instance {
@@ -58,7 +62,8 @@ class KOVHostRecord {
     std::optional<std::string> approvalStatus, approvalLevel, revision;
     std::optional<std::string> fileName, fileExtension, currentFilePath, originalFilePath;
     std::optional<int> isInternalComponent;
-    std::vector<Property> userProperties, plmAttributes, owner, approver, objectInformation;
+    std::vector<KOVHostShapeWalk::Attribute> userProperties;
+    std::vector<Property> plmAttributes, owner, approver, objectInformation;
     std::vector<Instance> instances;
     std::unique_ptr<Document> document;  // the product's own input document, when it gave one
     HRESULT documentResult = S_FALSE;
@@ -66,10 +71,17 @@ class KOVHostRecord {
 
   // One message of the import, with its severity (0 error, 1 warning, 2 information).
   struct Message {
+    Message() = default;
+    // Written {severity, catalogue, key, text} where a message has no parameters.
+    Message(int severity, std::string catalogue, std::string key, std::string text,
+            std::vector<std::string> parameters = {})
+        : severity(severity), catalogue(std::move(catalogue)), key(std::move(key)), text(std::move(text)),
+          parameters(std::move(parameters)) {}
     int severity = 2;
     std::string catalogue;
     std::string key;
     std::string text;
+    std::vector<std::string> parameters;  // of a keyed message, in order
   };
 
   std::string input;           // the file as the user named it
@@ -90,10 +102,14 @@ class KOVHostRecord {
 
   size_t InstanceCount() const;
   size_t DocumentCount() const;
+  // User-defined attributes received: of the products, and of the elements of every document walked.
+  size_t AttributeCount() const;
   // Products reached from the roots, counted once each.
   size_t ProductCount() const { return products.size(); }
   // Distinct solids, shells, faces, edges and vertices over the documents received, each part once.
   KOVHostShapeWalk::TopologyCounts TopologyCount() const;
+  // Volume and area summed over the solids of the documents received, each part once; false when no shapes were built.
+  bool ShapeTotals(double& volume, double& area) const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
 
