@@ -842,6 +842,37 @@ TEST_F(Cli, ATemporaryFolderThatTakesNothingIsNamedInTheReason) {
   EXPECT_NE(r.err.find("no temporary directory can be made in /proc ("), std::string::npos) << r.err;
 }
 
+// An AP242 XML assembly reaches the host as the same kind of tree as a Part 21 one, down to its nested files.
+TEST_F(Cli, XmlAssemblyGivesItsProductTreeInAnyExtensionCase) {
+  const fs::path fixtures = fs::path(RAVELIN_FIXTURES) / "xml" / "products";
+  fs::copy(fixtures, _dir, fs::copy_options::recursive);
+  const std::string text = ReadAll(_dir / "asm.stpx");
+  {
+    std::ofstream out(_dir / "ASM.STPX", std::ios::binary);
+    out << text;
+  }
+  gzFile packed = gzopen((_dir / "asm.stpXZ").c_str(), "wb");
+  ASSERT_NE(packed, nullptr);
+  ASSERT_EQ(gzwrite(packed, text.data(), static_cast<unsigned>(text.size())), static_cast<int>(text.size()));
+  gzclose(packed);
+  for (const char* name : {"asm.stpx", "ASM.STPX", "asm.stpXZ"}) {
+    SCOPED_TRACE(name);
+    CliRun r = Import({(_dir / name).string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const std::string& line : std::vector<std::string>{"  Top assembly\n", "  +- PLATE-01.1 -> Plate  [part]  at (10, 0, 0)\n",
+                                   "  |  => Bracket  [part]  (" + (_dir / "plate.stp").string() + ")\n",
+                                   "  +- PLATE-01.2 -> Plate  [part]  at (0, 50, 0)\n",
+                                   "  `- SUB-01.1 -> Sub assembly  at (0, 0, 100)\n",
+                                   "     `- BOLT-M6.1 -> BOLT-M6  [part]  at (10, 20, 0)\n",
+                                   "        => Bolt M6  ", (_dir / "geometry" / "bolt.stpx").string() + ")\n"})
+      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find("(no product structure)"), std::string::npos);
+    // The nested file's part refers back to asm.stpx: open above, it is not opened again; other copies may open it.
+    const bool reopened = r.out.find("=> Top assembly  (" + (_dir / "asm.stpx").string()) != std::string::npos;
+    EXPECT_EQ(reopened, std::string(name) != "asm.stpx");
+  }
+}
+
 TEST_F(Cli, TessellatedNodesReachTheRecordWithTheirCounts) {
   const fs::path json = _dir / "t.json";
   CliRun r = Import({RAVELIN_FIXTURES "/documents/tessellated-inch.stp", "--json", json.string()});

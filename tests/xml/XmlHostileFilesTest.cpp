@@ -202,10 +202,10 @@ TEST_F(HostileTest, ExternalItemsAtTheEndOfTheDocument) {
   const std::vector<Case> cases = {
       {"a present file", item("e1", "plain.stp"), {}, {}},
       {"a compressed form counts", item("e1", "packed.stp"), {}, {}},
-      {"a missing file", item("e1", "gone.stp"), {}, {"0 ERROR! external file not accessible: <dir>/gone.stp"}},
-      {"a pipe is no file", item("e1", "pipe.stp"), {}, {"0 ERROR! external file not accessible: <dir>/pipe.stp"}},
+      {"a missing file", item("e1", "gone.stp"), {}, {"1 WARNING! external file not accessible: <dir>/gone.stp"}},
+      {"a pipe is no file", item("e1", "pipe.stp"), {}, {"1 WARNING! external file not accessible: <dir>/pipe.stp"}},
       {"an item without a name", item("e1", ""), {},
-       {"0 ERROR! external file not accessible: without a name (ExternalItem UID=e1)"}},
+       {"1 WARNING! external file not accessible: without a name (ExternalItem UID=e1)"}},
       {"missing files may be ignored", item("e1", "gone.stp"), {"KOVSTEPPDM_IgnoreMissingExtFile"}, {}},
       {"a definition with a digital file", item("e1", "plain.stp") + "<DocumentDefinition uid=\"d\"><DigitalFile uidRef=\"fe1\"/></DocumentDefinition>", {}, {}},
       {"a definition without digital file", "<DocumentDefinition uid=\"d\"/>", {},

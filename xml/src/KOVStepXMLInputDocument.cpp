@@ -61,6 +61,8 @@ KOVUnicodeString SetupText(const char* key, const char* defaultText) {
 KOVStepXMLInputDocument::~KOVStepXMLInputDocument() {
   // The representations point into the tree: they go before it.
   _representations.RemoveAll();
+  // Objects the host still holds keep the tree; the tree no longer holds them.
+  if (_nodeContainer) _nodeContainer->ReleaseCachedObjects();
   _nodeContainer = nullptr;
   _log = nullptr;
   _temporaryDirectory.Reset();
@@ -176,6 +178,13 @@ HRESULT KOVStepXMLInputDocument::Initialize(const KOVUnicodeString& path) {
 
   reader->GetRepresentations(_representations);
   reader->GetNodeContainer(_nodeContainer);
+  if (_nodeContainer) {
+    std::vector<std::string> open = _openFiles;
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::absolute(std::filesystem::path(path.str()), ec);
+    open.push_back((ec ? std::filesystem::path(path.str()) : self).lexically_normal().string());
+    _nodeContainer->SetOpenFiles(std::move(open));
+  }
   if (!_nodeContainer || !_nodeContainer->HasContent()) {
     PutUnicodeMessage(KOVStepXMLMessage::Build("NothingToRead", {_filePath.str()},
                                                "WARNING! There is no information that can be processed by the system "

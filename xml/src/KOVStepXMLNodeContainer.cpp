@@ -50,6 +50,16 @@ KOVStepXMLNodeContainer::~KOVStepXMLNodeContainer() {
   _root = nullptr;
 }
 
+void KOVStepXMLNodeContainer::ReleaseCachedObjects() {
+  _cachesObjects = false;
+  // Moved out first: an object released here may release another cached object of this tree.
+  std::vector<KOVBaseUnknown_var> released;
+  for (KOVStepXMLNode* node : _nodes)
+    if (node->cachedObject) released.push_back(std::move(node->cachedObject)), node->cachedObject = nullptr;
+  if (_root && _root->cachedObject) released.push_back(std::move(_root->cachedObject)), _root->cachedObject = nullptr;
+  released.clear();
+}
+
 const KOVDXUnicodeString* KOVStepXMLNodeContainer::Intern(std::string_view text) {
   auto found = _textIndex.find(text);
   if (found != _textIndex.end()) return found->second;

@@ -12,6 +12,7 @@
 #include "KOVDXFileSystem.h"
 #include "KOVEnvironment.h"
 #include "KOVStepXMLMessage.h"
+#include "KOVStepXMLRepresentation.h"
 #include "KOVStepXMLServices.h"
 
 namespace {
@@ -259,6 +260,7 @@ HRESULT KOVStepXMLReader::StartDocument() {
   _representations.RemoveAll();
   _roots.clear();
   _refused = false;
+  _missingReported.clear();
   for (const char* key : kTrackedKeys) _tracked[key];
   if (KOVDXEnvironmentVariable::HasBeenSet("STEPPDM_AdvancedFilter_Definition")) _tracked["ProductConfiguration"];
   for (const char* key : kLateTrackedKeys) _tracked[key];
@@ -562,9 +564,11 @@ void KOVStepXMLReader::CheckExternalFile(KOVStepXMLNode* node) {
     return;
   const std::string named = !path.IsNull() ? path.str()
                                            : "without a name (ExternalItem UID=" + (node ? node->uid.str() : "") + ")";
+  // The product still arrives without that geometry: one warning per file, however many items name it.
+  if (!_missingReported.insert(named).second) return;
   AddMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.UnaccessibleExternalFile", {named},
-                                      "ERROR! external file not accessible: " + named),
-             0);
+                                      "WARNING! external file not accessible: " + named),
+             1);
 }
 
 void KOVStepXMLReader::BuildRepresentations() {
@@ -589,4 +593,10 @@ void KOVStepXMLReader::BuildRepresentations() {
     }
     _roots.push_back(node);
   }
+  if (_roots.empty()) return;
+  KOVVar<KOVStepXMLRepresentation> structure;
+  structure.Attach(new KOVStepXMLRepresentation());
+  structure->Init(_roots);
+  _representations.Append(
+      KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(structure.get())));
 }

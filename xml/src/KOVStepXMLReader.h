@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -117,6 +118,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   // Object-stack size when each open object element's own node was pushed: its end pops back to it.
   std::vector<size_t> _openDepths;
   std::vector<KOVStepXMLNode*> _roots;
+  std::set<std::string> _missingReported;
   const KOVISAXLocator* _locator = nullptr;
   size_t _maximumDepth = kDefaultMaximumDepth;
   bool _refused = false;

@@ -1,5 +1,8 @@
 // KOVStepXMLInputDocument: the input document "stpimpxml" that imports one AP242 XML file.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "KOVDXFileSystem.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVIXMLSAX2Factory.h"
@@ -29,6 +32,8 @@ class KOVStepXMLInputDocument : public KOVIExchangeInputDocument {
   // The directory holding the unpacked copy of a compressed file; empty otherwise.
   const KOVUnicodeString& GetTemporaryDirectory() const { return _temporaryDirectory.GetPath(); }
   const KOVUnicodeString& GetFilePath() const { return _filePath; }
+  // The XML files open above this one (absolute, normalised), handed on to the documents it opens.
+  void SetOpenFiles(std::vector<std::string> files) { _openFiles = std::move(files); }
 
  protected:
   ~KOVStepXMLInputDocument() override;
@@ -44,4 +49,5 @@ class KOVStepXMLInputDocument : public KOVIExchangeInputDocument {
   KOVVar<KOVStepXMLNodeContainer> _nodeContainer;
   KOVIExchangeLogError_var _log;
   bool _initialized = false;
+  std::vector<std::string> _openFiles;
 };

@@ -61,6 +61,9 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   // Attribute names in ascending order, for walks that must not depend on hashing.
   std::vector<std::pair<std::string, Attribute>> GetSortedAttributes() const;
 
+  // The container that holds the node, for objects that must keep the tree alive.
+  KOVStepXMLNodeContainer* GetContainer() const { return _owner; }
+
   KOVUnicodeString uid;
   KOVStepXMLNode* root = nullptr;
   KOVBaseUnknown_var cachedObject;

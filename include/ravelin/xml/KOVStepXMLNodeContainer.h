@@ -48,6 +48,15 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   // Every node with a uid, in creation order.
   const std::vector<KOVStepXMLNode*>& GetNodes() const { return _nodes; }
 
+  // Drops every object cached on a node and caches none from then on: the owner of the tree calls it when it
+  // lets the tree go, so that objects still held elsewhere keep the tree without holding themselves through it.
+  void ReleaseCachedObjects();
+  bool CachesObjects() const { return _cachesObjects; }
+
+  // The XML files open above this tree and the tree's own, as absolute normalised paths.
+  const std::vector<std::string>& GetOpenFiles() const { return _openFiles; }
+  void SetOpenFiles(std::vector<std::string> files) { _openFiles = std::move(files); }
+
   // The one copy of a text (element names, tags, attribute names, types) that nodes point to.
   const KOVDXUnicodeString* Intern(std::string_view text);
   // The interned copy, or null when the text was never interned (so no node uses it).
@@ -77,6 +86,8 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   std::uint64_t _generatedIdCounter = 0;
   std::uint64_t _partViewCount = 0;
   bool _hasContent = false;
+  bool _cachesObjects = true;
+  std::vector<std::string> _openFiles;
   bool _generatedFormSeen = false;  // a uid or uidRef of the file has the form of a generated id
   KOVStepXMLNode* _root = nullptr;
   std::vector<std::unique_ptr<Block>> _blocks;
