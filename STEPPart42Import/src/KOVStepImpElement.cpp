@@ -12,6 +12,7 @@
 #include "KOVRawColl.h"
 #include "KOVStepColourImported.h"
 #include "KOVStepImpFileManagers.h"
+#include "KOVStepImpGroups.h"
 #include "KOVStepImpUDA.h"
 #include "KOVStepImpVisibilityMngr.h"
 #include "KOVStepImportLayer.h"
@@ -54,6 +55,10 @@ bool NamesInstance(DXSdaiAppInstance* holder, DXSdaiAppInstance* instance) {
 
 KOVStepImpElement::KOVStepImpElement(DXSdaiAppInstance* instance) : _instance(instance) {
   compteurmax = std::max(compteurmax, ++compteur);
+  // Every element takes its group names when it is made, sub-elements of shells and loops too.
+  KOVListValKOVUnicodeString* names = nullptr;
+  if (instance) KOVStepImpGroups::StaticGetGroupsNames(names, instance);
+  _groupNames.reset(names);
 }
 
 KOVStepImpElement::KOVStepImpElement() : _syntheticId(_IdPolyLoop++) {
@@ -107,6 +112,14 @@ HRESULT KOVStepImpElement::GetName(KOVUnicodeString& name) {
   if (GetInstanceName(name)) return S_OK;
   name = KOVUnicodeString(_instance->GetTypeName()) + " " + KOVUnicodeString(_instance->GetLabel());
   return S_OK;
+}
+
+int KOVStepImpElement::GetColourLookup() {
+  if (_lookup == -1) {
+    double red = 1.0, green = 1.0, blue = 1.0, alpha = 0.0;
+    Lookup(&red, &green, &blue, &alpha);
+  }
+  return _lookup;
 }
 
 int KOVStepImpElement::Lookup(double* red, double* green, double* blue, double* alpha) {
