@@ -47,6 +47,14 @@ json Elements(const std::vector<KOVHostShapeWalk::Element>& elements) {
     for (const auto& [key, values] : e.data) o["data"][key] = Doubles(values);
     o["answers"] = json::object();
     for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
+    if (e.colour) o["colour"] = Doubles(*e.colour);
+    if (e.transparency) o["transparency"] = KOVHostJsonWriter::Rounded(*e.transparency);
+    if (e.lineType) o["line_type"] = *e.lineType;
+    if (e.lineWidth) o["line_width"] = KOVHostJsonWriter::Rounded(*e.lineWidth);
+    if (e.pointType) o["point_type"] = *e.pointType;
+    if (e.layer) o["layer"] = *e.layer;
+    o["shown"] = e.shown;
+    if (!e.groups.empty()) o["groups"] = e.groups;
     list.push_back(std::move(o));
   }
   return list;
@@ -159,6 +167,10 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
                  {"instances", r.InstanceCount()},
                  {"documents", r.DocumentCount()},
                  {"messages", r.messages.size()}};
+  const KOVHostRecord::PresentationCounts presentation = r.CountPresentation();
+  o["counts"]["colours"] = presentation.colours;
+  o["counts"]["layers"] = presentation.layers;
+  o["counts"]["groups"] = presentation.groups;
   json msgs = json::array();
   for (const auto& m : r.messages)
     msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},

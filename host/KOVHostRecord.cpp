@@ -2,6 +2,7 @@
 #include "KOVHostRecord.h"
 
 #include <mutex>
+#include <set>
 
 namespace {
 std::mutex& LastMutex() {
@@ -25,6 +26,29 @@ size_t KOVHostRecord::DocumentCount() const {
   for (const auto& [key, p] : products)
     if (p.document) ++n;
   return n;
+}
+
+KOVHostRecord::PresentationCounts KOVHostRecord::CountPresentation() const {
+  std::set<std::array<double, 3>> colours;
+  std::set<int> layers;
+  std::set<std::string> groups;
+  PresentationCounts counts;
+  auto countDocument = [&](const Document& d) {
+    for (const Representation& rep : d.representations)
+      for (const KOVHostShapeWalk::Element& e : rep.elements) {
+        if (e.colour) colours.insert(*e.colour);
+        if (e.layer) layers.insert(*e.layer);
+        groups.insert(e.groups.begin(), e.groups.end());
+        if (!e.shown) ++counts.hidden;
+      }
+  };
+  countDocument(document);
+  for (const auto& [key, p] : products)
+    if (p.document) countDocument(*p.document);
+  counts.colours = colours.size();
+  counts.layers = layers.size();
+  counts.groups = groups.size();
+  return counts;
 }
 
 const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {

@@ -8,6 +8,8 @@
 #include "KOVIExchangeCurve.h"
 #include "KOVIExchangeCylinder.h"
 #include "KOVIExchangeEllipse.h"
+#include "KOVIExchangeExtendedGraphicProperty.h"
+#include "KOVIExchangeGroupProperty.h"
 #include "KOVIExchangeHyperbola.h"
 #include "KOVIExchangeLine.h"
 #include "KOVIExchangeParabola.h"
@@ -44,6 +46,35 @@ void ReadSurface(KOVIExchangeSurface* surface, KOVHostShapeWalk::Element& out) {
   if (out.answers["relimitation"] == S_OK) {
     out.data["uv_min"] = V(uvMin, 2);
     out.data["uv_max"] = V(uvMax, 2);
+  }
+}
+
+void ReadPresentation(KOVBaseUnknown_var& handle, KOVHostShapeWalk::Element& out) {
+  if (KOVIExchangeProperty_var property = handle) {
+    double rgb[3] = {1, 1, 1};
+    // Components -1 mark an element that has a transparency but no colour.
+    if (property->GetColor(rgb[0], rgb[1], rgb[2]) == S_OK && !(rgb[0] == -1 && rgb[1] == -1 && rgb[2] == -1))
+      out.colour = std::array<double, 3>{rgb[0], rgb[1], rgb[2]};
+    out.shown = property->IsShow() != 0;
+    const int layer = property->GetLayerValue();
+    if (layer != 10000) out.layer = layer;
+    int type = 0;
+    double width = 0;
+    if (out.kind == "point") {
+      if (property->GetElemTypeValue(type) == S_OK) out.pointType = type;
+    } else {
+      if (property->GetElemTypeValue(type) == S_OK) out.lineType = type;
+      if (property->GetElemWidthValue(width) == S_OK) out.lineWidth = width;
+    }
+  }
+  if (KOVIExchangeExtendedGraphicProperty_var graphic = handle) {
+    double transparency = 0;
+    if (graphic->GetTransparency(transparency) == S_OK) out.transparency = transparency;
+  }
+  if (KOVIExchangeGroupProperty_var groups = handle) {
+    KOVListValKOVUnicodeString* names = nullptr;
+    if (groups->GetGroupsNames(names) == S_OK && names)
+      for (int k = 1; k <= names->Size(); ++k) out.groups.push_back((*names)[k].str());
   }
 }
 
@@ -160,6 +191,7 @@ KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element) {
   }
   if (KOVIExchangeCurve_var curve = handle) ReadCurve(curve.get(), out);
   if (KOVIExchangeSurface_var surface = handle) ReadSurface(surface.get(), out);
+  ReadPresentation(handle, out);
   return out;
 }
 

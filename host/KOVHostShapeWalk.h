@@ -1,6 +1,8 @@
 // KOVHostShapeWalk: what the stand-in host reads from the elements of a boundary representation.
 #pragma once
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,17 @@ class KOVHostShapeWalk {
     HRESULT result = S_OK;                                // of the kind's main data getter
     std::map<std::string, std::vector<double>> data;      // values by getter output name
     std::map<std::string, HRESULT> answers;               // results of the further getters
+    // Presentation, each only where the element answers it: the colour (not the mark of a transparency
+    // without colour), the transparency, the line type and width of wireframe-like elements or the marker
+    // type of a point, the layer (10000 is none), whether it is shown, the names of its groups.
+    std::optional<std::array<double, 3>> colour;
+    std::optional<double> transparency;
+    std::optional<int> lineType;
+    std::optional<double> lineWidth;
+    std::optional<int> pointType;
+    std::optional<int> layer;
+    bool shown = true;
+    std::vector<std::string> groups;
   };
 
   static std::vector<Element> Walk(KOVIExchangeBoundaryRepresentation* representation);
