@@ -38,7 +38,9 @@ KOVStepColourImported::~KOVStepColourImported() { DeleteColourImported(); }
 void KOVStepColourImported::AllocateColourImported() {
   DeleteColourImported();
   _allocated = true;
+  // Ready for writing, so that every record made from now on has its style entries.
   _curveStyles = std::make_unique<KOVStepAttrCurveStyleImp>();
+  _curveStyles->InitTabCurveStyleImport();
   _pointStyles = std::make_unique<KOVStepAttrPointStyle>();
 }
 
