@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -63,5 +65,9 @@ class KOVStepImportLayer {
   int InspectLayerAssignedItems(DXSdaiAppInstance* const& assignment, std::uint16_t layer);
   HRESULT AddEntityLayerPair(DXSdaiAppInstance* const& instance, std::uint16_t layer, bool overwrite);
 
+  // The kinds an entity type is of, as a supported entity and as a supported set: asked once per type name.
+  std::pair<Entity, Entity> KindsOf(DXSdaiAppInstance* instance);
+
   std::unordered_map<std::uint32_t, std::uint16_t> _layers;
+  std::unordered_map<std::string, std::pair<Entity, Entity>> _kinds;
 };

@@ -54,6 +54,7 @@ std::uint32_t KOVStepImportLayer::InitializeEntityToLayerMapping(const DXSdaiMod
   KOVStepOptions* options = KOVStepTools::GetStepOptions();
   if (options && options->ImportLayers() == 0) return 1;
   ClearMapping();
+  _kinds.clear();
   std::vector<DXSdaiAppInstance*> assignments;
   // Reading extents fills the model's caches; the model's content does not change.
   CreateListWithNameEntity(const_cast<DXSdaiModel*>(&model), Name(PRESENTATION_LAYER_ASSIGNMENT), assignments);
@@ -99,8 +100,9 @@ int KOVStepImportLayer::InspectLayerAssignedItems(DXSdaiAppInstance* const& assi
     DXSdaiAppInstance* instance = value.GetInstance();
     if (!instance && value.IsSelect()) instance = value.CrossPrimitive().GetInstance();
     if (!instance) continue;
-    Entity entity = NONE;
-    if (IsSupportedEntity(instance, entity)) {
+    const auto [supported, set] = KindsOf(instance);
+    Entity entity = supported;
+    if (supported != NONE) {
       Entity related = NONE;
       if (GetRelatedEntityEnum(entity, related) == S_OK) {
         DXSdaiAppInstance* basis = nullptr;
@@ -108,7 +110,8 @@ int KOVStepImportLayer::InspectLayerAssignedItems(DXSdaiAppInstance* const& assi
         instance = basis;
       }
       if (instance) AddEntityLayerPair(instance, layer, !setMember);
-    } else if (IsSupportedSet(instance, entity)) {
+    } else if (set != NONE) {
+      entity = set;
       Entity related = NONE;
       std::vector<DXSdaiPrimitiveH> members;
       if (!opened.insert(instance).second || GetRelatedEntityEnum(entity, related) != S_OK ||
@@ -119,6 +122,16 @@ int KOVStepImportLayer::InspectLayerAssignedItems(DXSdaiAppInstance* const& assi
     }
   }
   return 0;
+}
+
+std::pair<KOVStepImportLayer::Entity, KOVStepImportLayer::Entity> KOVStepImportLayer::KindsOf(
+    DXSdaiAppInstance* instance) {
+  auto [it, added] = _kinds.try_emplace(instance->GetTypeName());
+  if (added) {
+    IsSupportedEntity(instance, it->second.first);
+    IsSupportedSet(instance, it->second.second);
+  }
+  return it->second;
 }
 
 HRESULT KOVStepImportLayer::AddEntityLayerPair(DXSdaiAppInstance* const& instance, std::uint16_t layer,

@@ -48,6 +48,8 @@ DXSdaiAppInstance* SetMemberTarget(DXSdaiAppInstance* element) {
 
 void KOVStepStyledItemReader::Read() {
   if (!KOVStepSchemaHas(_model, "MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION")) return;
+  KOVStepOptions* options = KOVStepTools::GetStepOptions();
+  _instanceStyling = options && options->InstanceStyling() != 0;
   std::vector<DXSdaiAppInstance*> representations =
       KOVStepInstancesOf(_model, "MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION");
   if (representations.empty()) representations = KOVStepInstancesOf(_model, "DRAUGHTING_MODEL");
@@ -70,28 +72,44 @@ void KOVStepStyledItemReader::ReadStyledItem(DXSdaiAppInstance* styledItem) {
   if (!HasTypeName(item)) return;
   Target target{item, static_cast<std::uint32_t>(item->GetId()), 1};
   if (!styledItem->GetAttribute("STYLES").GetAggregate()) return;
-  for (DXSdaiAppInstance* assignment : KOVStepMembersOf(styledItem, "STYLES")) {
-    if (!assignment) {
+  for (DXSdaiAppInstance* member : KOVStepMembersOf(styledItem, "STYLES")) {
+    if (!member) {
       Trace()->TraPut(2, "<W> Styled item #%d: a style assignment cannot be read: skipped\n", Id(styledItem));
       continue;
     }
-    if (assignment->IsKindOf("PRESENTATION_STYLE_BY_CONTEXT")) {
-      KOVStepOptions* options = KOVStepTools::GetStepOptions();
-      if (!options || options->InstanceStyling() == 0) continue;
-      ReadContext(assignment, styledItem, target);
+    const Assignment& assignment = AssignmentOf(member);
+    if (assignment.byContext) {
+      if (!_instanceStyling) continue;
+      ReadContext(member, styledItem, target);
     }
-    if (!assignment->GetAttribute("STYLES").GetAggregate()) continue;
-    for (DXSdaiAppInstance* style : KOVStepMembersOf(assignment, "STYLES")) {
-      if (!HasTypeName(style)) continue;
-      const std::string& type = style->GetTypeName();
-      if (type == "POINT_STYLE")
-        ReadPointStyle(style, target);
-      else if (type == "CURVE_STYLE")
-        ReadCurveStyle(style, target);
-      else
-        ReadSurfaceStyle(style, target);
-    }
+    for (const Write& write : assignment.writes) Apply(write, target);
   }
+}
+
+const KOVStepStyledItemReader::Assignment& KOVStepStyledItemReader::AssignmentOf(DXSdaiAppInstance* instance) {
+  auto [it, added] = _assignments.try_emplace(instance);
+  if (!added) return it->second;
+  Assignment& assignment = it->second;
+  assignment.byContext = instance->IsKindOf("PRESENTATION_STYLE_BY_CONTEXT");
+  for (DXSdaiAppInstance* style : KOVStepMembersOf(instance, "STYLES")) {
+    if (!HasTypeName(style)) continue;
+    const std::vector<Write>& writes = WritesOf(style);
+    assignment.writes.insert(assignment.writes.end(), writes.begin(), writes.end());
+  }
+  return assignment;
+}
+
+const std::vector<KOVStepStyledItemReader::Write>& KOVStepStyledItemReader::WritesOf(DXSdaiAppInstance* style) {
+  auto [it, added] = _styles.try_emplace(style);
+  if (!added) return it->second;
+  const std::string& type = style->GetTypeName();
+  if (type == "POINT_STYLE")
+    ReadPointStyle(style, it->second);
+  else if (type == "CURVE_STYLE")
+    ReadCurveStyle(style, it->second);
+  else
+    ReadSurfaceStyle(style, it->second);
+  return it->second;
 }
 
 void KOVStepStyledItemReader::ReadContext(DXSdaiAppInstance* assignment, DXSdaiAppInstance* styledItem,
@@ -99,51 +117,34 @@ void KOVStepStyledItemReader::ReadContext(DXSdaiAppInstance* assignment, DXSdaiA
   DXSdaiAppInstance* context = nullptr;
   ReadAttrSdaiInstanceOfSdaiInstance(assignment, "STYLE_CONTEXT", context);
   if (context)
-    if (DXSdaiAppInstance* definition = DefinitionUsing(context)) target.id = static_cast<std::uint32_t>(definition->GetId());
+    if (DXSdaiAppInstance* definition = DefinitionUsing(context))
+      target.id = static_cast<std::uint32_t>(definition->GetId());
   if (ListedAsInvisible(styledItem)) target.visibility = 0;
 }
 
-void KOVStepStyledItemReader::ReadPointStyle(DXSdaiAppInstance* style, Target& target) {
+void KOVStepStyledItemReader::ReadPointStyle(DXSdaiAppInstance* style, std::vector<Write>& writes) {
   DXSdaiAppInstance* colour = KOVStepInstanceAt(style, "MARKER_COLOUR");
   if (!HasTypeName(colour)) return;
   // A marker given as an enumeration value is no instance: the style gives nothing.
   DXSdaiAppInstance* marker = style->GetAttribute("MARKER").GetInstance();
   if (!marker) return;
-  const KOVUnicodeString pointType = LowerName(marker);
-  double rgb[3];
-  if (!ResolveColour(colour, style, rgb)) return;
-  Write(target.id, rgb, target.visibility, Continuous(), 0.13, pointType);
+  Write write{Write::Point, {}, true, Continuous(), 0.13, LowerName(marker), 0.0};
+  if (ResolveColour(colour, style, write.rgb)) writes.push_back(write);
 }
 
-void KOVStepStyledItemReader::ReadCurveStyle(DXSdaiAppInstance* style, Target& target) {
-  DXSdaiAppInstance* item = target.item;
-  // Edge styles of solids and faces are not taken.
-  if (item->IsKindOf("SHELL_BASED_SURFACE_MODEL") || item->IsKindOf("SOLID_MODEL") || item->IsKindOf("FACE") ||
-      item->IsKindOf("CONNECTED_FACE_SET"))
-    return;
+void KOVStepStyledItemReader::ReadCurveStyle(DXSdaiAppInstance* style, std::vector<Write>& writes) {
   DXSdaiAppInstance* colour = KOVStepInstanceAt(style, "CURVE_COLOUR");
   if (!HasTypeName(colour)) return;
   DXSdaiAppInstance* font = KOVStepInstanceAt(style, "CURVE_FONT");
   if (!font) return;
-  const KOVUnicodeString fontName = LowerName(font);
   double width = 0.13;
   if (!ReadAttrValueDoubleOfSdaiInstance(style, "CURVE_WIDTH", width) || !std::isfinite(width)) width = 0.13;
-  if (item->GetTypeName() == "TRIMMED_CURVE") {
-    DXSdaiAppInstance* basis = KOVStepInstanceAt(item, "BASIS_CURVE");
-    if (!basis) return;
-    target.id = static_cast<std::uint32_t>(basis->GetId());
-  }
-  double rgb[3];
-  if (!ResolveColour(colour, style, rgb)) return;
-  Write(target.id, rgb, target.visibility, fontName, width, Cross());
-  const std::string& type = item->GetTypeName();
-  if (type != "GEOMETRIC_SET" && type != "GEOMETRIC_CURVE_SET") return;
-  for (DXSdaiAppInstance* element : KOVStepMembersOf(item, "ELEMENTS"))
-    if (DXSdaiAppInstance* member = SetMemberTarget(element))
-      Write(member->GetId(), rgb, target.visibility, fontName, width, Cross());
+  Write write{Write::Curve, {}, true, LowerName(font), width, Cross(), 0.0};
+  write.readable = ResolveColour(colour, style, write.rgb);
+  writes.push_back(write);
 }
 
-void KOVStepStyledItemReader::ReadSurfaceStyle(DXSdaiAppInstance* style, Target& target) {
+void KOVStepStyledItemReader::ReadSurfaceStyle(DXSdaiAppInstance* style, std::vector<Write>& writes) {
   // Only positive-side and both-sides styles are used.
   std::string side;
   if (style->GetAttribute("SIDE").GetEnum(side) && side == "NEGATIVE") return;
@@ -152,45 +153,72 @@ void KOVStepStyledItemReader::ReadSurfaceStyle(DXSdaiAppInstance* style, Target&
   for (DXSdaiAppInstance* member : KOVStepMembersOf(sideStyle, "STYLES")) {
     if (!HasTypeName(member)) continue;
     const std::string& type = member->GetTypeName();
-    if (type == "SURFACE_STYLE_FILL_AREA")
-      ReadFillArea(member, style, target);
-    else if (type == "SURFACE_STYLE_RENDERING_WITH_PROPERTIES")
-      ReadRendering(member, style, target);
-    else
+    if (type == "SURFACE_STYLE_FILL_AREA") {
+      DXSdaiAppInstance* fillArea = KOVStepInstanceAt(member, "FILL_AREA");
+      if (!fillArea) continue;
+      for (DXSdaiAppInstance* fillStyle : KOVStepMembersOf(fillArea, "FILL_STYLES")) {
+        DXSdaiAppInstance* colour = KOVStepInstanceAt(fillStyle, "FILL_COLOUR");
+        if (!HasTypeName(colour)) continue;
+        Write write{Write::Fill, {}, true, Continuous(), 0.13, Cross(), 0.0};
+        if (ResolveColour(colour, style, write.rgb)) writes.push_back(write);
+      }
+    } else if (type == "SURFACE_STYLE_RENDERING_WITH_PROPERTIES") {
+      for (DXSdaiAppInstance* property : KOVStepMembersOf(member, "PROPERTIES")) {
+        if (!property || property->GetTypeName() != "SURFACE_STYLE_TRANSPARENT") continue;
+        double transparency = 0.0;
+        if (!ReadAttrValueDoubleOfSdaiInstance(property, "TRANSPARENCY", transparency) ||
+            !std::isfinite(transparency)) {
+          Trace()->TraPut(2, "<W> Transparency #%d of style #%d cannot be read: skipped\n", Id(property), Id(style));
+          continue;
+        }
+        writes.push_back({Write::Transparency, {}, true, {}, 0.0, {}, std::clamp(transparency, 0.0, 1.0)});
+      }
+    } else {
       Trace()->TraPut(3, "On ne traite pas les : %s\n", type.c_str());
-  }
-}
-
-void KOVStepStyledItemReader::ReadFillArea(DXSdaiAppInstance* member, DXSdaiAppInstance* style, Target& target) {
-  DXSdaiAppInstance* fillArea = KOVStepInstanceAt(member, "FILL_AREA");
-  if (!fillArea) return;
-  const bool shellModel = target.item->GetTypeName() == "SHELL_BASED_SURFACE_MODEL";
-  for (DXSdaiAppInstance* fillStyle : KOVStepMembersOf(fillArea, "FILL_STYLES")) {
-    DXSdaiAppInstance* colour = KOVStepInstanceAt(fillStyle, "FILL_COLOUR");
-    if (!HasTypeName(colour)) continue;
-    double rgb[3];
-    if (!ResolveColour(colour, style, rgb)) continue;
-    Write(target.id, rgb, target.visibility, Continuous(), 0.13, Cross());
-    if (!shellModel) continue;
-    for (DXSdaiAppInstance* shell : KOVStepMembersOf(target.item, "SBSM_BOUNDARY"))
-      if (shell) Write(shell->GetId(), rgb, target.visibility, Continuous(), 0.13, Cross());
-  }
-}
-
-void KOVStepStyledItemReader::ReadRendering(DXSdaiAppInstance* member, DXSdaiAppInstance* style, Target& target) {
-  const bool shellModel = target.item->GetTypeName() == "SHELL_BASED_SURFACE_MODEL";
-  for (DXSdaiAppInstance* property : KOVStepMembersOf(member, "PROPERTIES")) {
-    if (!property || property->GetTypeName() != "SURFACE_STYLE_TRANSPARENT") continue;
-    double transparency = 0.0;
-    if (!ReadAttrValueDoubleOfSdaiInstance(property, "TRANSPARENCY", transparency) || !std::isfinite(transparency)) {
-      Trace()->TraPut(2, "<W> Transparency #%d of style #%d cannot be read: skipped\n", Id(property), Id(style));
-      continue;
     }
-    transparency = std::clamp(transparency, 0.0, 1.0);
-    _table.UpdateAlpha(target.id, transparency);
-    if (!shellModel) continue;
-    for (DXSdaiAppInstance* shell : KOVStepMembersOf(target.item, "SBSM_BOUNDARY"))
-      if (shell) _table.UpdateAlpha(shell->GetId(), transparency);
+  }
+}
+
+void KOVStepStyledItemReader::Apply(const Write& write, Target& target) {
+  DXSdaiAppInstance* item = target.item;
+  const std::string& type = item->GetTypeName();
+  switch (write.kind) {
+    case Write::Point:
+      Put(target.id, write.rgb, target.visibility, write.font, write.width, write.pointType);
+      return;
+    case Write::Curve: {
+      // Edge styles of solids and faces are not taken.
+      if (item->IsKindOf("SHELL_BASED_SURFACE_MODEL") || item->IsKindOf("SOLID_MODEL") || item->IsKindOf("FACE") ||
+          item->IsKindOf("CONNECTED_FACE_SET"))
+        return;
+      if (type == "TRIMMED_CURVE") {
+        DXSdaiAppInstance* basis = KOVStepInstanceAt(item, "BASIS_CURVE");
+        if (!basis) return;
+        target.id = static_cast<std::uint32_t>(basis->GetId());
+      }
+      if (!write.readable) return;
+      Put(target.id, write.rgb, target.visibility, write.font, write.width, write.pointType);
+      if (type != "GEOMETRIC_SET" && type != "GEOMETRIC_CURVE_SET") return;
+      for (DXSdaiAppInstance* element : KOVStepMembersOf(item, "ELEMENTS"))
+        if (DXSdaiAppInstance* member = SetMemberTarget(element))
+          Put(static_cast<std::uint32_t>(member->GetId()), write.rgb, target.visibility, write.font, write.width,
+              write.pointType);
+      return;
+    }
+    case Write::Fill:
+      Put(target.id, write.rgb, target.visibility, write.font, write.width, write.pointType);
+      if (type == "SHELL_BASED_SURFACE_MODEL")
+        for (DXSdaiAppInstance* shell : KOVStepMembersOf(item, "SBSM_BOUNDARY"))
+          if (shell)
+            Put(static_cast<std::uint32_t>(shell->GetId()), write.rgb, target.visibility, write.font, write.width,
+                write.pointType);
+      return;
+    case Write::Transparency:
+      _table.UpdateAlpha(target.id, write.transparency);
+      if (type == "SHELL_BASED_SURFACE_MODEL")
+        for (DXSdaiAppInstance* shell : KOVStepMembersOf(item, "SBSM_BOUNDARY"))
+          if (shell) _table.UpdateAlpha(static_cast<std::uint32_t>(shell->GetId()), write.transparency);
+      return;
   }
 }
 
@@ -213,7 +241,7 @@ bool KOVStepStyledItemReader::ResolveColour(DXSdaiAppInstance* colour, DXSdaiApp
   return true;
 }
 
-void KOVStepStyledItemReader::Write(std::uint32_t id, const double rgb[3], int visibility, const KOVUnicodeString& font,
+void KOVStepStyledItemReader::Put(std::uint32_t id, const double rgb[3], int visibility, const KOVUnicodeString& font,
                                     double width, const KOVUnicodeString& pointType) {
   const int had = _table.SetPropertieImport(id, rgb[0], rgb[1], rgb[2], visibility);
   KOVStepAttrCurveStyleImp* curves = _table.StepAttrCurveStyle();
