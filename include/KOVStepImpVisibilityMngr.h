@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <unordered_set>
 
-class DXSdaiAggrInstance;
 class DXSdaiAppInstance;
 class DXSdaiModel;
 
@@ -25,7 +24,6 @@ class KOVStepImpVisibilityMngr {
   int Init(DXSdaiModel*& model);
   void TraiteEntity(DXSdaiAppInstance* instance);
   void TraitePLA(DXSdaiAppInstance* assignment);
-  void TraiteSET(DXSdaiAggrInstance* members);
   void TraiteFaces(DXSdaiModel* model);
   int IsShellVisible(DXSdaiAppInstance* shell);
   void SetEntityInvisible(int id);
@@ -37,7 +35,7 @@ class KOVStepImpVisibilityMngr {
   std::unordered_set<std::uint32_t> _invisibleEntities;
   std::unordered_set<std::uint32_t> _invisibleSetMembers;
   std::unordered_set<std::uint32_t> _invisibleFaces;
-  // Sets being opened: a set that holds itself, directly or further down, is opened once.
+  // Sets opened so far: each is opened once.
   std::unordered_set<const DXSdaiAppInstance*> _openSets;
 
   static KOVStepImpVisibilityMngr* _pStepVisibilityMngr;

@@ -70,35 +70,32 @@ int KOVStepImpVisibilityMngr::Init(DXSdaiModel*& model) {
   return 1;
 }
 
+// Sets are opened on a stack of their own rather than by recursion, each once, so that sets nested deeply or
+// holding themselves end.
 void KOVStepImpVisibilityMngr::TraiteEntity(DXSdaiAppInstance* instance) {
-  if (!instance) return;
-  if (IsHiddenKind(instance)) {
-    if (instance->GetTypeName().empty()) return;
-    if (instance->GetTypeName() == "TRIMMED_CURVE") instance = KOVStepInstanceAt(instance, "BASIS_CURVE");
-    if (instance && instance->GetId() != 0) SetEntityInvisible(static_cast<int>(instance->GetId()));
-  } else if (instance->IsKindOf("ADVANCED_FACE")) {
-    if (instance->GetId() != 0) SetFaceInvisible(static_cast<int>(instance->GetId()));
-  } else if (instance->IsKindOf("GEOMETRIC_SET") || instance->IsKindOf("SHELL_BASED_SURFACE_MODEL")) {
-    if (!_openSets.insert(instance).second) return;
-    const char* members = instance->IsKindOf("GEOMETRIC_SET") ? "ELEMENTS" : "SBSM_BOUNDARY";
-    TraiteSET(instance->GetAttribute(members).GetAggregate());
-    _openSets.erase(instance);
+  std::vector<DXSdaiAppInstance*> work{instance};
+  while (!work.empty()) {
+    DXSdaiAppInstance* current = work.back();
+    work.pop_back();
+    if (!current) continue;
+    if (IsHiddenKind(current)) {
+      if (current->GetTypeName().empty()) continue;
+      if (current->GetTypeName() == "TRIMMED_CURVE") current = KOVStepInstanceAt(current, "BASIS_CURVE");
+      if (current && current->GetId() != 0) SetEntityInvisible(static_cast<int>(current->GetId()));
+    } else if (current->IsKindOf("ADVANCED_FACE")) {
+      if (current->GetId() != 0) SetFaceInvisible(static_cast<int>(current->GetId()));
+    } else if (current->IsKindOf("GEOMETRIC_SET") || current->IsKindOf("SHELL_BASED_SURFACE_MODEL")) {
+      if (!_openSets.insert(current).second) continue;
+      const char* members = current->IsKindOf("GEOMETRIC_SET") ? "ELEMENTS" : "SBSM_BOUNDARY";
+      const std::vector<DXSdaiAppInstance*> inside = KOVStepMembersOf(current, members);
+      work.insert(work.end(), inside.rbegin(), inside.rend());
+    }
   }
 }
 
 void KOVStepImpVisibilityMngr::TraitePLA(DXSdaiAppInstance* assignment) {
   for (DXSdaiAppInstance* item : KOVStepMembersOf(assignment, "ASSIGNED_ITEMS"))
     if (item) TraiteEntity(item);
-}
-
-void KOVStepImpVisibilityMngr::TraiteSET(DXSdaiAggrInstance* members) {
-  if (!members) return;
-  for (int k = 1; k <= members->GetMemberCount(); ++k) {
-    DXSdaiPrimitiveH value = members->GetMember(k);
-    DXSdaiAppInstance* member = value.GetInstance();
-    if (!member && value.IsSelect()) member = value.CrossPrimitive().GetInstance();
-    TraiteEntity(member);
-  }
 }
 
 void KOVStepImpVisibilityMngr::TraiteFaces(DXSdaiModel* model) {

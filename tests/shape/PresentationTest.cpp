@@ -503,6 +503,25 @@ TEST(Visibility, ShellsSolidsAndVoids) {
   KOVStepImpVisibilityMngr::DeleteStepVisibilityMngr();
 }
 
+TEST(Visibility, DeeplyNestedSetsHideTheirInnermostMembers) {
+  ScopedOptions options;
+  const int depth = 100000;
+  std::string data = "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=GEOMETRIC_SET('',(#1));\n";
+  for (int k = 3; k <= depth; ++k)
+    data += "#" + std::to_string(k) + "=GEOMETRIC_SET('',(#" + std::to_string(k - 1) + "));\n";
+  data += "#" + std::to_string(depth + 1) + "=PRESENTATION_LAYER_ASSIGNMENT('4','',(#" + std::to_string(depth) +
+          "));\n#" + std::to_string(depth + 2) + "=INVISIBILITY((#" + std::to_string(depth + 1) + "));\n";
+  auto model = ReadData(data);
+  DXSdaiModel* raw = model.get();
+  KOVStepImpVisibilityMngr::CreateStepVisibilityMngr(raw);
+  EXPECT_EQ(KOVStepImpVisibilityMngr::IsVisible(1), 0);
+  KOVStepImpVisibilityMngr::DeleteStepVisibilityMngr();
+  KOVStepImportLayer layers;
+  layers.InitializeEntityToLayerMapping(*model);
+  DXSdaiAppInstance* point = model->FindInstance(1);
+  EXPECT_EQ(layers.GetEntityLayer(point), 4);
+}
+
 // The elements of the shape import answer from the tables that the link builds when it opens the file.
 TEST(PresentationOfElements, ColoursLineStylesAndPointTypes) {
   ScopedOptions options(0);
