@@ -14,6 +14,7 @@
 #include "DictionaryBuilder.h"
 #include "ExpressLexer.h"
 #include "ExpressParser.h"
+#include "TestSupport.h"
 
 extern char** environ;
 
@@ -26,12 +27,6 @@ std::string ReadAll(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// A fresh directory under the system's temporary one; empty when none could be made.
-fs::path MakeTempDir() {
-  std::string pattern = (fs::temp_directory_path() / "ravelin-dict-XXXXXX").string();
-  return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
 }
 
 // Parses and builds; answers the error text, empty on success.
@@ -165,7 +160,7 @@ int RunGenerator(const std::vector<std::string>& arguments) {
 TEST(SchemaGenerator, CommittedTablesMatchTheLongForms) {
   const fs::path express = fs::path(RAVELIN_SHARED_DIR) / "express";
   if (!fs::is_directory(express)) GTEST_SKIP() << "no EXPRESS long forms at " << express;
-  const fs::path output = MakeTempDir();
+  const fs::path output = MakeTempDir("ravelin-dict");
   ASSERT_FALSE(output.empty());
   ASSERT_EQ(RunGenerator({"--all", express.string(), output.string()}), 0);
 
@@ -184,7 +179,7 @@ TEST(SchemaGenerator, CommittedTablesMatchTheLongForms) {
 }
 
 TEST(SchemaGenerator, FailsOnAMissingInput) {
-  const fs::path output = MakeTempDir();
+  const fs::path output = MakeTempDir("ravelin-dict");
   ASSERT_FALSE(output.empty());
   EXPECT_EQ(RunGenerator({"AP214", (output / "absent.exp").string(), (output / "out.cpp").string()}), 1);
   EXPECT_EQ(RunGenerator({"--all"}), 2);

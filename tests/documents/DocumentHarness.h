@@ -19,6 +19,7 @@
 #include "KOVStpAsmNode.h"
 #include "KOVStpAsmProd.h"
 #include "KOVTrace.h"
+#include "TestSupport.h"
 
 class DocumentTest : public ::testing::Test {
  protected:
@@ -55,18 +56,6 @@ class DocumentTest : public ::testing::Test {
   static KOVStepSdaiLink* LinkOf(const KOVIExchangeInputDocument_var& document) {
     KOVStepInputDocument* impl = Impl(document);
     return impl ? impl->GetSdaiLink() : nullptr;
-  }
-
-  static std::vector<KOVExchangeErr::Message> Messages() {
-    KOVExchangeErr* channel = GetExchangeErr();
-    return channel ? channel->GetMessages() : std::vector<KOVExchangeErr::Message>{};
-  }
-
-  static int CountKey(const std::string& key) {
-    int n = 0;
-    for (const auto& message : Messages())
-      if (message.key == key) ++n;
-    return n;
   }
 
   static std::vector<std::string> ProductNames(KOVStepSdaiLink* link) {

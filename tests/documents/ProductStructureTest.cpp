@@ -213,8 +213,8 @@ TEST_F(DocumentTest, CyclesAreReportedAndTheFileBecomesAPart) {
     KOVStepSdaiLink* link = LinkOf(document);
     ASSERT_NE(link, nullptr);
     std::vector<std::vector<std::string>> cycles;
-    for (const auto& message : Messages())
-      if (message.key == "KOVStepMsg.Imp.AssemblyCycle") cycles.push_back(message.parameters);
+    for (const auto& message : MessagesWithKey("KOVStepMsg.Imp.AssemblyCycle"))
+      cycles.push_back(message.parameters);
     EXPECT_EQ(cycles, (std::vector<std::vector<std::string>>{row.parameters}));
     EXPECT_EQ(CountKey("KOVStepMsg.Imp.AssemblyAsPart"), 1);
     EXPECT_EQ(link->IsAnAssembly(), 0);
@@ -323,8 +323,8 @@ TEST_F(DocumentTest, DuplicateNamesAreSuffixedAndDefinitionsOfOneFormationMerged
   EXPECT_EQ(ProductNames(link), (std::vector<std::string>{"X", "X_Duplicate_1", "X_Duplicate_2", "M", "duplicates",
                                                           "duplicates_Duplicate_3"}));
   std::vector<std::vector<std::string>> reported;
-  for (const auto& message : Messages())
-    if (message.key == "KOVStepMsg.Imp.DuplicatedProduct") reported.push_back(message.parameters);
+  for (const auto& message : MessagesWithKey("KOVStepMsg.Imp.DuplicatedProduct"))
+    reported.push_back(message.parameters);
   EXPECT_EQ(reported, (std::vector<std::vector<std::string>>{{"X"}}));
   KOVStpAsmProd* merged = link->GetProd(3);
   EXPECT_EQ(merged->productDefinition, nullptr);
@@ -353,8 +353,8 @@ TEST_F(DocumentTest, GeometryDirectlyInAShapeRepresentationIsKeptWithAWarning) {
   ASSERT_EQ(child->shapeRepresentations.size(), 1u);
   EXPECT_EQ(child->shapeRepresentations[0]->GetLabel(), "#205");
   std::vector<std::string> texts;
-  for (const auto& message : Messages())
-    if (message.key == "KOVStepMsg.SimpleMsg") texts.insert(texts.end(), message.parameters.begin(), message.parameters.end());
+  for (const auto& message : MessagesWithKey("KOVStepMsg.SimpleMsg"))
+    texts.insert(texts.end(), message.parameters.begin(), message.parameters.end());
   EXPECT_EQ(texts, (std::vector<std::string>{"<W> SHAPE REPRESENTATION pointing directly to geometry : #205"}));
 }
 
@@ -395,8 +395,8 @@ TEST_F(DocumentTest, DegenerateChildPlacementsAreReportedAndKeepTheParentAxes) {
     KOVStepSdaiLink* link = LinkOf(document);
     ASSERT_NE(link, nullptr);
     std::vector<std::vector<std::string>> reported;
-    for (const auto& message : Messages())
-      if (message.key == "KOVStepMsg.Imp.MatrixInvalide") reported.push_back(message.parameters);
+    for (const auto& message : MessagesWithKey("KOVStepMsg.Imp.MatrixInvalide"))
+      reported.push_back(message.parameters);
     EXPECT_EQ(reported, row.reported);
     KOVStpAsmNode* node = link->GetNode(row.occurrence);
     ASSERT_NE(node, nullptr);

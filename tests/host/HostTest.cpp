@@ -23,6 +23,7 @@
 #include "KOVStepBoundaryRepresentation.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStpAsmProd.h"
+#include "TestSupport.h"
 #include "shape/FlattenedItems.h"
 
 namespace fs = std::filesystem;
@@ -40,12 +41,6 @@ std::string ReadAll(const fs::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// A fresh directory under the system's temporary one; empty when none could be made.
-fs::path MakeTempDir(const std::string& prefix) {
-  std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  return ::mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::path();
 }
 
 std::string Quote(const std::string& s) {
@@ -67,6 +62,8 @@ class Cli : public ::testing::Test {
     _exe = fs::path(std::string(buf, static_cast<size_t>(n))).parent_path() / "ravelin-import";
 #endif
     ASSERT_TRUE(fs::exists(_exe)) << _exe;
+    // Loading the library registers its input documents: a lost static registration fails here.
+    ASSERT_TRUE(KOVComponentRegistry::Instance().IsRegistered("Input_stp"));
     _dir = MakeTempDir("ravelin-host");
     ASSERT_FALSE(_dir.empty());
   }
@@ -107,8 +104,6 @@ class Cli : public ::testing::Test {
     }
     return shape;
   }
-
-  static bool LibraryReadsPart21() { return KOVComponentRegistry::Instance().IsRegistered("Input_stp"); }
 
   fs::path _exe, _dir;
 };
@@ -152,7 +147,6 @@ TEST_F(Cli, EveryCorpusFileImportsWithoutACrash) {
     EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 4) << entry.path() << " exit " << r.exitCode << "\n" << r.err;
     ASSERT_TRUE(fs::exists(json)) << entry.path();
     nlohmann::json record = nlohmann::json::parse(ReadAll(json));
-    if (!LibraryReadsPart21()) continue;
     EXPECT_EQ(r.exitCode, 0) << entry.path() << "\n" << r.err;
     // The two CAx-IF files are one assembly (9 products, 5 of them parts, 13 placed instances); the other files
     // are single parts, each opening its part document.
@@ -166,7 +160,6 @@ TEST_F(Cli, EveryCorpusFileImportsWithoutACrash) {
 }
 
 TEST_F(Cli, SampleAssemblyGivesTheGoldenRecord) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const fs::path json = _dir / "sample.json";
   CliRun r = Import({RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", "--json", json.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -348,7 +341,6 @@ TEST(HostWalk, AProductPlacingItselfIsRecordedOnceAndReported) {
 }
 
 TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
   const fs::path log = _dir / "run.log", report = _dir / "run.report", trace = _dir / "run.trace";
   CliRun r = Import({sample, "--log", log.string(), "--report", report.string(), "--trace", trace.string()});
@@ -369,7 +361,6 @@ TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
 }
 
 TEST_F(Cli, AReportThatCannotBeWrittenFailsTheRun) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   // The file opens, and only the write of the buffered lines fails.
   CliRun r = Import({RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", "--report", "/dev/full"});
@@ -379,7 +370,6 @@ TEST_F(Cli, AReportThatCannotBeWrittenFailsTheRun) {
 }
 
 TEST_F(Cli, OptionsAndSwitchesReachTheImport) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
   const fs::path json = _dir / "r.json";
   // Repeated options before the file name take one pair each.
@@ -449,7 +439,6 @@ TEST(HostImport, ABadRequestSetsNothingUp) {
 }
 
 TEST_F(Cli, CompressedCopyOfTheSampleImportsLikeTheSample) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const std::string text = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
   const fs::path packed = _dir / "bracket.stpZ";
   gzFile gz = gzopen(packed.c_str(), "wb");
@@ -474,7 +463,6 @@ using Kinds = std::map<std::string, int>;
 }  // namespace
 
 TEST_F(Cli, PartDocumentsListTheElementsOfTheirShapes) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   struct Case {
     const char* file;
     std::vector<std::string> extra;
@@ -515,7 +503,6 @@ TEST_F(Cli, PartDocumentsListTheElementsOfTheirShapes) {
 }
 
 TEST_F(Cli, PurePartWantedRefusesAnAssemblyAndKeepsAPart) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   struct Case {
     const char* file;
     const char* option;
@@ -544,7 +531,6 @@ TEST_F(Cli, PurePartWantedRefusesAnAssemblyAndKeepsAPart) {
 }
 
 TEST_F(Cli, EveryCorpusPartDocumentListsTheElementsOfItsFlattenedItems) {
-  if (!LibraryReadsPart21()) GTEST_SKIP() << "the Part 21 input document is not in this build";
   const fs::path corpus = fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step";
   if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   int withElements = 0;

@@ -14,6 +14,7 @@
 #include "KOVStepTools.h"
 #include "KOVStepToolsPMI.h"
 #include "KOVStepHeaderReader.h"
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -269,10 +270,8 @@ TEST_F(PlaceholderTest, MembershipOfCalloutsAndPlanes) {
 class HeaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string base = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-    std::string pattern = base + "/ravelin-header-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
+    _dir = MakeTempDir("ravelin-header").string();
+    ASSERT_FALSE(_dir.empty());
   }
   void TearDown() override { fs::remove_all(_dir); }
   std::string Write(const std::string& text) {

@@ -17,6 +17,7 @@
 #include "KOVStepError.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -142,10 +143,8 @@ struct ZipEntry {
 class ArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string base = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-    std::string pattern = base + "/ravelin-stpa-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
+    _dir = MakeTempDir("ravelin-stpa").string();
+    ASSERT_FALSE(_dir.empty());
   }
   void TearDown() override { fs::remove_all(_dir); }
 

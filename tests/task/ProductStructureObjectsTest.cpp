@@ -13,6 +13,7 @@
 #include "KOVStepProductInstance.h"
 #include "KOVStepRepresentation.h"
 #include "KOVStepTools.h"
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -24,9 +25,8 @@ class ProductStructure : public ::testing::Test {
     KOVComponentRegistry::Instance().Register(
         "Input_stp", [] { return static_cast<KOVIExchangeInputDocument*>(new KOVStepInputDocument()); }, {"stp", "step"});
     KOVStepTools::InitFlags(0);
-    std::string tmpl = (fs::temp_directory_path() / "ravelin-structure-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    _dir = tmpl;
+    _dir = MakeTempDir("ravelin-structure");
+    ASSERT_FALSE(_dir.empty());
     // The sample with the second pin's occurrence left without identifier and name.
     std::ifstream in(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
     std::ostringstream text;

@@ -13,6 +13,7 @@
 #include "KOVStepInputDocument.h"
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -26,9 +27,8 @@ class ThroughHost : public ::testing::Test {
         "Input_stp", [] { return static_cast<KOVIExchangeInputDocument*>(new KOVStepInputDocument()); }, {"stp", "step"});
     KOVStepTools::InitFlags(0);
     // A directory name with ".stp" in it: only a file's own extension may change when a packed copy is looked for.
-    std::string tmpl = (fs::temp_directory_path() / "ravelin-task.stp-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    _dir = tmpl;
+    _dir = MakeTempDir("ravelin-task.stp");
+    ASSERT_FALSE(_dir.empty());
     for (const char* f : {"ext-assembly.stp", "ext-part.stp", "ext-cycle-a.stp", "ext-cycle-b.stp",
                           "pdm-approval-date-owner-document.stp", "pdm-part-header.stp"})
       fs::copy_file(fs::path(RAVELIN_FIXTURES) / "task" / f, _dir / f);

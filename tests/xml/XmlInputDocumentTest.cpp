@@ -20,6 +20,7 @@
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepXMLInputDocument.h"
 #include "KOVStepXMLXSDChooser.h"
+#include "TestSupport.h"
 #include "XmlTreeSupport.h"
 
 namespace fs = std::filesystem;
@@ -65,9 +66,8 @@ struct Import {
 class XmlDocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "ravelin-xmldoc-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir = templ;
+    dir = MakeTempDir("ravelin-xmldoc");
+    ASSERT_FALSE(dir.empty());
     // A resource root whose schema folder holds the small test schema directly.
     fs::create_directories(dir / "res/resources/STEPAP242_XSD");
     fs::copy_file(kDoc / "test_schema.xsd", dir / "res/resources/STEPAP242_XSD/bom.xsd");
@@ -122,8 +122,8 @@ TEST(XmlSchemaPrePass, KeepsTheFirstTokenNamingAnXsdFile) {
        E_ABORT},
       {"a later element", "<Uos><Header x=\"1\"/><D" + xsi + "xsi:schemaLocation=\"u s.xsd\"/><a></b>", "s.xsd", E_ABORT},
   };
-  std::string templ = (fs::temp_directory_path() / "ravelin-prepass-XXXXXX").string();
-  ASSERT_NE(mkdtemp(templ.data()), nullptr);
+  const std::string templ = MakeTempDir("ravelin-prepass").string();
+  ASSERT_FALSE(templ.empty());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = templ + "/doc.stpx";

@@ -12,6 +12,7 @@
 #include "KOVIXMLSchemaLoader.h"
 #include "KOVSAXDefaultHandler.h"
 #include "KOVSAXXMLReaderOptions.h"
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -70,9 +71,8 @@ class Recorder : public KOVSAXDefaultHandler {
 class SaxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "ravelin-sax-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir = templ;
+    dir = MakeTempDir("ravelin-sax");
+    ASSERT_FALSE(dir.empty());
     ASSERT_EQ(CreateKOVIXMLSAX2Factory(CLSID_XML4C_SAX, factory), S_OK);
     ASSERT_EQ(factory->CreateSAXXMLReader(reader), S_OK);
     recorder.Attach(new Recorder);
