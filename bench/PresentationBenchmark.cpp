@@ -18,7 +18,7 @@ std::string Model(long count) {
       "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('','',(''),(''),'','','');\n"
       "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\nDATA;\n"
       "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=AXIS2_PLACEMENT_3D('',#1,$,$);\n";
-  char line[256];
+  char line[1024];
   for (int c = 0; c < 8; ++c) {
     const long base = 10 + 10 * c;
     std::snprintf(line, sizeof line,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <sstream>
 
 #include "KOVExchangeErr.h"
 #include "KOVStepAttrCurveStyleImp.h"
@@ -506,12 +507,12 @@ TEST(Visibility, ShellsSolidsAndVoids) {
 TEST(Visibility, DeeplyNestedSetsHideTheirInnermostMembers) {
   ScopedOptions options;
   const int depth = 100000;
-  std::string data = "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=GEOMETRIC_SET('',(#1));\n";
-  for (int k = 3; k <= depth; ++k)
-    data += "#" + std::to_string(k) + "=GEOMETRIC_SET('',(#" + std::to_string(k - 1) + "));\n";
-  data += "#" + std::to_string(depth + 1) + "=PRESENTATION_LAYER_ASSIGNMENT('4','',(#" + std::to_string(depth) +
-          "));\n#" + std::to_string(depth + 2) + "=INVISIBILITY((#" + std::to_string(depth + 1) + "));\n";
-  auto model = ReadData(data);
+  std::ostringstream data;
+  data << "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=GEOMETRIC_SET('',(#1));\n";
+  for (int k = 3; k <= depth; ++k) data << "#" << k << "=GEOMETRIC_SET('',(#" << k - 1 << "));\n";
+  data << "#" << depth + 1 << "=PRESENTATION_LAYER_ASSIGNMENT('4','',(#" << depth << "));\n";
+  data << "#" << depth + 2 << "=INVISIBILITY((#" << depth + 1 << "));\n";
+  auto model = ReadData(data.str());
   DXSdaiModel* raw = model.get();
   KOVStepImpVisibilityMngr::CreateStepVisibilityMngr(raw);
   EXPECT_EQ(KOVStepImpVisibilityMngr::IsVisible(1), 0);
