@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "DXSdaiModel.h"
@@ -14,41 +15,38 @@ namespace {
 // count faces, each on a plane of its own and with its styled item; eight fill colours shared as the component
 // models share them; one layer assignment per hundred planes.
 std::string Model(long count) {
-  std::string text =
-      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('','',(''),(''),'','','');\n"
-      "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\nDATA;\n"
-      "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=AXIS2_PLACEMENT_3D('',#1,$,$);\n";
-  char line[1024];
+  std::ostringstream text;
+  text << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\nFILE_NAME('','',(''),(''),'','','');\n"
+          "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\nDATA;\n"
+          "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=AXIS2_PLACEMENT_3D('',#1,$,$);\n";
   for (int c = 0; c < 8; ++c) {
-    const long base = 10 + 10 * c;
-    std::snprintf(line, sizeof line,
-                  "#%ld=COLOUR_RGB('',%g,%g,%g);\n#%ld=FILL_AREA_STYLE_COLOUR('',#%ld);\n#%ld=FILL_AREA_STYLE('',(#%ld));\n"
-                  "#%ld=SURFACE_STYLE_FILL_AREA(#%ld);\n#%ld=SURFACE_SIDE_STYLE('',(#%ld));\n"
-                  "#%ld=SURFACE_STYLE_USAGE(.BOTH.,#%ld);\n#%ld=PRESENTATION_STYLE_ASSIGNMENT((#%ld));\n",
-                  base, c / 8.0, 1 - c / 8.0, 0.5, base + 1, base, base + 2, base + 1, base + 3, base + 2, base + 4,
-                  base + 3, base + 5, base + 4, base + 6, base + 5);
-    text += line;
+    const long b = 10 + 10 * c;
+    text << "#" << b << "=COLOUR_RGB(''," << c / 8.0 << "," << 1 - c / 8.0 << ",0.5);\n"
+         << "#" << b + 1 << "=FILL_AREA_STYLE_COLOUR('',#" << b << ");\n"
+         << "#" << b + 2 << "=FILL_AREA_STYLE('',(#" << b + 1 << "));\n"
+         << "#" << b + 3 << "=SURFACE_STYLE_FILL_AREA(#" << b + 2 << ");\n"
+         << "#" << b + 4 << "=SURFACE_SIDE_STYLE('',(#" << b + 3 << "));\n"
+         << "#" << b + 5 << "=SURFACE_STYLE_USAGE(.BOTH.,#" << b + 4 << ");\n"
+         << "#" << b + 6 << "=PRESENTATION_STYLE_ASSIGNMENT((#" << b + 5 << "));\n";
   }
   const long first = 1000;
-  std::string items;
   for (long k = 0; k < count; ++k) {
-    const long plane = first + 3 * k, face = plane + 1, styled = plane + 2;
-    std::snprintf(line, sizeof line,
-                  "#%ld=PLANE('',#2);\n#%ld=ADVANCED_FACE('',(),#%ld,.T.);\n#%ld=STYLED_ITEM('',(#%ld),#%ld);\n", plane,
-                  face, plane, styled, 16 + 10 * (k % 8), face);
-    text += line;
-    items += (k ? "," : "") + ("#" + std::to_string(styled));
+    const long plane = first + 3 * k;
+    text << "#" << plane << "=PLANE('',#2);\n#" << plane + 1 << "=ADVANCED_FACE('',(),#" << plane << ",.T.);\n#"
+         << plane + 2 << "=STYLED_ITEM('',(#" << 16 + 10 * (k % 8) << "),#" << plane + 1 << ");\n";
   }
   const long rep = first + 3 * count;
-  text += "#" + std::to_string(rep) + "=MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(" + items + "),$);\n";
+  text << "#" << rep << "=MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(";
+  for (long k = 0; k < count; ++k) text << (k ? ",#" : "#") << first + 3 * k + 2;
+  text << "),$);\n";
   long id = rep + 1;
   for (long k = 0; k < count; k += 100) {
-    std::string assigned;
-    for (long j = k; j < k + 100 && j < count; ++j) assigned += (j > k ? ",#" : "#") + std::to_string(first + 3 * j);
-    text += "#" + std::to_string(id++) + "=PRESENTATION_LAYER_ASSIGNMENT('" + std::to_string(k / 100 % 999) +
-            "','',(" + assigned + "));\n";
+    text << "#" << id++ << "=PRESENTATION_LAYER_ASSIGNMENT('" << k / 100 % 999 << "','',(";
+    for (long j = k; j < k + 100 && j < count; ++j) text << (j > k ? ",#" : "#") << first + 3 * j;
+    text << "));\n";
   }
-  return text + "ENDSEC;\nEND-ISO-10303-21;\n";
+  text << "ENDSEC;\nEND-ISO-10303-21;\n";
+  return text.str();
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
