@@ -239,6 +239,55 @@ TEST(HostJson, KeysSortedOrderKeptUnansweredNullAndRealsRounded) {
   EXPECT_EQ(KOVHostJsonWriter::ResultName(static_cast<HRESULT>(0x80001234u)), "0x80001234");
 }
 
+TEST(HostJson, ElementsCarryTheirPresentationAndTheCountsTheDistinctOnes) {
+  KOVHostRecord r;
+  r.input = "styled.stp";
+  KOVHostRecord::Representation rep;
+  rep.name = "BoundaryRepresentation";
+  rep.present = true;
+  KOVHostShapeWalk::Element plain, red, point, hidden;
+  plain.kind = "line";
+  red.kind = "circle";
+  red.colour = std::array<double, 3>{1, 0, 0};
+  red.transparency = 0.75;
+  red.lineType = 3;
+  red.lineWidth = 0.35;
+  red.layer = 12;
+  red.groups = {"Fasteners", "Bolts"};
+  point.kind = "point";
+  point.colour = std::array<double, 3>{1, 0, 0};
+  point.pointType = 4;
+  point.layer = 0;
+  point.groups = {"Fasteners"};
+  hidden.kind = "plane";
+  hidden.colour = std::array<double, 3>{0, 0, 1};
+  hidden.shown = false;
+  rep.elements = {plain, red, point, hidden};
+  r.document.representations.push_back(rep);
+  nlohmann::json j = nlohmann::json::parse(KOVHostJsonWriter::ToText(r));
+  const auto& elements = j["document"]["representations"][0]["elements"];
+  EXPECT_FALSE(elements[0].contains("colour"));
+  EXPECT_FALSE(elements[0].contains("layer"));
+  EXPECT_FALSE(elements[0].contains("groups"));
+  EXPECT_EQ(elements[0]["shown"], true);
+  EXPECT_EQ(elements[1]["colour"], nlohmann::json::parse("[1, 0, 0]"));
+  EXPECT_EQ(elements[1]["transparency"], 0.75);
+  EXPECT_EQ(elements[1]["line_type"], 3);
+  EXPECT_EQ(elements[1]["line_width"], 0.35);
+  EXPECT_EQ(elements[1]["layer"], 12);
+  EXPECT_EQ(elements[1]["groups"], nlohmann::json::parse(R"(["Fasteners", "Bolts"])"));
+  EXPECT_EQ(elements[2]["point_type"], 4);
+  EXPECT_FALSE(elements[2].contains("line_type"));
+  EXPECT_EQ(elements[3]["shown"], false);
+  EXPECT_EQ(j["counts"]["colours"], 2);
+  EXPECT_EQ(j["counts"]["layers"], 2);
+  EXPECT_EQ(j["counts"]["groups"], 2);
+  EXPECT_NE(KOVHostSummary::ToText(r).find("Presentation: 2 colours, 2 layers, 2 groups, 1 hidden elements\n"),
+            std::string::npos)
+      << KOVHostSummary::ToText(r);
+  EXPECT_EQ(KOVHostSummary::ToText(KOVHostRecord()).find("Presentation:"), std::string::npos);
+}
+
 // A product that places itself, handed over by a document whose product structure has it as its only root.
 class LoopInstance : public KOVIExchangeProductInstance {
   KOV_IMPLEMENTS(LoopInstance, KOVIExchangeProductInstance)
