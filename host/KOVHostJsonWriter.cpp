@@ -34,6 +34,18 @@ json Doubles(const Values& values) {
   return a;
 }
 
+// The presentation keys of an element (or of any other exchanged object) beside its own keys.
+void AddPresentation(const KOVHostShapeWalk::Presentation& p, json& o) {
+  if (p.colour) o["colour"] = Doubles(*p.colour);
+  if (p.transparency) o["transparency"] = KOVHostJsonWriter::Rounded(*p.transparency);
+  if (p.lineType) o["line_type"] = *p.lineType;
+  if (p.lineWidth) o["line_width"] = KOVHostJsonWriter::Rounded(*p.lineWidth);
+  if (p.pointType) o["point_type"] = *p.pointType;
+  if (p.layer) o["layer"] = *p.layer;
+  o["shown"] = p.shown;
+  if (!p.groups.empty()) o["groups"] = p.groups;
+}
+
 json Elements(const std::vector<KOVHostShapeWalk::Element>& elements) {
   json list = json::array();
   for (const KOVHostShapeWalk::Element& e : elements) {
@@ -47,14 +59,7 @@ json Elements(const std::vector<KOVHostShapeWalk::Element>& elements) {
     for (const auto& [key, values] : e.data) o["data"][key] = Doubles(values);
     o["answers"] = json::object();
     for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
-    if (e.colour) o["colour"] = Doubles(*e.colour);
-    if (e.transparency) o["transparency"] = KOVHostJsonWriter::Rounded(*e.transparency);
-    if (e.lineType) o["line_type"] = *e.lineType;
-    if (e.lineWidth) o["line_width"] = KOVHostJsonWriter::Rounded(*e.lineWidth);
-    if (e.pointType) o["point_type"] = *e.pointType;
-    if (e.layer) o["layer"] = *e.layer;
-    o["shown"] = e.shown;
-    if (!e.groups.empty()) o["groups"] = e.groups;
+    AddPresentation(e.presentation, o);
     list.push_back(std::move(o));
   }
   return list;

@@ -36,10 +36,11 @@ KOVHostRecord::PresentationCounts KOVHostRecord::CountPresentation() const {
   auto countDocument = [&](const Document& d) {
     for (const Representation& rep : d.representations)
       for (const KOVHostShapeWalk::Element& e : rep.elements) {
-        if (e.colour) colours.insert(*e.colour);
-        if (e.layer) layers.insert(*e.layer);
-        groups.insert(e.groups.begin(), e.groups.end());
-        if (!e.shown) ++counts.hidden;
+        const KOVHostShapeWalk::Presentation& p = e.presentation;
+        if (p.colour) colours.insert(*p.colour);
+        if (p.layer) layers.insert(*p.layer);
+        groups.insert(p.groups.begin(), p.groups.end());
+        if (!p.shown) ++counts.hidden;
       }
   };
   countDocument(document);

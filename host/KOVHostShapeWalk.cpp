@@ -49,10 +49,14 @@ void ReadSurface(KOVIExchangeSurface* surface, KOVHostShapeWalk::Element& out) {
   }
 }
 
-void ReadPresentation(KOVBaseUnknown_var& handle, KOVHostShapeWalk::Element& out) {
+}  // namespace
+
+KOVHostShapeWalk::Presentation KOVHostShapeWalk::ReadPresentation(KOVBaseUnknown* object, bool point) {
+  Presentation out;
+  KOVBaseUnknown_var handle(object);
   if (KOVIExchangeProperty_var property = handle) {
     double rgb[3] = {1, 1, 1};
-    // Components -1 mark an element that has a transparency but no colour.
+    // Components -1 mark an object that has a transparency but no colour.
     if (property->GetColor(rgb[0], rgb[1], rgb[2]) == S_OK && !(rgb[0] == -1 && rgb[1] == -1 && rgb[2] == -1))
       out.colour = std::array<double, 3>{rgb[0], rgb[1], rgb[2]};
     out.shown = property->IsShow() != 0;
@@ -60,7 +64,7 @@ void ReadPresentation(KOVBaseUnknown_var& handle, KOVHostShapeWalk::Element& out
     if (layer != 10000) out.layer = layer;
     int type = 0;
     double width = 0;
-    if (out.kind == "point") {
+    if (point) {
       if (property->GetElemTypeValue(type) == S_OK) out.pointType = type;
     } else {
       if (property->GetElemTypeValue(type) == S_OK) out.lineType = type;
@@ -76,9 +80,8 @@ void ReadPresentation(KOVBaseUnknown_var& handle, KOVHostShapeWalk::Element& out
     if (groups->GetGroupsNames(names) == S_OK && names)
       for (int k = 1; k <= names->Size(); ++k) out.groups.push_back((*names)[k].str());
   }
+  return out;
 }
-
-}  // namespace
 
 KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element) {
   Element out;
@@ -191,7 +194,7 @@ KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element) {
   }
   if (KOVIExchangeCurve_var curve = handle) ReadCurve(curve.get(), out);
   if (KOVIExchangeSurface_var surface = handle) ReadSurface(surface.get(), out);
-  ReadPresentation(handle, out);
+  out.presentation = ReadPresentation(element, out.kind == "point");
   return out;
 }
 

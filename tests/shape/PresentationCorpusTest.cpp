@@ -150,9 +150,9 @@ TEST(PresentationCorpus, ComponentModelsGiveTheColoursOfTheirStyledItems) {
     for (const auto& element : elements) {
       auto it = expected.find(element.id);
       if (it == expected.end()) continue;
-      ASSERT_TRUE(element.colour) << element.id;
-      EXPECT_EQ(*element.colour, it->second) << element.id;
-      ofElements.insert(*element.colour);
+      ASSERT_TRUE(element.presentation.colour) << element.id;
+      EXPECT_EQ(*element.presentation.colour, it->second) << element.id;
+      ofElements.insert(*element.presentation.colour);
     }
     if (!ofElements.empty()) {
       EXPECT_EQ(ofElements, Distinct(expected));
@@ -184,9 +184,9 @@ TEST(PresentationCorpus, TestModelsGiveTheLayersOfTheirAssignments) {
     for (const auto& element : WalkModel(model)) {
       auto it = expected.find(element.id);
       if (it == expected.end()) {
-        EXPECT_FALSE(element.layer) << element.id;
+        EXPECT_FALSE(element.presentation.layer) << element.id;
       } else {
-        EXPECT_EQ(element.layer, it->second) << element.id;
+        EXPECT_EQ(element.presentation.layer, it->second) << element.id;
       }
     }
   }

@@ -532,27 +532,27 @@ TEST(PresentationOfElements, ColoursLineStylesAndPointTypes) {
   const auto* circle = FindById(elements, 14);
   ASSERT_NE(circle, nullptr);
   EXPECT_EQ(circle->kind, "circle");
-  ASSERT_TRUE(circle->colour);
-  EXPECT_EQ(*circle->colour, (std::array<double, 3>{0, 0, 1}));
-  EXPECT_EQ(circle->lineType, 3);
-  EXPECT_EQ(circle->lineWidth, 0.35);
-  EXPECT_EQ(circle->transparency, 1.0);
-  EXPECT_TRUE(circle->shown);
+  ASSERT_TRUE(circle->presentation.colour);
+  EXPECT_EQ(*circle->presentation.colour, (std::array<double, 3>{0, 0, 1}));
+  EXPECT_EQ(circle->presentation.lineType, 3);
+  EXPECT_EQ(circle->presentation.lineWidth, 0.35);
+  EXPECT_EQ(circle->presentation.transparency, 1.0);
+  EXPECT_TRUE(circle->presentation.shown);
   const auto* marked = FindById(elements, 23);
   ASSERT_NE(marked, nullptr);
-  EXPECT_EQ(marked->pointType, 4);
-  EXPECT_EQ(*marked->colour, (std::array<double, 3>{1, 1, 1}));
+  EXPECT_EQ(marked->presentation.pointType, 4);
+  EXPECT_EQ(*marked->presentation.colour, (std::array<double, 3>{1, 1, 1}));
   const auto* plain = FindById(elements, 17);
   ASSERT_NE(plain, nullptr);
-  EXPECT_FALSE(plain->colour);
-  EXPECT_FALSE(plain->pointType);
-  EXPECT_FALSE(plain->transparency);
+  EXPECT_FALSE(plain->presentation.colour);
+  EXPECT_FALSE(plain->presentation.pointType);
+  EXPECT_FALSE(plain->presentation.transparency);
   const auto* plane = FindById(elements, 31);
   ASSERT_NE(plane, nullptr);
-  EXPECT_FALSE(plane->colour);
-  EXPECT_EQ(plane->lineType, 1);
-  EXPECT_EQ(plane->lineWidth, 0.13);
-  for (const auto& element : elements) EXPECT_FALSE(element.layer) << element.id;
+  EXPECT_FALSE(plane->presentation.colour);
+  EXPECT_EQ(plane->presentation.lineType, 1);
+  EXPECT_EQ(plane->presentation.lineWidth, 0.13);
+  for (const auto& element : elements) EXPECT_FALSE(element.presentation.layer) << element.id;
 }
 
 TEST(PresentationOfElements, LayersGroupsAndVisibility) {
@@ -568,9 +568,9 @@ TEST(PresentationOfElements, LayersGroupsAndVisibility) {
   for (const Row& row : rows) {
     const auto* element = FindById(elements, row.id);
     ASSERT_NE(element, nullptr) << "#" << row.id;
-    EXPECT_EQ(element->layer, row.layer) << "#" << row.id;
-    EXPECT_EQ(element->groups, row.groups) << "#" << row.id;
-    EXPECT_TRUE(element->shown) << "#" << row.id;
+    EXPECT_EQ(element->presentation.layer, row.layer) << "#" << row.id;
+    EXPECT_EQ(element->presentation.groups, row.groups) << "#" << row.id;
+    EXPECT_TRUE(element->presentation.shown) << "#" << row.id;
   }
 }
 
@@ -586,8 +586,8 @@ TEST(PresentationOfElements, HiddenThroughAnInvisibleLayer) {
   const auto elements = WalkModel(model.get());
   ASSERT_NE(FindById(elements, 1), nullptr);
   ASSERT_NE(FindById(elements, 2), nullptr);
-  EXPECT_TRUE(FindById(elements, 1)->shown);
-  EXPECT_FALSE(FindById(elements, 2)->shown);
+  EXPECT_TRUE(FindById(elements, 1)->presentation.shown);
+  EXPECT_FALSE(FindById(elements, 2)->presentation.shown);
   EXPECT_EQ(KOVStepImpVisibilityMngr::IsVisible(2), 1);  // the manager lives as long as the walk
 }
 
@@ -599,7 +599,7 @@ TEST(PresentationOfElements, EmptiedTablesAnswerTheDefaults) {
   const auto elements = WalkModel(link.GetSdaiModel());
   const auto* circle = FindById(elements, 14);
   ASSERT_NE(circle, nullptr);
-  EXPECT_FALSE(circle->colour);
-  EXPECT_EQ(circle->lineType, 1);
-  EXPECT_EQ(circle->lineWidth, 0.13);
+  EXPECT_FALSE(circle->presentation.colour);
+  EXPECT_EQ(circle->presentation.lineType, 1);
+  EXPECT_EQ(circle->presentation.lineWidth, 0.13);
 }
