@@ -4,6 +4,7 @@
 #include "KOVIExchangeBoundaryRepresentation.h"
 #include "KOVIExchangeCircle.h"
 #include "KOVIExchangeCone.h"
+#include "KOVIExchangeConversionFactors.h"
 #include "KOVIExchangeCoordinateSystem.h"
 #include "KOVIExchangeCurve.h"
 #include "KOVIExchangeCylinder.h"
@@ -19,7 +20,6 @@
 #include "KOVIExchangeSphere.h"
 #include "KOVIExchangeSurface.h"
 #include "KOVIExchangeTorus.h"
-#include "KOVStepImpElement.h"
 
 namespace {
 
@@ -95,8 +95,8 @@ KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element) {
     out.name = name.str();
     out.type = type.str();
   }
-  if (auto* impl = element ? dynamic_cast<KOVStepImpElement*>(element->GetImpl()) : nullptr)
-    impl->GetConversionFactors(&out.angleFactor, &out.lengthFactor);
+  if (KOVIExchangeConversionFactors_var factors = handle)
+    factors->GetConversionFactors(&out.angleFactor, &out.lengthFactor);
 
   double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0}, m[9] = {0};
   double r1 = 0, r2 = 0;

@@ -70,7 +70,8 @@ KOVStepImpElement::~KOVStepImpElement() { --compteur; }
 HRESULT KOVStepImpElement::QueryInterface(const KOVIID& iid, void** out) {
   return KOVQueryInterfaceOf<KOVStepImpElement, KOVIExchangeIdProperty, KOVIExchangeProperty,
                              KOVIExchangeGroupProperty, KOVIExchangePropertyOnGeometricalElement,
-                             KOVIExchangeUserProperties, KOVIExchangeExtendedGraphicProperty>(this, iid, out);
+                             KOVIExchangeUserProperties, KOVIExchangeExtendedGraphicProperty,
+                             KOVIExchangeConversionFactors>(this, iid, out);
 }
 
 HRESULT KOVStepImpElement::GetElementUniqueId(KOVUnicodeString& id) {

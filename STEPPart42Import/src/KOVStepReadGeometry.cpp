@@ -169,7 +169,9 @@ int KOVStepReadAxis2Placement3D(DXSdaiAppInstance* instance, double origin[3], d
   if (instance->IsAttributeSet("AXIS")) {
     DXSdaiAppInstance* axisInstance = AttrInstance(instance, "AXIS");
     if (!axisInstance) return 0;
-    axisRead = KOVStepReadDirection(axisInstance, axis, 0.0, 1.0) == 1 && Normalise(axis);
+    axisRead = KOVStepReadDirection(axisInstance, axis, 0.0, 1.0) == 1;
+    // Ratios whose length overflows or underflows give no direction: a null axis, so that the frame is singular.
+    if (axisRead && !Normalise(axis)) axis[0] = axis[1] = axis[2] = 0.0;
   }
   bool refRead = false;
   if (instance->IsAttributeSet("REF_DIRECTION")) {

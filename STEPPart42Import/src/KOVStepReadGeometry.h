@@ -14,7 +14,8 @@ int KOVStepReadDirection(DXSdaiAppInstance* instance, double dir[3], double a, d
 int KOVStepReadVector(DXSdaiAppInstance* instance, double dir[3], double* magnitude, double angle, double length);
 int KOVStepReadAxis1Placement(DXSdaiAppInstance* instance, double origin[3], double axis[3], double angle,
                               double length);
-// axis and refDir unit and orthogonal; defaults (0, 0, 1) and (1, 0, 0).
+// axis and refDir unit and orthogonal; defaults (0, 0, 1) and (1, 0, 0). An axis whose ratios have no computable
+// length (overflow, underflow) is null.
 int KOVStepReadAxis2Placement3D(DXSdaiAppInstance* instance, double origin[3], double axis[3], double refDir[3],
                                 double angle, double length);
 // dir is the DIR vector times its magnitude.

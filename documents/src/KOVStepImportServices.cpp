@@ -8,7 +8,6 @@
 #include "KOVDXStats.h"
 #include "KOVExchangeErr.h"
 #include "KOVIExchangeAdvProgressTask.h"
-#include "KOVMathTransformation.h"
 #include "KOVReport.h"
 #include "KOVSTEPToolsUnit.h"
 
@@ -73,6 +72,18 @@ KOVUnicodeString KOVStepAttrText(DXSdaiAppInstance* instance, const char* attrib
   return out;
 }
 
+std::vector<DXSdaiAppInstance*> KOVStepMembers(DXSdaiAggrInstance* aggregate) {
+  std::vector<DXSdaiAppInstance*> out;
+  if (!aggregate) return out;
+  for (int i = 1; i <= aggregate->GetMemberCount(); ++i) {
+    DXSdaiPrimitiveH value = aggregate->GetMember(i);
+    DXSdaiAppInstance* instance = value.GetInstance();
+    if (!instance) instance = value.CrossPrimitive().GetInstance();
+    out.push_back(instance);
+  }
+  return out;
+}
+
 int KOVStepAttrReals3(DXSdaiAppInstance* instance, const char* attributeName, double out[3]) {
   DXSdaiAggrInstance* list = KOVStepAttrAggregate(instance, attributeName);
   if (!list) return 0;
@@ -112,10 +123,4 @@ void KOVStepSetProgressSteps(int steps) {
 
 int KOVStepGetUnitOfContext(DXSdaiAppInstance* context, double& angle, double& length) {
   return KOVSTEPToolsUnit::GetUnitOfContext(context, angle, length);
-}
-
-std::unique_ptr<KOVMathTransformation> KOVStepMakeTransformation(const double rotation[9], const double translation[3]) {
-  KOVMath3x3Matrix matrix;
-  matrix.SetCoef(rotation);
-  return std::make_unique<KOVMathTransformation>(matrix, KOVMathVector(translation));
 }

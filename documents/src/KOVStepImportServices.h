@@ -1,6 +1,5 @@
 // Small free helpers of the Part 21 documents: attribute reads, extents, messages, report lines and progress.
 #pragma once
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 class DXSdaiAggrInstance;
 class DXSdaiAppInstance;
 class DXSdaiModel;
-class KOVMathTransformation;
 
 // Instances of an entity and its subtypes in file order; empty when the schema lacks the entity.
 std::vector<DXSdaiAppInstance*> KOVStepExtent(DXSdaiModel* model, const char* entityName);
@@ -20,6 +18,8 @@ bool KOVStepSchemaKnows(DXSdaiModel* model, const char* entityName);
 // The instance an attribute refers to, directly or through a select; null when none.
 DXSdaiAppInstance* KOVStepAttrInstance(DXSdaiAppInstance* instance, const char* attributeName);
 DXSdaiAggrInstance* KOVStepAttrAggregate(DXSdaiAppInstance* instance, const char* attributeName);
+// The instances an aggregate lists, directly or through a select; null for a member that is no instance.
+std::vector<DXSdaiAppInstance*> KOVStepMembers(DXSdaiAggrInstance* aggregate);
 // Decoded string (or enumeration name) of an attribute; false when it holds neither.
 bool KOVStepAttrString(DXSdaiAppInstance* instance, const char* attributeName, KOVUnicodeString& out);
 KOVUnicodeString KOVStepAttrText(DXSdaiAppInstance* instance, const char* attributeName);
@@ -39,5 +39,3 @@ void KOVStepSetProgressSteps(int steps);
 
 // Angle and length factors of a representation context: non-zero when the context gave them.
 int KOVStepGetUnitOfContext(DXSdaiAppInstance* context, double& angle, double& length);
-// A transformation from a row-major 3x3 matrix and a translation.
-std::unique_ptr<KOVMathTransformation> KOVStepMakeTransformation(const double rotation[9], const double translation[3]);

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "KOVDXUnicodeString.h"
@@ -14,15 +13,19 @@
 #include "KOVTypes.h"
 
 class DXSdaiAppInstance;
-class DXSdaiAggrInstance;
-class DXSdaiIterInstance;
 class DXSdaiModel;
-class KOVMathTransformation;
+class KOVStepAssemblyCycles;
+class KOVStepAssemblyOccurrences;
+class KOVStepAssemblyPlacements;
+class KOVStepAssemblyProducts;
+class KOVStepAssemblyShapes;
 class KOVStepSdaiLink;
 
 // Decimal digits of an unsigned number, no sign, no leading zero.
 KOVDXUnicodeString ToDecimalString(std::uint64_t value);
 
+// The builder holds the product and occurrence tables; each step of the build is a helper class of one concept
+// (products, occurrences, placements, shape representations, cycles) working on them.
 class KOVStepSdaiAssembly {
  public:
   // Result codes of BuildProductStructure.
@@ -45,38 +48,6 @@ class KOVStepSdaiAssembly {
   int FindReferencedDocument(DXSdaiAppInstance* item, DXSdaiAppInstance*& document);
   int FindEquivalentDocument(DXSdaiAppInstance* document, DXSdaiAppInstance*& relatedProduct);
 
-  // Products (selection and recording).
-  HRESULT GetProductDefinitions(DXSdaiModel* model, std::vector<DXSdaiAppInstance*>& definitions);
-  HRESULT BuildProducts(const std::vector<DXSdaiAppInstance*>& definitions, const KOVUnicodeString& defaultName);
-
-  // Shape representations of products.
-  int AssignShapeRepresentations();
-  DXSdaiAppInstance* GetExternalDocument(DXSdaiAppInstance* representation, int rank);
-  void GetSiblingRepresentations(DXSdaiAppInstance* representation, std::vector<DXSdaiAppInstance*>& out);
-  int HasOwnGeometry(DXSdaiAppInstance* representation, int force);
-  void GetUsedRepresentation(int rank, DXSdaiAppInstance*& representation);
-  void InitRelatedRepresentationMap();
-  void InitExternalDocumentMap();
-  void InitRepresentationMaps();
-
-  // Occurrences and placements.
-  int BuildOccurrencesFromCDSR(int count, DXSdaiIterInstance& iterator);
-  int BuildOccurrencesFromMappedItems();
-  int InitFilteredOccurrences();
-  bool IsFilteredOut(DXSdaiAppInstance* nauo);
-  void TestInversion(int rank, int& representationInversion, int& itemInversion);
-  HRESULT InitDefinitionShapeMap();
-  // Reads the axes and origin (unscaled) of an AXIS2_PLACEMENT_3D: 1 read, 0 when the placement or its
-  // LOCATION is missing. Missing AXIS and REF_DIRECTION take (0,0,1) and (1,0,0).
-  int ReadAxisPlacement(DXSdaiAppInstance* placement, double x[3], double y[3], double z[3], double& ox, double& oy,
-                        double& oz);
-  int GetShapeDefinitionRepresentations(DXSdaiAggrInstance* sdrs, std::vector<int>& ranks,
-                                        std::vector<DXSdaiAppInstance*>& representations);
-  // Placement of a mapped item inside parentRepresentation: 0 done, 1 missing data (out untouched),
-  // 2 origin matrix not invertible.
-  int ComputeMappedItemPlacement(DXSdaiAppInstance* mappedItem, DXSdaiAppInstance* parentRepresentation,
-                                 std::unique_ptr<KOVMathTransformation>& out);
-
   // Dictionaries of the PDM readers, keyed by instance label.
   std::unordered_map<std::string, DXSdaiAppInstance*> externalIdentifications;
   std::unordered_map<std::string, DXSdaiAppInstance*> referencedDocuments;
@@ -86,38 +57,29 @@ class KOVStepSdaiAssembly {
   bool equivalentDocumentsBuilt = false;
 
  private:
+  friend class KOVStepAssemblyCycles;
+  friend class KOVStepAssemblyOccurrences;
+  friend class KOVStepAssemblyPlacements;
+  friend class KOVStepAssemblyProducts;
+  friend class KOVStepAssemblyShapes;
+
   int CountExtent(const char* entityName);
-  void RecordProductFromRepresentation(DXSdaiAppInstance* representation, int& rank);
-  bool ComputeCDSRPlacement(KOVStpAsmNode& node);
-  void PlaceFromAxes(DXSdaiAppInstance* parentSide, double parentLength, DXSdaiAppInstance* childSide,
-                     double childLength, KOVStpAsmNode& node, bool reportSingular, int& singular);
-  int DetectCycles();
+  int CountRoots() const;
   void AddSyntheticRoot();
   void DumpStructure() const;
-  bool MultiRootOption() const;
+  static bool MultiRootOption();
   void ReportMatrixInvalid(int childRank);
 
   DXSdaiModel* model = nullptr;
-  std::map<std::uint64_t, DXSdaiAppInstance*> definitionToShape;
   std::map<std::uint64_t, int> definitionToProduct;
-  std::unordered_map<std::string, std::vector<DXSdaiAppInstance*>> relatedRepresentations;
-  std::unordered_map<std::string, DXSdaiAppInstance*> externalDocuments;
-  std::map<std::uint64_t, std::uint64_t> representationToDefinition;
-  std::map<std::uint64_t, std::vector<DXSdaiAppInstance*>> definitionToRepresentations;
-  // Shaped definition to the USED_REPRESENTATION of its first shape definition representation in file order.
-  std::unordered_map<const DXSdaiAppInstance*, DXSdaiAppInstance*> usedRepresentations;
-  bool usedRepresentationsBuilt = false;
   // Grown as the file needs: the sizes the build computes are only reserves.
   std::vector<KOVStpAsmProd> products;
   int productCount = 0;
   std::vector<KOVStpAsmNode> nodes;
   int nodeCount = 0;
-  bool relatedRepresentationsBuilt = false;
-  bool hasRelatedRepresentations = false;
-  bool externalDocumentsBuilt = false;
-  bool hasExternalDocuments = false;
-  bool representationMapsBuilt = false;
   int assemblyKind = 1;
   KOVStepSdaiLink* link = nullptr;
-  std::unordered_set<std::string> filteredOccurrences;
+  std::unique_ptr<KOVStepAssemblyShapes> shapes;
+  std::unique_ptr<KOVStepAssemblyPlacements> placements;
+  std::unique_ptr<KOVStepAssemblyOccurrences> occurrences;
 };

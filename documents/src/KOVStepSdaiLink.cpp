@@ -3,11 +3,13 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
 #include "DXSdaiModel.h"
 #include "DXSdaiSession.h"
+#include "DXSdaiSourceFile.h"
 #include "KOVDXFileServices.h"
 #include "KOVDXStats.h"
 #include "KOVEnvironment.h"
@@ -138,7 +140,6 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
     _currentFilePath = target;
   }
 
-  setCartesianPointOptim(KOVDXEnvironmentVariable::HasBeenSet("SDAI_NEW_PARSER") ? 0 : 1);
   _session = DXSdaiSession::CurrentSession();
   if (!_session) return 1;
   DXSdaiErrorEvent::SetErrorHandler(DXSdaiErrorEvent::DefaultErrorHandler);
@@ -146,21 +147,21 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
   _repository = _session->OpenVolatileModelRepo("REPO-OPEN");
   std::string modelName = "Model_" + std::to_string(ModelCounter++);
 
-  _schemaNameText = KOVStepTools::GetReadSchemaName(_currentFilePath);
-  _schemaName = _schemaNameText.c_str();
-  if (_schemaNameText.compare(0, 5, "ERROR") == 0) {
+  // The file is mapped and its header parsed once: the schema is named from it, and the model reads the same mapping.
+  DXSdaiSourceFile source;
+  source.Open(_currentFilePath.str());
+  _schemaName = KOVStepTools::GetReadSchemaName(source);
+  if (std::strncmp(_schemaName, "ERROR", 5) == 0) {
     GetStepTrace()->TraPut(3, "Schema EXPRESS non reconnu");
     KOVStepPutMsg("KOVStepMsg.Imp.WrongHeader");
     return 1;
   }
-  if (_repository)
-    _model = _repository->CreateModel(modelName, _schemaNameText,
-                                      KOVDXEnvironmentVariable::HasBeenSet("SDAI_NEW_PARSER") ? 1 : 0);
+  if (_repository) _model = _repository->CreateModel(modelName, _schemaName);
   if (!_model) {
     GetStepTrace()->TraPut(3, "Erreur a la creation du model SDAI");
     return 1;
   }
-  int read = KOVStepTools::ReadStepFile(_model, _currentFilePath, 0, _repository);
+  int read = KOVStepTools::ReadStepFile(_model, std::move(source), _repository);
   // Any failure of the reader stops here: nothing is built on a model that was not read.
   if (read != 0 || !_model) return 1;
 

@@ -92,7 +92,6 @@ class KOVStepSdaiLink {
   KOVUnicodeString _currentFilePath;
   KOVUnicodeString _headerFileName;
   const char* _schemaName = nullptr;
-  std::string _schemaNameText;
   int _assemblyKind = 0;
   std::unique_ptr<KOVStepSdaiAssembly> _assembly;
   std::unique_ptr<KOVStepImpFileManagers> _managers;

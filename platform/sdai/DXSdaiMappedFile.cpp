@@ -11,6 +11,18 @@
 
 DXSdaiMappedFile::~DXSdaiMappedFile() { Close(); }
 
+DXSdaiMappedFile::DXSdaiMappedFile(DXSdaiMappedFile&& other) noexcept
+    : _data(std::exchange(other._data, nullptr)), _size(std::exchange(other._size, 0)) {}
+
+DXSdaiMappedFile& DXSdaiMappedFile::operator=(DXSdaiMappedFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    _data = std::exchange(other._data, nullptr);
+    _size = std::exchange(other._size, 0);
+  }
+  return *this;
+}
+
 void DXSdaiMappedFile::Close() {
   if (_data && _size) munmap(_data, _size);
   _data = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "DXSdaiInternal.h"
 
@@ -12,6 +13,9 @@ class DXSDAI_INTERNAL DXSdaiMappedFile {
   ~DXSdaiMappedFile();
   DXSdaiMappedFile(const DXSdaiMappedFile&) = delete;
   DXSdaiMappedFile& operator=(const DXSdaiMappedFile&) = delete;
+  // The mapping moves; the source is left closed.
+  DXSdaiMappedFile(DXSdaiMappedFile&& other) noexcept;
+  DXSdaiMappedFile& operator=(DXSdaiMappedFile&& other) noexcept;
 
   // Maps the file; false with a reason when it cannot be opened, is not a regular file or cannot be mapped.
   bool Open(const std::string& path, std::string& reason);

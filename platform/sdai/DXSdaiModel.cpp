@@ -8,6 +8,7 @@
 #include "DXSdaiModelImpl.h"
 #include "DXSdaiModelLoader.h"
 #include "DXSdaiSession.h"
+#include "DXSdaiSourceFileState.h"
 
 DXSdaiModel::DXSdaiModel(std::string name, std::string schemaName) : _impl(std::make_unique<Impl>(this)) {
   _impl->name = std::move(name);
@@ -18,25 +19,44 @@ DXSdaiModel::DXSdaiModel(std::string name, std::string schemaName) : _impl(std::
 DXSdaiModel::~DXSdaiModel() = default;
 
 int DXSdaiModel::ReadFile(const std::string& path, unsigned threads) {
+  DXSdaiSourceFile source;
+  source.Open(path);
+  return Read(std::move(source), threads);
+}
+
+int DXSdaiModel::ReadBuffer(std::string_view text, unsigned threads) {
+  DXSdaiSourceFile source;
+  source.OpenBuffer(text);
+  return Read(std::move(source), threads);
+}
+
+int DXSdaiModel::Read(DXSdaiSourceFile&& source, unsigned threads) {
   _impl->Clear();
-  std::string reason;
-  if (!_impl->file.Open(path, reason)) {
+  if (!source.IsOpen()) {
     DXSdaiDiagnostic d;
     d.kind = DXSdaiDiagnosticKind::IoError;
-    d.message = DXSdaiMessageTable::Compose(d.kind, path + ": " + reason);
+    d.message = DXSdaiMessageTable::Compose(d.kind, source.GetPath() + ": " +
+                                                        (source._state ? source._state->openError : std::string()));
     _impl->diagnostics.push_back(d);
     DXSdaiErrorEvent::Raise(d);
     return 1;
   }
-  _impl->text = _impl->file.Text();
-  return DXSdaiModelLoader::Load(*_impl, threads);
-}
-
-int DXSdaiModel::ReadBuffer(std::string_view text, unsigned threads) {
-  _impl->Clear();
-  _impl->ownedText.assign(text);
-  _impl->text = _impl->ownedText;
-  return DXSdaiModelLoader::Load(*_impl, threads);
+  DXSdaiSourceFile::State& s = *source._state;
+  _impl->file = std::move(s.file);
+  _impl->ownedText = std::move(s.ownedText);
+  _impl->text = s.ownsText ? std::string_view(_impl->ownedText) : _impl->file.Text();
+  _impl->header = std::move(s.header);
+  _impl->diagnostics = std::move(s.diagnostics);
+  if (!_impl->header.schemas.empty()) {
+    _impl->schemaName = std::move(s.schemaName);
+    _impl->dictionary = s.dictionary;
+  } else {
+    _impl->dictionary = _impl->schemaName.empty() ? nullptr : DXSdaiSchemaDictionary::ForFileSchema(_impl->schemaName);
+  }
+  const int headerResult = s.headerResult;
+  const std::uint64_t dataStart = s.dataStart;
+  source._state.reset();
+  return DXSdaiModelLoader::Load(*_impl, headerResult, dataStart, threads);
 }
 
 const std::string& DXSdaiModel::GetName() const { return _impl->name; }

@@ -20,6 +20,8 @@ struct DXSdaiHeader {
   std::vector<std::string> schemas;            // FILE_SCHEMA, as written
 };
 
+class DXSdaiSourceFile;
+
 class DXSdaiModel {
  public:
   DXSdaiModel(std::string name, std::string schemaName);
@@ -31,6 +33,9 @@ class DXSdaiModel {
   // when the file has no usable header or DATA section or cannot be read. Faults are in GetDiagnostics().
   int ReadFile(const std::string& path, unsigned threads = 0);
   int ReadBuffer(std::string_view text, unsigned threads = 0);
+  // Reads a source opened before: its mapping, header and header faults are taken over, the source is left empty.
+  // The schema is the one the source names; the one given at creation holds only when the header names none.
+  int Read(DXSdaiSourceFile&& source, unsigned threads = 0);
 
   const std::string& GetName() const;
   const std::string& GetSchemaName() const;     // the FILE_SCHEMA name as written

@@ -175,12 +175,8 @@ void DXSdaiModelLoader::Finish(DXSdaiModel::Impl& m) {
   for (const DXSdaiDiagnostic& d : m.diagnostics) DXSdaiErrorEvent::Raise(d);
 }
 
-int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, unsigned threads) {
+int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, int result, std::uint64_t dataStart, unsigned threads) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  std::uint64_t dataStart = 0;
-  const int result = DXSdaiHeaderParser::Parse(m.text, m.header, dataStart, m.diagnostics);
-  if (!m.header.schemas.empty()) m.schemaName = m.header.schemas.front();
-  m.dictionary = m.schemaName.empty() ? nullptr : DXSdaiSchemaDictionary::ForFileSchema(m.schemaName);
   if (result == DXSdaiHeaderParser::Ok && !m.dictionary) {
     DXSdaiDiagnostic d;
     d.kind = DXSdaiDiagnosticKind::UnknownSchema;

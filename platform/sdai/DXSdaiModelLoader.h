@@ -5,8 +5,9 @@
 
 class DXSDAI_INTERNAL DXSdaiModelLoader {
  public:
-  // The model's text is set; answers 0, or a positive value when there is no usable header or DATA section.
-  static int Load(DXSdaiModel::Impl& model, unsigned threads);
+  // The model's text and header are set (headerResult and dataStart as the header parser gave them); answers 0, or a
+  // positive value when there is no usable header or DATA section.
+  static int Load(DXSdaiModel::Impl& model, int headerResult, std::uint64_t dataStart, unsigned threads);
 
  private:
   static bool ParseChunks(DXSdaiModel::Impl& model, std::uint64_t dataStart, unsigned threads);

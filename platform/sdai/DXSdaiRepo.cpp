@@ -5,7 +5,7 @@
 
 DXSdaiRepo::~DXSdaiRepo() = default;
 
-DXSdaiModel* DXSdaiRepo::CreateModel(const std::string& name, const std::string& schemaName, int) {
+DXSdaiModel* DXSdaiRepo::CreateModel(const std::string& name, const std::string& schemaName) {
   _models.push_back(std::make_unique<DXSdaiModel>(name, schemaName));
   return _models.back().get();
 }

@@ -25,5 +25,3 @@ DXSdaiVolatileModelRepo* DXSdaiSession::OpenVolatileModelRepo(const std::string&
   _repos.push_back(std::make_unique<DXSdaiVolatileModelRepo>(name));
   return _repos.back().get();
 }
-
-void setCartesianPointOptim(int) {}

@@ -11,8 +11,7 @@ class DXSdaiRepo {
   explicit DXSdaiRepo(std::string name) : _name(std::move(name)) {}
   virtual ~DXSdaiRepo();
   const std::string& GetName() const { return _name; }
-  // implType is accepted for the platform's parser switch and has no effect here.
-  DXSdaiModel* CreateModel(const std::string& name, const std::string& schemaName, int implType = 0);
+  DXSdaiModel* CreateModel(const std::string& name, const std::string& schemaName);
   // Deletes the model and nulls the pointer.
   void DeleteModel(DXSdaiModel*& model);
 
@@ -39,9 +38,6 @@ class DXSdaiSession {
   DXSdaiSession();
   std::vector<std::unique_ptr<DXSdaiVolatileModelRepo>> _repos;
 };
-
-// Platform switches kept for the callers; they change nothing in this reader.
-void setCartesianPointOptim(int on);
 
 class DXSdaiErrorEvent {
  public:

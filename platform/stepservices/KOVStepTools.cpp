@@ -9,8 +9,8 @@
 #include "DXSdaiModel.h"
 #include "DXSdaiSchemaDictionary.h"
 #include "DXSdaiSession.h"
+#include "DXSdaiSourceFile.h"
 #include "KOVStepArchiveUnpacker.h"
-#include "KOVStepHeaderReader.h"
 #include "KOVStepOptions.h"
 #include "KOVTrace.h"
 
@@ -48,28 +48,36 @@ Switches& Flags() { return State().switches; }
 }  // namespace
 
 const char* KOVStepTools::GetReadSchemaName(const KOVUnicodeString& path) {
-  static const char kNoHeader[] = "ERROR: no readable Part 21 header";
-  static const char kUnknown[] = "ERROR: unknown schema";
-  KOVStepHeaderReader::Header header = KOVStepHeaderReader::ReadFile(path.str());
-  if (!header.valid) {
-    if (KOVTrace* trace = GetStepTrace()) trace->TraPut(3, "%s: %s\n", path.c_str(), header.error.c_str());
-    return kNoHeader;
-  }
-  for (const std::string& schema : header.schemas) {
-    if (const DXSdaiSchemaDictionary* dictionary = DXSdaiSchemaDictionary::ForFileSchema(schema))
-      return dictionary->SchemaName();
-  }
-  return kUnknown;
+  DXSdaiSourceFile source;
+  source.Open(path.str());
+  return GetReadSchemaName(source);
 }
 
-int KOVStepTools::ReadStepFile(DXSdaiModel*& model, const KOVUnicodeString& path, int, DXSdaiRepo* repo) {
+const char* KOVStepTools::GetReadSchemaName(const DXSdaiSourceFile& source) {
+  static const char kNoHeader[] = "ERROR: no readable Part 21 header";
+  static const char kUnknown[] = "ERROR: unknown schema";
+  if (!source.HasHeader()) {
+    if (KOVTrace* trace = GetStepTrace())
+      trace->TraPut(3, "%s: %s\n", source.GetPath().c_str(), source.GetError().c_str());
+    return kNoHeader;
+  }
+  const DXSdaiSchemaDictionary* dictionary = source.GetDictionary();
+  return dictionary ? dictionary->SchemaName() : kUnknown;
+}
+
+int KOVStepTools::ReadStepFile(DXSdaiModel*& model, const KOVUnicodeString& path, DXSdaiRepo* repo) {
+  DXSdaiSourceFile source;
+  source.Open(path.str());
+  return ReadStepFile(model, std::move(source), repo);
+}
+
+int KOVStepTools::ReadStepFile(DXSdaiModel*& model, DXSdaiSourceFile&& source, DXSdaiRepo* repo) {
   if (!model) {
     if (!repo) return 1;
-    const char* schema = GetReadSchemaName(path);
-    model = repo->CreateModel(path.str(), schema);
+    model = repo->CreateModel(source.GetPath(), GetReadSchemaName(source));
     if (!model) return 1;
   }
-  int result = model->ReadFile(path.str());
+  int result = model->Read(std::move(source));
   {
     // The model has just parsed the header: take the originating system from it rather than reading it again.
     ToolsState& state = State();
@@ -80,8 +88,9 @@ int KOVStepTools::ReadStepFile(DXSdaiModel*& model, const KOVUnicodeString& path
 }
 
 KOVUnicodeString KOVStepTools::GetFileNameFromHeader(const KOVUnicodeString& path) {
-  KOVStepHeaderReader::Header header = KOVStepHeaderReader::ReadFile(path.str());
-  return KOVUnicodeString(header.valid ? header.fileName : std::string());
+  DXSdaiSourceFile source;
+  source.Open(path.str());
+  return KOVUnicodeString(source.HasHeader() ? source.GetHeader().name : std::string());
 }
 
 KOVUnicodeString KOVStepTools::GetDocumentOriginatingSystem() {

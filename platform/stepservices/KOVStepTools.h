@@ -9,6 +9,7 @@
 
 class DXSdaiModel;
 class DXSdaiRepo;
+class DXSdaiSourceFile;
 class KOVStepOptions;
 
 class KOVStepTools {
@@ -16,10 +17,14 @@ class KOVStepTools {
   // Name of the schema table chosen by the file's FILE_SCHEMA (the first name it recognises); text starting
   // with "ERROR" when the file has no readable header or names no known schema. Static text, not owned.
   static const char* GetReadSchemaName(const KOVUnicodeString& path);
+  // The same for a file already opened: the model that reads it then maps and parses nothing again.
+  static const char* GetReadSchemaName(const DXSdaiSourceFile& source);
   // Reads the file into model: 0 on success, a positive value when the file has no usable header or
   // DATA section or cannot be read, never a negative one. A null model is created in repo when one is
   // given (the model may thus be replaced). Keeps the header's originating system.
-  static int ReadStepFile(DXSdaiModel*& model, const KOVUnicodeString& path, int mode = 0, DXSdaiRepo* repo = nullptr);
+  static int ReadStepFile(DXSdaiModel*& model, const KOVUnicodeString& path, DXSdaiRepo* repo = nullptr);
+  // The same for a file already opened; the model takes over its mapping and header.
+  static int ReadStepFile(DXSdaiModel*& model, DXSdaiSourceFile&& source, DXSdaiRepo* repo = nullptr);
   // FILE_NAME.name of the file's header, decoded; empty when there is none.
   static KOVUnicodeString GetFileNameFromHeader(const KOVUnicodeString& path);
   // FILE_NAME.originating_system of the last file read by ReadStepFile.

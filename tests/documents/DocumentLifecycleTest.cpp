@@ -263,6 +263,24 @@ TEST_F(DocumentTest, LinkWithoutFileAnswersItsFallbacks) {
   EXPECT_EQ(link.ComputeAndCheckAvp(), -1);
 }
 
+TEST_F(DocumentTest, ARefusedSchemaIsTracedReportedAndAnswersOne) {
+  const char* const files[] = {"bad_schema.stp", "../sdai/must-fail/not-part21.stp", "no_such_file.stp"};
+  KOVStepSdaiLink current;
+  ASSERT_EQ(current.CreateSdaiModel(Fixture("part_single.stp"), 0), 0);
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    ResetProcessState();
+    KOVStepSdaiLink link;
+    EXPECT_EQ(link.CreateSdaiModel(Fixture(file), 0), 1);
+    EXPECT_EQ(std::string(link.GetSchemaName()).rfind("ERROR", 0), 0u);
+    EXPECT_EQ(link.GetSdaiModel(), nullptr);
+    EXPECT_EQ(link.GetProdSize(), -1);
+    EXPECT_EQ(CountKey("KOVStepMsg.Imp.WrongHeader"), 1);
+    EXPECT_NE(TraceText().find("Schema EXPRESS non reconnu"), std::string::npos);
+    EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), &current);
+  }
+}
+
 TEST_F(DocumentTest, ASecondOpenOfOneLinkReplacesTheFirst) {
   KOVStepSdaiLink link;
   ASSERT_EQ(link.CreateSdaiModel(Fixture("asm_basic.stp"), 0), 0);

@@ -7,7 +7,9 @@
 
 #include "DXSdaiAppInstance.h"
 #include "DocumentHarness.h"
+#include "KOVIExchangeCoordinateSystem.h"
 #include "KOVMathTransformation.h"
+#include "KOVStepMapping.h"
 #include "KOVStepSdaiAssembly.h"
 #include "KOVStpAsmNode.h"
 #include "KOVStpAsmProd.h"
@@ -112,6 +114,33 @@ TEST_F(DocumentTest, PlacementsMapTheChildPlacementOntoTheParentOne) {
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(r[i], c.rotation[i], 1e-9) << "coefficient " << i;
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(t[i], c.translation[i], 1e-9) << "translation " << i;
     EXPECT_EQ(node->repsInverted, c.repsInverted);
+  }
+}
+
+TEST_F(DocumentTest, APlacementGivesTheSameFrameToTheProductStructureAndToTheShapeElements) {
+  // Each child sits at the origin with the standard axes, so its transformation is the parent-side frame itself:
+  // an axis alone, a reference direction alone, and both of them not of unit length.
+  const DXSdaiInstanceId parentSides[] = {120, 121, 122};
+  HRESULT hr;
+  auto document = Open(Fixture("asm_one_frame.stp"), hr);
+  ASSERT_EQ(hr, S_OK);
+  KOVStepSdaiLink* link = LinkOf(document);
+  ASSERT_NE(link, nullptr);
+  ASSERT_EQ(link->GetNodeSize(), 3);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(testing::Message() << "#" << parentSides[k]);
+    KOVStpAsmNode* node = link->GetNode(k);
+    ASSERT_NE(node->transformation, nullptr);
+    double r[9], t[3];
+    node->transformation->GetDataMatrix().GetCoef(r);
+    node->transformation->GetDataVector().GetCoord(t);
+    KOVIExchangeCoordinateSystem_var axes =
+        InternalMapping()->Construct(link->GetSdaiModel()->FindInstance(parentSides[k]), 1.0, 1.0);
+    ASSERT_TRUE(axes);
+    double matrix[9], origin[3];
+    ASSERT_EQ(axes->GetCoordinateSystemData(matrix, origin), 1);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(r[i], matrix[i], 1e-12) << "coefficient " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(t[i], origin[i], 1e-12) << "translation " << i;
   }
 }
 

@@ -285,7 +285,7 @@ TEST(Session, RepositoriesAndModels) {
   ASSERT_NE(repo, nullptr);
   EXPECT_EQ(repo, s->OpenVolatileModelRepo("REPO-OPEN"));
   EXPECT_NE(repo, s->OpenVolatileModelRepo("OTHER"));
-  DXSdaiModel* m = repo->CreateModel("m", "AUTOMOTIVE_DESIGN", 1);
+  DXSdaiModel* m = repo->CreateModel("m", "AUTOMOTIVE_DESIGN");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->ReadBuffer(Part21("#1=CARTESIAN_POINT('',(1.,2.,3.));")), 0);
   EXPECT_EQ(m->GetInstanceCount(), 1u);

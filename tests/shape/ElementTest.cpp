@@ -2,6 +2,7 @@
 #include "KOVReport.h"
 #include "KOVDXGvp.h"
 #include "KOVError.h"
+#include "KOVIExchangeConversionFactors.h"
 #include "KOVIExchangeCoordinateSystem.h"
 #include "KOVIExchangePoint.h"
 #include "KOVStepImpCircle.h"
@@ -81,6 +82,13 @@ TEST_F(Elements, TableBuildsWhatIsBuiltAndReportsTheRest) {
     EXPECT_EQ(angle, 0.5);
     EXPECT_EQ(length, 2.0);
     EXPECT_EQ(element->RefCount(), 1u);
+    // The host reaches the same factors through the exchange interface.
+    KOVIExchangeConversionFactors_var factors = element;
+    ASSERT_TRUE(factors) << "#" << c.id;
+    double hostAngle = 0, hostLength = 0;
+    EXPECT_EQ(factors->GetConversionFactors(&hostAngle, &hostLength), S_OK);
+    EXPECT_EQ(hostAngle, 0.5);
+    EXPECT_EQ(hostLength, 2.0);
   }
   EXPECT_TRUE(GetStepTrace()->Contains("No Mapping found for this type of Element : B_SPLINE_CURVE"));
   EXPECT_NE(Build(1).get(), Build(1).get());

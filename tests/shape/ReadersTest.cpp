@@ -37,6 +37,8 @@ const char* kData =
     "#29=AXIS2_PLACEMENT_3D('',#1,1.,$);\n"
     "#30=AXIS2_PLACEMENT_3D('',#1,#2,#10);\n"
     "#31=AXIS2_PLACEMENT_3D('',#11,#2,#3);\n"
+    "#32=DIRECTION('',(1.E200,1.E200,1.E200));\n"
+    "#33=AXIS2_PLACEMENT_3D('',#1,#32,#3);\n"
     "#40=VECTOR('',#3,5.);\n"
     "#41=LINE('',#1,#40);\n"
     "#42=CIRCLE('',#20,0.);\n"
@@ -88,6 +90,7 @@ TEST_F(Readers, PlacementsAreOrthonormalFrames) {
       {28, 1, {0, 0, 1}, {1, 0, 0}},                       // null axis counts as none
       {29, 0, {}, {}},                                     // axis set but not an instance
       {30, 1, {0, 0, 1}, {1, 0, 0}},                       // reference along the axis
+      {33, 1, {0, 0, 0}, {1, 0, 0}},                       // axis length overflows: null, the frame singular
   };
   for (const Case& c : cases) {
     double origin[3] = {0, 0, 0}, axis[3] = {9, 9, 9}, ref[3] = {9, 9, 9};

@@ -9,11 +9,11 @@
 #include "DXSdaiModel.h"
 #include "DXSdaiSchemaDictionary.h"
 #include "DXSdaiSession.h"
+#include "DXSdaiSourceFile.h"
 #include "KOVSTEPToolsUnit.h"
 #include "KOVStepSdaiReaders.h"
 #include "KOVStepTools.h"
 #include "KOVStepToolsPMI.h"
-#include "KOVStepHeaderReader.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +27,7 @@ class ModelTest : public ::testing::Test {
   void Load(const std::string& fixture) {
     DXSdaiVolatileModelRepo* repo = DXSdaiSession::CurrentSession()->OpenVolatileModelRepo("REPO-OPEN");
     ASSERT_NE(repo, nullptr);
-    ASSERT_EQ(KOVStepTools::ReadStepFile(_model, kFixtures + fixture, 0, repo), 0) << fixture;
+    ASSERT_EQ(KOVStepTools::ReadStepFile(_model, kFixtures + fixture, repo), 0) << fixture;
     ASSERT_NE(_model, nullptr);
     _repo = repo;
     // The fixtures are well-formed: only entities of our own may draw a message.
@@ -339,15 +339,45 @@ TEST(HeaderReader, EveryTruncationIsRefusedAndTheWholeAccepted) {
       "ISO-10303-21;\nHEADER;/* c ) ; */\nFILE_DESCRIPTION(('a;b','c'),'2;1');\nFILE_NAME('n''1','t',('x'),(''),'p','o''s',$);\n"
       "FILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\nENDSEC;";
   for (size_t n = 0; n < text.size(); ++n) {
-    KOVStepHeaderReader::Header h = KOVStepHeaderReader::Parse(std::string_view(text).substr(0, n));
-    EXPECT_FALSE(h.valid) << n;
-    EXPECT_FALSE(h.error.empty()) << n;
+    DXSdaiSourceFile source;
+    source.OpenBuffer(std::string_view(text).substr(0, n));
+    EXPECT_FALSE(source.HasHeader()) << n;
+    EXPECT_FALSE(source.GetError().empty()) << n;
   }
-  KOVStepHeaderReader::Header h = KOVStepHeaderReader::Parse(text);
-  ASSERT_TRUE(h.valid) << h.error;
-  EXPECT_EQ(h.fileName, "n'1");
-  EXPECT_EQ(h.originatingSystem, "o's");
-  EXPECT_EQ(h.schemas, std::vector<std::string>{"CONFIG_CONTROL_DESIGN"});
+  DXSdaiSourceFile source;
+  source.OpenBuffer(text);
+  ASSERT_TRUE(source.HasHeader()) << source.GetError();
+  EXPECT_EQ(source.GetHeader().name, "n'1");
+  EXPECT_EQ(source.GetHeader().originatingSystem, "o's");
+  EXPECT_EQ(source.GetHeader().schemas, std::vector<std::string>{"CONFIG_CONTROL_DESIGN"});
+}
+
+TEST_F(HeaderTest, TheModelReadsTheSchemaTheHeaderQueryNamed) {
+  struct Case {
+    const char* what;
+    std::string schemas;
+    DXSdaiSchemaId id;
+  } cases[] = {
+      {"one name", "'AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'", DXSdaiSchemaId::AP214},
+      {"AP242 edition from its identifier", "'AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF { 1 0 10303 442 1 1 4 }'",
+       DXSdaiSchemaId::AP242e1},
+      {"first known of several", "'SOMETHING_ELSE','CONFIG_CONTROL_DESIGN'", DXSdaiSchemaId::AP203e1},
+  };
+  DXSdaiVolatileModelRepo* repo = DXSdaiSession::CurrentSession()->OpenVolatileModelRepo("REPO-OPEN");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DXSdaiSourceFile source;
+    ASSERT_TRUE(source.Open(Write(Header(c.schemas))));
+    const char* named = KOVStepTools::GetReadSchemaName(source);
+    EXPECT_STREQ(named, DXSdaiSchemaDictionary::Get(c.id).SchemaName());
+    DXSdaiModel* model = repo->CreateModel("m", named);
+    ASSERT_EQ(KOVStepTools::ReadStepFile(model, std::move(source), repo), 0);
+    ASSERT_NE(model->GetDictionary(), nullptr);
+    EXPECT_EQ(model->GetDictionary()->Id(), c.id);
+    EXPECT_EQ(model->GetHeader().name, "part.stp");
+    EXPECT_FALSE(source.IsOpen());  // the model took the mapping over
+    repo->DeleteModel(model);
+  }
 }
 
 TEST_F(HeaderTest, FileNameIsDecoded) {
@@ -366,7 +396,7 @@ TEST_F(HeaderTest, AHeaderTheModelReadsIsReadHereToo) {
   for (const std::string& text : {bom, broken}) {
     const std::string path = Write(text);
     DXSdaiModel* model = nullptr;
-    ASSERT_EQ(KOVStepTools::ReadStepFile(model, path, 0, repo), 0);
+    ASSERT_EQ(KOVStepTools::ReadStepFile(model, path, repo), 0);
     EXPECT_STREQ(KOVStepTools::GetReadSchemaName(path), DXSdaiSchemaDictionary::Get(DXSdaiSchemaId::AP203e1).SchemaName());
     EXPECT_EQ(KOVStepTools::GetFileNameFromHeader(path).str(), model->GetHeader().name);
     repo->DeleteModel(model);
@@ -377,16 +407,16 @@ TEST_F(HeaderTest, AHeaderTheModelReadsIsReadHereToo) {
 TEST_F(HeaderTest, ReadStepFileAnswersAndOriginatingSystem) {
   DXSdaiVolatileModelRepo* repo = DXSdaiSession::CurrentSession()->OpenVolatileModelRepo("REPO-OPEN");
   DXSdaiModel* model = nullptr;
-  ASSERT_EQ(KOVStepTools::ReadStepFile(model, Write(Header("'CONFIG_CONTROL_DESIGN'")), 0, repo), 0);
+  ASSERT_EQ(KOVStepTools::ReadStepFile(model, Write(Header("'CONFIG_CONTROL_DESIGN'")), repo), 0);
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(KOVStepTools::GetDocumentOriginatingSystem().str(), "sys");
-  EXPECT_GT(KOVStepTools::ReadStepFile(model, Write("garbage"), 0, repo), 0);
-  EXPECT_GT(KOVStepTools::ReadStepFile(model, _dir + "/missing.stp", 0, repo), 0);
+  EXPECT_GT(KOVStepTools::ReadStepFile(model, Write("garbage"), repo), 0);
+  EXPECT_GT(KOVStepTools::ReadStepFile(model, _dir + "/missing.stp", repo), 0);
   EXPECT_EQ(KOVStepTools::GetDocumentOriginatingSystem().str(), "");
   repo->DeleteModel(model);
   EXPECT_EQ(model, nullptr);
   DXSdaiModel* none = nullptr;
-  EXPECT_GT(KOVStepTools::ReadStepFile(none, Write(Header("'CONFIG_CONTROL_DESIGN'")), 0, nullptr), 0);
+  EXPECT_GT(KOVStepTools::ReadStepFile(none, Write(Header("'CONFIG_CONTROL_DESIGN'")), nullptr), 0);
 }
 
 TEST(CorpusHeaders, EveryCorpusFileNamesAKnownSchema) {
@@ -414,7 +444,7 @@ TEST(CorpusUnits, EveryUnitContextGivesKnownFactors) {
     std::string ext = entry.path().extension().string();
     if (ext != ".stp" && ext != ".step") continue;
     DXSdaiModel* model = nullptr;
-    ASSERT_EQ(KOVStepTools::ReadStepFile(model, entry.path().string(), 0, repo), 0) << entry.path();
+    ASSERT_EQ(KOVStepTools::ReadStepFile(model, entry.path().string(), repo), 0) << entry.path();
     std::vector<DXSdaiAppInstance*> found;
     CreateListWithNameEntity(model, "GLOBAL_UNIT_ASSIGNED_CONTEXT", found);
     for (DXSdaiAppInstance* context : found) {

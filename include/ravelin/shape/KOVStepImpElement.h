@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "KOVExchangeIdPropertyAdapter.h"
+#include "KOVIExchangeConversionFactors.h"
 #include "KOVIExchangeExtendedGraphicProperty.h"
 #include "KOVIExchangeGroupProperty.h"
 #include "KOVIExchangeProperty.h"
@@ -20,7 +21,8 @@ class KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
                           public KOVIExchangeGroupProperty,
                           public KOVIExchangePropertyOnGeometricalElement,
                           public KOVIExchangeUserProperties,
-                          public KOVIExchangeExtendedGraphicProperty {
+                          public KOVIExchangeExtendedGraphicProperty,
+                          public KOVIExchangeConversionFactors {
  public:
   explicit KOVStepImpElement(DXSdaiAppInstance* instance);
   // A synthetic element: no instance, an id of its own from the synthetic counter.
@@ -56,7 +58,7 @@ class KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
   HRESULT GetId64(long long* id) override;
   HRESULT GetBehaviorAttributes(int& first, int& second, int& third) override;
   virtual void SetConversionFactors(double angle, double length);
-  virtual HRESULT GetConversionFactors(double* angle, double* length) const;
+  HRESULT GetConversionFactors(double* angle, double* length) const override;
 
   DXSdaiAppInstance* GetSdaiInstance() const { return _instance; }
   void PutSdaiInstance(DXSdaiAppInstance* instance) { _instance = instance; }
