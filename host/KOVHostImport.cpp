@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -14,6 +17,7 @@
 #include "KOVHostProgressController.h"
 #include "KOVHostLogFile.h"
 #include "KOVHostMessageTexts.h"
+#include "KOVDXFileServices.h"
 #include "KOVDisplayAdvController.h"
 #include "KOVLogFileFactory.h"
 #include "KOVStepOptionsFromVURN.h"
@@ -23,36 +27,67 @@
 
 namespace {
 
+// What a switch accepts: on/off switches 0 and 1, a level 0 to its highest value, or a number of bytes.
+enum class SwitchKind { OnOff, Level, Bytes };
+
 struct Switch {
   const char* name;
-  std::function<void(int)> set;
+  SwitchKind kind;
+  int highest;  // of a level
+  std::function<void(std::uint64_t)> set;
 };
+
+template <class F>
+std::function<void(std::uint64_t)> AsInt(F setter) {
+  return [setter](std::uint64_t v) { setter(static_cast<int>(v)); };
+}
 
 const std::vector<Switch>& Switches() {
   static const std::vector<Switch> s = {
-      {"ColorsLayers", KOVStepTools::SetImportColorsLayers},
-      {"GVP", KOVStepTools::SetImportGVP},
-      {"UDA", KOVStepTools::SetUDAImported},
-      {"Annotations", KOVStepTools::SetAnnotationsImported},
-      {"SemanticAnnotations", KOVStepTools::SetSemanticAnnotationsImported},
-      {"PreferedTessRep", KOVStepTools::SetPreferedTessRep},
-      {"PrdTo3DPart", KOVStepTools::SetPrdTo3DPartAuthorized},
-      {"GenericNaming", KOVStepTools::SetGenericNamingEnabled},
-      {"STEPCompress", KOVStepTools::SetActiveSTEPCompress},
+      {"ColorsLayers", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetImportColorsLayers)},
+      {"GVP", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetImportGVP)},
+      {"UDA", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetUDAImported)},
+      {"Annotations", SwitchKind::Level, 2, AsInt(KOVStepTools::SetAnnotationsImported)},
+      {"SemanticAnnotations", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetSemanticAnnotationsImported)},
+      {"PreferedTessRep", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetPreferedTessRep)},
+      {"PrdTo3DPart", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetPrdTo3DPartAuthorized)},
+      {"GenericNaming", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetGenericNamingEnabled)},
+      {"STEPCompress", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetActiveSTEPCompress)},
+      {"UnpackLimit", SwitchKind::Bytes, 0, [](std::uint64_t v) { KOVDXFileServices::SetUnpackLimit(v); }},
   };
   return s;
 }
 
-bool ToInt(const std::string& text, int& out) {
-  if (text == "true" || text == "TRUE" || text == "True") return out = 1, true;
-  if (text == "false" || text == "FALSE" || text == "False") return out = 0, true;
-  char* end = nullptr;
+// Decimal digits only: no sign, no spaces, no letters; false past 64 bits.
+bool ToUnsigned(const std::string& text, std::uint64_t& out) {
+  if (text.empty() || text.size() > 20) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
   errno = 0;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  // A value past int would otherwise reach the switch cut to its low bits.
-  if (text.empty() || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-  out = static_cast<int>(v);
+  const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) return false;
+  out = v;
   return true;
+}
+
+// Why a path cannot be used, in the words of the system ("No such file or directory", "Too many levels of
+// symbolic links", ...).
+std::string Why(int error) { return std::strerror(error); }
+
+// True when the file's first bytes (past a byte order mark and blanks) open an XML document.
+bool LooksLikeXml(const std::string& head) {
+  size_t i = head.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  while (i < head.size() && (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n')) ++i;
+  return head.compare(i, 1, "<") == 0;
+}
+
+// True for the extensions that take a file to the XML road, in any letter case.
+bool HasXmlExtension(const std::string& path) {
+  size_t dot = path.find_last_of('.');
+  size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  KOVUnicodeString ext(path.substr(dot + 1));
+  return ext.Compare("stpx") > 0 || ext.Compare("stpxz") > 0;
 }
 
 std::string BaseName(const std::string& path) {
@@ -72,24 +107,40 @@ const std::vector<std::string>& KOVHostImport::SwitchNames() {
 }
 
 bool KOVHostImport::SetSwitch(const std::string& name, const std::string& value) {
-  int v = 0;
-  if (!ToInt(value, v)) return false;
+  std::uint64_t v = 0;
+  if (!ToUnsigned(value, v)) return false;
   for (const auto& s : Switches())
     if (name == s.name) {
+      if (s.kind != SwitchKind::Bytes && v > static_cast<std::uint64_t>(s.highest)) return false;
       s.set(v);
       return true;
     }
   return false;
 }
 
-void KOVHostImport::ResetSwitches() { KOVStepTools::InitFlags(0); }
+void KOVHostImport::ResetSwitches() {
+  KOVStepTools::InitFlags(0);
+  KOVDXFileServices::SetUnpackLimit(0);
+}
 
 std::string KOVHostImport::CheckFile(const std::string& path) {
+  std::string why;
+  return CheckFile(path, why);
+}
+
+std::string KOVHostImport::CheckFile(const std::string& path, std::string& why) {
+  why.clear();
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return "missing";
+  if (::stat(path.c_str(), &st) != 0) {
+    why = Why(errno);
+    return errno == ENOENT || errno == ENOTDIR ? "missing" : "unreadable";
+  }
   if (!S_ISREG(st.st_mode)) return "unreadable";
   std::ifstream in(path, std::ios::binary);
-  if (!in) return "unreadable";
+  if (!in) {
+    why = Why(errno);
+    return "unreadable";
+  }
   char head[64] = {};
   in.read(head, sizeof head);
   const std::string h(head, static_cast<size_t>(in.gcount()));
@@ -98,18 +149,23 @@ std::string KOVHostImport::CheckFile(const std::string& path) {
   size_t i = h.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   while (i < h.size() && (h[i] == ' ' || h[i] == '\t' || h[i] == '\r' || h[i] == '\n')) ++i;
   const std::string rest = h.substr(i);
-  if (rest.rfind("ISO-10303-21", 0) == 0 || rest.rfind("<", 0) == 0) return {};
+  if (rest.rfind("ISO-10303-21", 0) == 0) return {};
+  if (LooksLikeXml(h)) return HasXmlExtension(path) ? std::string() : std::string("XML");
   return "not STEP";
 }
 
 KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   Outcome outcome;
-  const std::string check = CheckFile(request.path);
+  std::string why;
+  const std::string check = CheckFile(request.path, why);
   if (!check.empty()) {
-    outcome.exitCode = check == "not STEP" ? 3 : 2;
-    outcome.reason = check == "missing"      ? "no such file: " + request.path
-                     : check == "not STEP"   ? "not a STEP file: " + request.path
-                                             : "cannot read: " + request.path;
+    outcome.exitCode = check == "not STEP" || check == "XML" ? 3 : 2;
+    outcome.reason = check == "missing"    ? "no such file: " + request.path
+                     : check == "not STEP" ? "not a STEP file: " + request.path
+                     : check == "XML"
+                         ? "not a Part 21 file: " + request.path +
+                               " holds an XML document; to import it as AP242 XML, give it the extension \".stpx\""
+                         : "cannot read: " + request.path + (why.empty() ? "" : " (" + why + ")");
     return outcome;
   }
   for (const auto& [name, value] : request.switches) {
@@ -128,7 +184,21 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
     }
   }
 
-  if (!request.tracePath.empty()) GetStepTrace()->SetFile(request.tracePath);
+  // Outputs the user asked for are checked before anything runs: a run that cannot write them fails.
+  if (!request.logPath.empty()) {
+    std::FILE* log = std::fopen(request.logPath.c_str(), "w");
+    if (!log) {
+      outcome.exitCode = 6;
+      outcome.reason = "cannot write the log " + request.logPath + " (" + Why(errno) + ")";
+      return outcome;
+    }
+    std::fclose(log);
+  }
+  if (!request.tracePath.empty() && !GetStepTrace()->SetFile(request.tracePath)) {
+    outcome.exitCode = 6;
+    outcome.reason = "cannot write the trace " + request.tracePath + " (" + Why(errno) + ")";
+    return outcome;
+  }
   KOVHostMessageTexts::Register();
   KOVResetExchangeErr();
   KOVHostRecord::SetLast(nullptr);

@@ -19,7 +19,9 @@ class KOVHostImport {
   };
 
   struct Outcome {
-    int exitCode = 0;    // 0 success; 2 missing or unreadable file; 3 not STEP; 4 import failed; 5 bad request
+    // 0 success; 2 missing or unreadable file; 3 not STEP (or XML without its extension); 4 import failed;
+    // 5 bad request; 6 an output cannot be written
+    int exitCode = 0;
     std::string reason;  // one line when exitCode is not 0
     std::shared_ptr<KOVHostRecord> record;
   };
@@ -28,10 +30,13 @@ class KOVHostImport {
 
   // The switch names --set accepts, in the order they are documented.
   static const std::vector<std::string>& SwitchNames();
-  // Sets one switch; false when the name is unknown or the value is not an integer.
+  // Sets one switch; false when the name is unknown or the value is not one it takes: on/off switches 0 or 1,
+  // "Annotations" 0 to 2, "UnpackLimit" a number of bytes (0: the default rule).
   static bool SetSwitch(const std::string& name, const std::string& value);
   // Puts every switch back to the value of an ordinary import.
   static void ResetSwitches();
-  // "missing", "unreadable", "not STEP" or empty when the file looks like a STEP file.
+  // "missing", "unreadable", "not STEP", "XML" (an XML document without an XML extension) or empty when
+  // the file looks like a STEP file; why, when given, says what the system answered.
   static std::string CheckFile(const std::string& path);
+  static std::string CheckFile(const std::string& path, std::string& why);
 };

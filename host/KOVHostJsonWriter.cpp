@@ -46,9 +46,10 @@ void AddPresentation(const KOVHostShapeWalk::Presentation& p, json& o) {
   if (!p.groups.empty()) o["groups"] = p.groups;
 }
 
-json Elements(const std::vector<KOVHostShapeWalk::Element>& elements) {
-  json list = json::array();
-  for (const KOVHostShapeWalk::Element& e : elements) {
+json Shells(const std::vector<KOVHostShapeWalk::Shell>& shells);
+json Faces(const std::vector<KOVHostShapeWalk::Face>& faces);
+
+json Element(const KOVHostShapeWalk::Element& e) {
     json o = {{"kind", e.kind},
               {"id", e.id},
               {"name", e.name},
@@ -60,9 +61,72 @@ json Elements(const std::vector<KOVHostShapeWalk::Element>& elements) {
     o["answers"] = json::object();
     for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
     AddPresentation(e.presentation, o);
-    list.push_back(std::move(o));
+    if (!e.shells.empty()) o["shells"] = Shells(e.shells);
+    if (!e.faces.empty()) o["faces"] = Faces(e.faces);
+    if (e.kind == "edge") o["edge"] = e.edge;
+    return o;
+}
+
+json Elements(const std::vector<KOVHostShapeWalk::Element>& elements) {
+  json list = json::array();
+  for (const KOVHostShapeWalk::Element& e : elements) list.push_back(Element(e));
+  return list;
+}
+
+json IdOrNull(int id) { return id ? json(id) : json(nullptr); }
+
+json Faces(const std::vector<KOVHostShapeWalk::Face>& faces) {
+  json list = json::array();
+  for (const KOVHostShapeWalk::Face& f : faces) {
+    json loops = json::array();
+    for (const KOVHostShapeWalk::Loop& l : f.loops) {
+      json uses = json::array();
+      for (const KOVHostShapeWalk::EdgeUse& u : l.uses)
+        uses.push_back({{"edge", IdOrNull(u.edge)},
+                        {"orientation", u.orientation},
+                        {"result", KOVHostJsonWriter::ResultName(u.result)}});
+      loops.push_back({{"id", l.id},
+                       {"outer", l.outer},
+                       {"result", KOVHostJsonWriter::ResultName(l.result)},
+                       {"uses", std::move(uses)}});
+    }
+    list.push_back({{"id", f.id},
+                    {"orientation", f.orientation},
+                    {"result", KOVHostJsonWriter::ResultName(f.result)},
+                    {"param_reversed", f.paramReversed},
+                    {"surface", f.surface ? Element(*f.surface) : json(nullptr)},
+                    {"loops", std::move(loops)}});
+    AddPresentation(f.presentation, list.back());
   }
   return list;
+}
+
+json Shells(const std::vector<KOVHostShapeWalk::Shell>& shells) {
+  json list = json::array();
+  for (const KOVHostShapeWalk::Shell& s : shells)
+    list.push_back({{"id", s.id},
+                    {"closed", s.closed},
+                    {"orientation", s.orientation < 0 ? json(nullptr) : json(s.orientation)},
+                    {"faces", Faces(s.faces)}});
+  return list;
+}
+
+void Topology(const KOVHostShapeWalk::Topology& t, json& o) {
+  json edges = json::array();
+  for (const auto& [id, e] : t.edges)
+    edges.push_back({{"id", id},
+                     {"result", KOVHostJsonWriter::ResultName(e.result)},
+                     {"reversed", e.reversed},
+                     {"curve", e.curve ? Element(*e.curve) : json(nullptr)},
+                     {"start", IdOrNull(e.start)},
+                     {"end", IdOrNull(e.end)}});
+  json vertices = json::array();
+  for (const auto& [id, v] : t.vertices)
+    vertices.push_back({{"id", id},
+                        {"result", KOVHostJsonWriter::ResultName(v.result)},
+                        {"point", v.result == S_OK ? Doubles(v.point) : json(nullptr)}});
+  o["edges"] = std::move(edges);
+  o["vertices"] = std::move(vertices);
 }
 
 json Document(const KOVHostRecord::Document& d) {
@@ -77,6 +141,7 @@ json Document(const KOVHostRecord::Document& d) {
   for (const auto& r : d.representations) {
     reps.push_back({{"name", r.name}, {"result", KOVHostJsonWriter::ResultName(r.result)}, {"present", r.present}});
     if (!r.elements.empty()) reps.back()["elements"] = Elements(r.elements);
+    if (!r.topology.edges.empty() || !r.topology.vertices.empty()) Topology(r.topology, reps.back());
   }
   o["representations"] = std::move(reps);
   o["roots"] = d.roots;
@@ -176,6 +241,12 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   o["counts"]["colours"] = presentation.colours;
   o["counts"]["layers"] = presentation.layers;
   o["counts"]["groups"] = presentation.groups;
+  const KOVHostShapeWalk::TopologyCounts topology = r.TopologyCount();
+  o["counts"]["solids"] = topology.solids;
+  o["counts"]["shells"] = topology.shells;
+  o["counts"]["faces"] = topology.faces;
+  o["counts"]["edges"] = topology.edges;
+  o["counts"]["vertices"] = topology.vertices;
   json msgs = json::array();
   for (const auto& m : r.messages)
     msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},

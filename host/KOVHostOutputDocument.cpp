@@ -2,6 +2,7 @@
 #include "KOVHostOutputDocument.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "KOVHostCreatedDocument.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
@@ -171,9 +172,9 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
   for (const std::string& name : RepresentationNames()) {
     KOVIExchangeRepresentation_var rep;
     HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
-    out.representations.push_back({name, hr, static_cast<bool>(rep), {}});
+    out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}});
     if (KOVIExchangeBoundaryRepresentation_var brep = rep)
-      out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get());
+      out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get(), out.representations.back().topology);
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;
@@ -186,21 +187,87 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
   }
 }
 
+// One product on the walk: its record, its instances and the one whose product is being walked.
+struct KOVHostOutputDocument::ProductFrame {
+  KOVIExchangeProduct_var product;
+  std::string key;
+  KOVHostRecord::Product* record = nullptr;
+  KOVListValKOVIExchangeProductInstance_var instances;
+  int next = 1;
+  std::optional<KOVHostRecord::Instance> pending;
+};
+
 // Walks one product once (products are keyed by name and UID) and answers its key.
-std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& product) {
-  if (!product) return {};
+std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& root) {
+  std::vector<ProductFrame> frames;
+  std::string rootKey;
+  if (!BeginProduct(root, frames, rootKey)) return rootKey;
+  const size_t bottom = frames.size();
+  while (frames.size() >= bottom) {
+    ProductFrame& top = frames.back();
+    if (top.next > top.instances.Size()) {
+      FinishProduct(top);
+      std::string key = top.key;
+      frames.pop_back();
+      if (frames.size() < bottom) break;
+      ProductFrame& parent = frames.back();
+      parent.pending->product = key;
+      parent.record->instances.push_back(std::move(*parent.pending));
+      parent.pending.reset();
+      continue;
+    }
+    const KOVIExchangeProductInstance_var instance = top.instances[top.next++];
+    if (!instance) continue;
+    KOVHostRecord::Instance rec;
+    KOVUnicodeString iname, idesc;
+    if (instance->GetNameAndDescription(iname, idesc) == S_OK) {
+      rec.name = S(iname);
+      rec.description = S(idesc);
+    }
+    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double t[3] = {0, 0, 0};
+    if (instance->GetPlacement(m, t) == S_OK) {
+      rec.matrix.emplace();
+      std::copy(m, m + 9, rec.matrix->begin());
+      rec.translation = std::array<double, 3>{t[0], t[1], t[2]};
+    }
+    if (KOVIExchangePLMObject_var plm(instance); plm) {
+      KOVListValKOVUnicodeString n, v;
+      if (plm->GetObjectInformation(n, v) == S_OK) rec.objectInformation = Pairs(n, v);
+    }
+    KOVIExchangeProduct_var child;
+    if (instance->GetReferenceProduct(child) == S_OK) {
+      // The frame may move when the stack grows: the record waits in it by value.
+      top.pending = std::move(rec);
+      std::string key;
+      if (BeginProduct(child, frames, key)) continue;
+      ProductFrame& again = frames.back();
+      again.pending->product = key;
+      again.record->instances.push_back(std::move(*again.pending));
+      again.pending.reset();
+      continue;
+    }
+    top.record->instances.push_back(std::move(rec));
+  }
+  return rootKey;
+}
+
+bool KOVHostOutputDocument::BeginProduct(const KOVIExchangeProduct_var& product, std::vector<ProductFrame>& frames,
+                                         std::string& key) {
+  key.clear();
+  if (!product) return false;
   KOVUnicodeString name, version, productName, description, externalName;
   KOVIExchangeProduct::SourceTypes source = KOVIExchangeProduct::SourceNotKnown;
   HRESULT attrs = product->GetProductAttributes(name, version, productName, description, externalName, source);
   int uid = 0;
   HRESULT uidResult = product->GetUID(uid);
-  std::string key = S(name) + "#" + std::to_string(uidResult == S_OK ? uid : 0);
+  key = S(name) + "#" + std::to_string(uidResult == S_OK ? uid : 0);
   // A product on the current walk is already in the map: look for the cycle first, or it is never reported.
-  if (std::find(_path.begin(), _path.end(), key) != _path.end()) {
+  if (_onPath.count(key)) {
     _record->walkErrors.push_back("product " + key + " contains itself; not walked again");
-    return key;
+    return false;
   }
-  if (_record->products.count(key)) return key;
+  if (_record->products.count(key)) return false;
 
   // std::map keeps this reference valid while the walk below adds the products it reaches.
   KOVHostRecord::Product& p = _record->products[key];
@@ -251,44 +318,39 @@ std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& pr
   }
 
   _path.push_back(key);
-  KOVListValKOVIExchangeProductInstance_var instances;
-  if (SUCCEEDED(product->GetInstanceList(instances))) {
-    for (const auto& instance : instances) {
-      if (!instance) continue;
-      KOVHostRecord::Instance rec;
-      KOVUnicodeString iname, idesc;
-      if (instance->GetNameAndDescription(iname, idesc) == S_OK) {
-        rec.name = S(iname);
-        rec.description = S(idesc);
-      }
-      double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-      double t[3] = {0, 0, 0};
-      if (instance->GetPlacement(m, t) == S_OK) {
-        rec.matrix.emplace();
-        std::copy(m, m + 9, rec.matrix->begin());
-        rec.translation = std::array<double, 3>{t[0], t[1], t[2]};
-      }
-      if (KOVIExchangePLMObject_var plm(instance); plm) {
-        KOVListValKOVUnicodeString n, v;
-        if (plm->GetObjectInformation(n, v) == S_OK) rec.objectInformation = Pairs(n, v);
-      }
-      KOVIExchangeProduct_var child;
-      if (instance->GetReferenceProduct(child) == S_OK) rec.product = WalkProduct(child);
-      p.instances.push_back(std::move(rec));
-    }
-  }
-  _path.pop_back();
+  _onPath.insert(key);
+  ProductFrame frame;
+  frame.product = product;
+  frame.key = key;
+  frame.record = &p;
+  if (FAILED(product->GetInstanceList(frame.instances))) frame.instances = {};
+  frames.push_back(std::move(frame));
+  return true;
+}
 
+// Once the instances are walked: the product leaves the path and its document is walked.
+void KOVHostOutputDocument::FinishProduct(ProductFrame& frame) {
+  _onPath.erase(frame.key);
+  _path.pop_back();
+  KOVHostRecord::Product& p = *frame.record;
   KOVIExchangeInputDocument_var document;
-  p.documentResult = product->GetDocument(document);
+  p.documentResult = frame.product->GetDocument(document);
   if (SUCCEEDED(p.documentResult) && document) {
     p.document = std::make_unique<KOVHostRecord::Document>();
     _subDocuments.push_back(document);
     // A referenced file has a product structure of its own; a part of this file repeats this file's.
     const bool referenced = p.filePath && !p.filePath->empty();
-    _path.push_back(key);
+    if (referenced && _documentDepth >= kMaxReferencedDepth) {
+      _record->walkErrors.push_back("product " + frame.key + ": referenced files nested deeper than " +
+                                    std::to_string(kMaxReferencedDepth) + " levels; its file is not walked");
+      return;
+    }
+    _path.push_back(frame.key);
+    _onPath.insert(frame.key);
+    if (referenced) ++_documentDepth;
     WalkDocument(document.get(), *p.document, referenced);
+    if (referenced) --_documentDepth;
+    _onPath.erase(frame.key);
     _path.pop_back();
   }
-  return key;
 }

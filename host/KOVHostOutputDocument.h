@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "KOVHostRecord.h"
@@ -27,6 +28,9 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   // The record of the last Convert (null before it).
   std::shared_ptr<KOVHostRecord> GetRecord() const { return _record; }
 
+  // Referenced files open one inside another at most this deep; the walk reports the deeper ones.
+  static constexpr int kMaxReferencedDepth = 64;
+
   // The representation names asked of every document, in this order.
   static const std::vector<std::string>& RepresentationNames();
 
@@ -34,8 +38,13 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   ~KOVHostOutputDocument() override;
 
  private:
+  struct ProductFrame;
   void WalkDocument(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out, bool productStructure);
+  // Walks a product and everything below it with a stack of its own, however deep the structure.
   std::string WalkProduct(const KOVIExchangeProduct_var& product);
+  // Records one product's own data; true with a frame pushed when its instances are still to walk.
+  bool BeginProduct(const KOVIExchangeProduct_var& product, std::vector<ProductFrame>& frames, std::string& key);
+  void FinishProduct(ProductFrame& frame);
 
   std::string _name;
   std::vector<std::pair<std::string, std::string>> _options;
@@ -44,4 +53,6 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   KOVBaseUnknown_var _created;
   std::vector<KOVIExchangeInputDocument_var> _subDocuments;  // closed before the top document
   std::vector<std::string> _path;                            // products on the current walk, to refuse cycles
+  std::unordered_set<std::string> _onPath;                   // the same keys, for a look-up that stays cheap
+  int _documentDepth = 0;                                    // referenced documents open on the current walk
 };

@@ -33,14 +33,20 @@ KOVHostRecord::PresentationCounts KOVHostRecord::CountPresentation() const {
   std::set<int> layers;
   std::set<std::string> groups;
   PresentationCounts counts;
+  auto count = [&](const KOVHostShapeWalk::Presentation& p) {
+    if (p.colour) colours.insert(*p.colour);
+    if (p.layer) layers.insert(*p.layer);
+    groups.insert(p.groups.begin(), p.groups.end());
+    if (!p.shown) ++counts.hidden;
+  };
+  // Faces are received inside their shells and volumes; each face is counted where it is received.
   auto countDocument = [&](const Document& d) {
     for (const Representation& rep : d.representations)
       for (const KOVHostShapeWalk::Element& e : rep.elements) {
-        const KOVHostShapeWalk::Presentation& p = e.presentation;
-        if (p.colour) colours.insert(*p.colour);
-        if (p.layer) layers.insert(*p.layer);
-        groups.insert(p.groups.begin(), p.groups.end());
-        if (!p.shown) ++counts.hidden;
+        count(e.presentation);
+        for (const KOVHostShapeWalk::Shell& shell : e.shells)
+          for (const KOVHostShapeWalk::Face& face : shell.faces) count(face.presentation);
+        for (const KOVHostShapeWalk::Face& face : e.faces) count(face.presentation);
       }
   };
   countDocument(document);
@@ -50,6 +56,24 @@ KOVHostRecord::PresentationCounts KOVHostRecord::CountPresentation() const {
   counts.layers = layers.size();
   counts.groups = groups.size();
   return counts;
+}
+
+KOVHostShapeWalk::TopologyCounts KOVHostRecord::TopologyCount() const {
+  KOVHostShapeWalk::TopologyCounts total;
+  auto add = [&total](const Document& d) {
+    for (const Representation& r : d.representations) {
+      const KOVHostShapeWalk::TopologyCounts c = KOVHostShapeWalk::CountTopology(r.elements, r.topology);
+      total.solids += c.solids;
+      total.shells += c.shells;
+      total.faces += c.faces;
+      total.edges += c.edges;
+      total.vertices += c.vertices;
+    }
+  };
+  add(document);
+  for (const auto& [key, p] : products)
+    if (p.document) add(*p.document);
+  return total;
 }
 
 const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {

@@ -25,6 +25,7 @@ class KOVHostRecord {
     HRESULT result = S_FALSE;
     bool present = false;
     std::vector<KOVHostShapeWalk::Element> elements;  // of a boundary representation
+    KOVHostShapeWalk::Topology topology;              // its shared edges and vertices
   };
 
   // Header and PDM information, orientation and validation properties of one input document.
@@ -100,6 +101,8 @@ class KOVHostRecord {
   size_t DocumentCount() const;
   // Products reached from the roots, counted once each.
   size_t ProductCount() const { return products.size(); }
+  // Distinct solids, shells, faces, edges and vertices over the documents received, each part once.
+  KOVHostShapeWalk::TopologyCounts TopologyCount() const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
 

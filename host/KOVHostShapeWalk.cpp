@@ -1,6 +1,8 @@
 // KOVHostShapeWalk: asks each element for its properties and the data of the geometric interface it answers.
 #include "KOVHostShapeWalk.h"
 
+#include <set>
+
 #include "KOVIExchangeBoundaryRepresentation.h"
 #include "KOVIExchangeCircle.h"
 #include "KOVIExchangeCone.h"
@@ -8,18 +10,25 @@
 #include "KOVIExchangeCoordinateSystem.h"
 #include "KOVIExchangeCurve.h"
 #include "KOVIExchangeCylinder.h"
+#include "KOVIExchangeEdge.h"
+#include "KOVIExchangeEdgeUse.h"
 #include "KOVIExchangeEllipse.h"
 #include "KOVIExchangeExtendedGraphicProperty.h"
 #include "KOVIExchangeGroupProperty.h"
+#include "KOVIExchangeFace.h"
 #include "KOVIExchangeHyperbola.h"
 #include "KOVIExchangeLine.h"
+#include "KOVIExchangeLoop.h"
 #include "KOVIExchangeParabola.h"
 #include "KOVIExchangePlane.h"
 #include "KOVIExchangePoint.h"
 #include "KOVIExchangeProperty.h"
+#include "KOVIExchangeShell.h"
 #include "KOVIExchangeSphere.h"
 #include "KOVIExchangeSurface.h"
 #include "KOVIExchangeTorus.h"
+#include "KOVIExchangeVertex.h"
+#include "KOVIExchangeVolume.h"
 
 namespace {
 
@@ -199,10 +208,20 @@ KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element) {
 }
 
 std::vector<KOVHostShapeWalk::Element> KOVHostShapeWalk::Walk(KOVIExchangeBoundaryRepresentation* representation) {
+  Topology topology;
+  return Walk(representation, topology);
+}
+
+std::vector<KOVHostShapeWalk::Element> KOVHostShapeWalk::Walk(KOVIExchangeBoundaryRepresentation* representation,
+                                                              Topology& topology) {
   std::vector<Element> elements;
   KOVListValKOVBaseUnknown_var* list = representation ? representation->GetListOfElements() : nullptr;
   if (!list) return elements;
-  for (const KOVBaseUnknown_var& element : *list) elements.push_back(Describe(element.get()));
+  elements.reserve(static_cast<size_t>(list->Size()));
+  for (const KOVBaseUnknown_var& element : *list) {
+    elements.push_back(Describe(element.get()));
+    DescribeTopology(element.get(), elements.back(), topology);
+  }
   return elements;
 }
 
@@ -210,4 +229,169 @@ std::map<std::string, int> KOVHostShapeWalk::Count(const std::vector<Element>& e
   std::map<std::string, int> counts;
   for (const Element& element : elements) ++counts[element.kind];
   return counts;
+}
+
+namespace {
+
+// The topology readers below answer a getter's platform error as the element's E_FAIL, so that one broken
+// element leaves the rest of its solid to the record.
+int IdOf(KOVBaseUnknown* element) {
+  int id = 0;
+  KOVIExchangeProperty_var property{KOVBaseUnknown_var(element)};
+  if (property) property->GetId(id);
+  return id;
+}
+
+int WalkVertex(KOVIExchangeVertex* vertex, KOVHostShapeWalk::Topology& topology) {
+  const int id = IdOf(vertex);
+  auto [it, added] = topology.vertices.try_emplace(id);
+  if (!added) return id;
+  KOVHostShapeWalk::Vertex& out = it->second;
+  out.id = id;
+  double point[3] = {0, 0, 0};
+  try {
+    out.result = vertex->GetPoint(point);
+  } catch (const KOVError&) {
+    out.result = E_FAIL;
+  }
+  if (out.result == S_OK) out.point = V(point, 3);
+  return id;
+}
+
+int WalkEdge(KOVIExchangeEdge* edge, KOVHostShapeWalk::Topology& topology) {
+  const int id = IdOf(edge);
+  auto [it, added] = topology.edges.try_emplace(id);
+  if (!added) return id;
+  it->second.id = id;
+  KOVHostShapeWalk::Edge out = it->second;
+  try {
+    out.reversed = edge->IsReversed();
+    if (KOVIExchangeCurve_var curve = edge->GetCurve())
+      out.curve = std::make_shared<KOVHostShapeWalk::Element>(KOVHostShapeWalk::Describe(curve.get()));
+    else
+      out.result = E_FAIL;
+    if (KOVIExchangeVertex_var start = edge->GetStartVertex()) out.start = WalkVertex(start.get(), topology);
+    if (KOVIExchangeVertex_var end = edge->GetEndVertex()) out.end = WalkVertex(end.get(), topology);
+    if (!out.start || !out.end) out.result = E_FAIL;
+  } catch (const KOVError&) {
+    out.result = E_FAIL;
+  }
+  topology.edges[id] = std::move(out);
+  return id;
+}
+
+KOVHostShapeWalk::Loop WalkLoop(KOVIExchangeLoop* loop, KOVHostShapeWalk::Topology& topology) {
+  KOVHostShapeWalk::Loop out;
+  out.id = IdOf(loop);
+  try {
+    loop->IsOuter(&out.outer);
+    KOVListValKOVIExchangeEdgeUse_var* uses = loop->EnumEdgeUses();
+    if (!uses || uses->IsEmpty()) out.result = E_FAIL;
+    if (uses) {
+      out.uses.reserve(static_cast<size_t>(uses->Size()));
+      for (const KOVIExchangeEdgeUse_var& use : *uses) {
+        KOVHostShapeWalk::EdgeUse u;
+        if (!use) continue;
+        u.orientation = use->GetOrientation();
+        if (KOVIExchangeEdge_var edge = use->GetEdge())
+          u.edge = WalkEdge(edge.get(), topology);
+        else
+          u.result = E_FAIL;
+        out.uses.push_back(u);
+      }
+    }
+  } catch (const KOVError&) {
+    out.result = E_FAIL;
+  }
+  return out;
+}
+
+KOVHostShapeWalk::Face WalkFace(KOVIExchangeFace* face, int orientation, KOVHostShapeWalk::Topology& topology) {
+  KOVHostShapeWalk::Face out;
+  out.id = IdOf(face);
+  out.orientation = orientation;
+  out.presentation = KOVHostShapeWalk::ReadPresentation(face, false);
+  try {
+    if (KOVIExchangeSurface_var surface = face->GetSurface())
+      out.surface = std::make_shared<KOVHostShapeWalk::Element>(KOVHostShapeWalk::Describe(surface.get()));
+    else
+      out.result = E_FAIL;
+    out.paramReversed = face->IsParamReversed();
+    KOVListValKOVIExchangeLoop_var* loops = face->EnumLoops();
+    if (!loops || loops->IsEmpty()) out.result = E_FAIL;
+    if (loops)
+      for (const KOVIExchangeLoop_var& loop : *loops)
+        if (loop) out.loops.push_back(WalkLoop(loop.get(), topology));
+  } catch (const KOVError&) {
+    out.result = E_FAIL;
+  }
+  return out;
+}
+
+KOVHostShapeWalk::Shell WalkShell(KOVIExchangeShell* shell, KOVHostShapeWalk::Topology& topology) {
+  KOVHostShapeWalk::Shell out;
+  out.id = IdOf(shell);
+  try {
+    out.closed = shell->IsClosed() == S_OK;
+    const int orientation = shell->GetOrientation();
+    out.orientation = orientation == 0 || orientation == 1 ? orientation : -1;
+    KOVRawCollint* orientations = nullptr;
+    shell->GetFaceOrientations(&orientations);
+    KOVListValKOVIExchangeFace_var* faces = shell->EnumFaces();
+    if (!faces) return out;
+    out.faces.reserve(static_cast<size_t>(faces->Size()));
+    for (int k = 1; k <= faces->Size(); ++k) {
+      const int sense = orientations && k <= orientations->Size() ? (*orientations)[k] : 1;
+      if ((*faces)[k]) out.faces.push_back(WalkFace((*faces)[k].get(), sense, topology));
+    }
+  } catch (const KOVError&) {
+  }
+  return out;
+}
+
+}  // namespace
+
+void KOVHostShapeWalk::DescribeTopology(KOVBaseUnknown* element, Element& out, Topology& topology) {
+  KOVBaseUnknown_var handle(element);
+  if (KOVIExchangeVolume_var volume = handle) {
+    out.kind = "volume";
+    try {
+      if (KOVListValKOVIExchangeShell_var* shells = volume->EnumShells())
+        for (const KOVIExchangeShell_var& shell : *shells)
+          if (shell) out.shells.push_back(WalkShell(shell.get(), topology));
+    } catch (const KOVError&) {
+      out.result = E_FAIL;
+    }
+  } else if (KOVIExchangeShell_var shell = handle) {
+    out.kind = "shell";
+    out.shells.push_back(WalkShell(shell.get(), topology));
+  } else if (KOVIExchangeFace_var face = handle) {
+    out.kind = "face";
+    out.faces.push_back(WalkFace(face.get(), 1, topology));
+    out.result = out.faces.back().result;
+  } else if (KOVIExchangeEdge_var edge = handle) {
+    out.kind = "edge";
+    out.edge = WalkEdge(edge.get(), topology);
+    out.result = topology.edges[out.edge].result;
+  } else if (KOVIExchangeVertex_var vertex = handle) {
+    out.kind = "vertex";
+    const int id = WalkVertex(vertex.get(), topology);
+    out.result = topology.vertices[id].result;
+    if (out.result == S_OK) out.data["point"] = topology.vertices[id].point;
+  }
+}
+
+KOVHostShapeWalk::TopologyCounts KOVHostShapeWalk::CountTopology(const std::vector<Element>& elements,
+                                                                 const Topology& topology) {
+  std::set<int> solids, shells, faces;
+  auto countShell = [&](const Shell& shell) {
+    shells.insert(shell.id);
+    for (const Face& face : shell.faces) faces.insert(face.id);
+  };
+  for (const Element& element : elements) {
+    if (element.kind == "volume") solids.insert(element.id);
+    for (const Shell& shell : element.shells) countShell(shell);
+    for (const Face& face : element.faces) faces.insert(face.id);
+  }
+  return {solids.size(), shells.size(), faces.size(), topology.edges.size(), topology.vertices.size()};
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class KOVHostShapeWalk {
     bool shown = true;
     std::vector<std::string> groups;
   };
+  struct Shell;
+  struct Face;
 
   // One element as the host received it. kind names its geometric interface ("point", "axis_system",
   // "line", "circle", "ellipse", "hyperbola", "parabola", "plane", "cylinder", "cone", "sphere", "torus")
@@ -42,9 +45,67 @@ class KOVHostShapeWalk {
     std::map<std::string, std::vector<double>> data;      // values by getter output name
     std::map<std::string, HRESULT> answers;               // results of the further getters
     Presentation presentation;
+    std::vector<Shell> shells;                            // of a volume, or the shell itself for kind "shell"
+    std::vector<Face> faces;                              // the face itself for kind "face"
+    int edge = 0;                                         // the edge's id for kind "edge"
+  };
+
+  // The topology of a boundary representation; edges and vertices are shared, so they are kept once, by id,
+  // and referred to by id (0: none came back).
+  struct Vertex {
+    int id = 0;
+    HRESULT result = S_OK;  // of GetPoint
+    std::vector<double> point;
+  };
+  struct Edge {
+    int id = 0;
+    HRESULT result = S_OK;  // E_FAIL when the curve or a vertex did not come back
+    int reversed = 0;
+    std::shared_ptr<Element> curve;
+    int start = 0;
+    int end = 0;
+  };
+  struct EdgeUse {
+    int edge = 0;
+    int orientation = 0;
+    HRESULT result = S_OK;  // E_FAIL when the use gave no edge
+  };
+  struct Loop {
+    int id = 0;
+    short outer = 0;
+    HRESULT result = S_OK;  // E_FAIL when the loop gave no edge use
+    std::vector<EdgeUse> uses;
+  };
+  struct Face {
+    int id = 0;
+    int orientation = 1;  // in its shell
+    HRESULT result = S_OK;  // E_FAIL when the face gave no loop or no surface
+    int paramReversed = 0;
+    std::shared_ptr<Element> surface;
+    std::vector<Loop> loops;
+    Presentation presentation;
+  };
+  struct Shell {
+    int id = 0;
+    bool closed = false;
+    int orientation = -1;  // 1 or 0 for an oriented shell, -1 otherwise
+    std::vector<Face> faces;
+  };
+  struct Topology {
+    std::map<int, Edge> edges;
+    std::map<int, Vertex> vertices;
+  };
+  // Distinct solids, shells, faces, edges and vertices of a representation's elements.
+  struct TopologyCounts {
+    size_t solids = 0, shells = 0, faces = 0, edges = 0, vertices = 0;
   };
 
   static std::vector<Element> Walk(KOVIExchangeBoundaryRepresentation* representation);
+  // The same, with the shared edges and vertices of the topology reached kept in topology.
+  static std::vector<Element> Walk(KOVIExchangeBoundaryRepresentation* representation, Topology& topology);
+  // Reads the topology below a volume, shell, face, loop, edge use, edge or vertex into out and topology.
+  static void DescribeTopology(KOVBaseUnknown* element, Element& out, Topology& topology);
+  static TopologyCounts CountTopology(const std::vector<Element>& elements, const Topology& topology);
   static Element Describe(KOVBaseUnknown* element);
   // The presentation of any exchanged object; point: whether its type value is a marker type.
   static Presentation ReadPresentation(KOVBaseUnknown* object, bool point);

@@ -122,6 +122,10 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   if (const KOVHostRecord::PresentationCounts p = r.CountPresentation(); p.colours + p.layers + p.groups + p.hidden > 0)
     out << "Presentation: " << p.colours << " colours, " << p.layers << " layers, " << p.groups << " groups, "
         << p.hidden << " hidden elements\n";
+  const KOVHostShapeWalk::TopologyCounts topology = r.TopologyCount();
+  if (topology.solids || topology.shells || topology.faces || topology.edges || topology.vertices)
+    out << "Topology: " << topology.solids << " solids, " << topology.shells << " shells, " << topology.faces
+        << " faces, " << topology.edges << " edges, " << topology.vertices << " vertices\n";
 
   out << "Validation: ";
   switch (r.gvpStatus) {

@@ -1,14 +1,19 @@
 // The library's static registration objects: loading libRavelin registers its components.
 #include "KOVComponentRegistry.h"
+#include "KOVStepArchiveInputDocument.h"
 #include "KOVStepInputDocument.h"
 #include "KOVStepXMLInputDocument.h"
 
 namespace {
 
 KOVBaseUnknown* CreateInputStp() { return static_cast<KOVIExchangeInputDocument*>(new KOVStepInputDocument()); }
+KOVBaseUnknown* CreateStpImpArchive() {
+  return static_cast<KOVIExchangeInputDocument*>(new KOVStepArchiveInputDocument());
+}
 KOVBaseUnknown* CreateStpImpXml() { return static_cast<KOVIExchangeInputDocument*>(new KOVStepXMLInputDocument()); }
 
 const KOVComponentRegistration InputStp("Input_stp", CreateInputStp, {"stp", "step"});
+const KOVComponentRegistration StpImpArchive("stpimparchive", CreateStpImpArchive);
 const KOVComponentRegistration StpImpXml("stpimpxml", CreateStpImpXml);
 
 }  // namespace

@@ -6,7 +6,8 @@ seconds="${RAVELIN_FUZZ_SECONDS:-45}"
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELIN_FUZZ=ON \
   -DRAVELIN_TESTS=OFF -DRAVELIN_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_part21_reader fuzz_sdai_string fuzz_archive_unpacker fuzz_xml_reader -- -j3
+cmake --build "$build" --target fuzz_part21_reader fuzz_sdai_string fuzz_archive_unpacker fuzz_xml_reader \
+  make_archive_seeds -- -j3
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/ravelin-fuzz.XXXXXX")"
 trap 'rm -rf -- "$work"' EXIT
@@ -33,6 +34,7 @@ run fuzz_sdai_string "$work/string" 15
 printf '\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00' > "$work/archive/empty.gz"
 printf 'PK\x05\x06\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' > "$work/archive/empty.zip"
 for f in tests/fixtures/sdai/must-load/*; do gzip -c "$f" > "$work/archive/$(basename "$f").gz"; done
+"$build/fuzz/make_archive_seeds" "$work/archive"
 find tests/fixtures/xml -name '*.stpx' -size -64k -exec cp -t "$work/xml/" {} +
 run fuzz_archive_unpacker "$work/archive" 20
 DISABLE_XSD_VALIDATION=1 run fuzz_xml_reader "$work/xml" 30

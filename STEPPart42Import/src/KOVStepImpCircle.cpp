@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "KOVStepImpFrame.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
@@ -53,7 +54,7 @@ HRESULT KOVStepImpCircle::GetParamExtents(double* first, double* second) {
   return S_OK;
 }
 
-HRESULT KOVStepImpCircle::GetCircleData(double centre[3], double axis[3], double* radius) {
+HRESULT KOVStepImpCircle::GetCircleData(double centre[3], double axis[3], double* radius) try {
   GetStepTrace()->TraPut(8, "Start KOVStepImpCircle::GetCircleData 1\n");
   if (!GetSdaiInstance()) return E_FAIL;
   KOVStepImpFrame frame;
@@ -64,9 +65,11 @@ HRESULT KOVStepImpCircle::GetCircleData(double centre[3], double axis[3], double
   *radius = r;
   GetStepTrace()->TraPut(8, "End KOVStepImpCircle::GetCircleData 1\n");
   return S_OK;
+} catch (const KOVError& error) {
+  KOVStepPassOn(error, "Error in KOVStepImpCircle::GetCircleData 1\n", 8, __FILE__, __LINE__);
 }
 
-HRESULT KOVStepImpCircle::GetCircleData(int count, const double* angles, double* points) {
+HRESULT KOVStepImpCircle::GetCircleData(int count, const double* angles, double* points) try {
   GetStepTrace()->TraPut(8, "Start KOVStepImpCircle::GetCircleData 2\n");
   if (!GetSdaiInstance()) return E_FAIL;
   KOVStepImpFrame frame;
@@ -76,4 +79,6 @@ HRESULT KOVStepImpCircle::GetCircleData(int count, const double* angles, double*
     frame.At(r * std::cos(angles[i]), r * std::sin(angles[i]), 0.0, points + 3 * i);
   GetStepTrace()->TraPut(8, "End KOVStepImpCircle::GetCircleData 2\n");
   return S_OK;
+} catch (const KOVError& error) {
+  KOVStepPassOn(error, "Error in KOVStepImpCircle::GetCircleData 2\n", 8, __FILE__, __LINE__);
 }

@@ -7,6 +7,7 @@
 #include "KOVMathConstants.h"
 #include "KOVMathPoint.h"
 #include "KOVStepImpFrame.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
@@ -43,7 +44,7 @@ HRESULT KOVStepImpConicalSurface::QueryInterface(const KOVIID& iid, void** out) 
 
 HRESULT KOVStepImpConicalSurface::GetConeData(double origin[3], double axis[3], double* radius, double* semiAngle,
                                               int* flag, double* startAngle, double* endAngle,
-                                              KOVBaseUnknown_var& support) {
+                                              KOVBaseUnknown_var& support) try {
   support = nullptr;
   GetStepTrace()->TraPut(8, "Start ConicalSurface::GetConeData\n");
   *semiAngle = 0.0;
@@ -67,6 +68,8 @@ HRESULT KOVStepImpConicalSurface::GetConeData(double origin[3], double axis[3], 
   *endAngle = KOV2PI;
   GetStepTrace()->TraPut(8, "End ConicalSurface::GetConeData\n");
   return S_OK;
+} catch (const KOVError& error) {
+  KOVStepPassOn(error, "<E> Error in KOVStepImpConicalSurface::GetConeData\n", 8, __FILE__, __LINE__);
 }
 
 HRESULT KOVStepImpConicalSurface::IsAxisDirect(int* direct) {
@@ -75,7 +78,7 @@ HRESULT KOVStepImpConicalSurface::IsAxisDirect(int* direct) {
   return E_NOTIMPL;
 }
 
-HRESULT KOVStepImpConicalSurface::GetConeData(double refDirection[3]) {
+HRESULT KOVStepImpConicalSurface::GetConeData(double refDirection[3]) try {
   GetStepTrace()->TraPut(8, "Start ConicalSurface::GetConeData\n");
   if (!GetSdaiInstance()) return E_FAIL;
   KOVStepImpFrame frame;
@@ -84,12 +87,14 @@ HRESULT KOVStepImpConicalSurface::GetConeData(double refDirection[3]) {
   KOVStepCopy3(frame.x, refDirection);
   GetStepTrace()->TraPut(8, "End ConicalSurface::GetConeData\n");
   return S_OK;
+} catch (const KOVError& error) {
+  KOVStepPassOn(error, "<E> Error in KOVStepImpConicalSurface::GetConeData\n", 8, __FILE__, __LINE__);
 }
 
 HRESULT KOVStepImpConicalSurface::GetNormal(int, const double*, double*) { return E_FAIL; }
 HRESULT KOVStepImpConicalSurface::GetTangents(int, const double*, double*, double*) { return E_FAIL; }
 
-HRESULT KOVStepImpConicalSurface::GetParamAtPoint(int count, const double* uv, double* points) {
+HRESULT KOVStepImpConicalSurface::GetParamAtPoint(int count, const double* uv, double* points) try {
   if (!GetSdaiInstance()) return E_FAIL;
   KOVStepImpFrame frame;
   double r = 0.0, alpha = 0.0;
@@ -101,4 +106,6 @@ HRESULT KOVStepImpConicalSurface::GetParamAtPoint(int count, const double* uv, d
     frame.At(rho * std::cos(u), rho * std::sin(u), v, points + 3 * i);
   }
   return S_OK;
+} catch (const KOVError& error) {
+  KOVStepPassOn(error, "<E> Error in KOVStepImpConicalSurface::GetParamAtPoint\n", 8, __FILE__, __LINE__);
 }

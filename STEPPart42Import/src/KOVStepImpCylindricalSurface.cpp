@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "KOVStepImpFrame.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
@@ -40,7 +41,7 @@ HRESULT KOVStepImpCylindricalSurface::QueryInterface(const KOVIID& iid, void** o
 }
 
 HRESULT KOVStepImpCylindricalSurface::GetCylinderData(double origin[3], double axis[3], double* radius,
-                                                      KOVBaseUnknown_var& support) {
+                                                      KOVBaseUnknown_var& support) try {
   support = nullptr;
   GetStepTrace()->TraPut(8, "Start KOVStepImpCylindricalSurface::GetCylinderData\n");
   if (!GetSdaiInstance()) return E_FAIL;
@@ -52,6 +53,8 @@ HRESULT KOVStepImpCylindricalSurface::GetCylinderData(double origin[3], double a
   *radius = r;
   GetStepTrace()->TraPut(8, "End KOVStepImpCylindricalSurface::GetCylinderData\n");
   return S_OK;
+} catch (const KOVError& error) {
+  KOVStepPassOn(error, "<E> Error in KOVStepImpCylindricalSurface::GetCylinderData\n", 8, __FILE__, __LINE__);
 }
 
 HRESULT KOVStepImpCylindricalSurface::GetCylinderInfo(double out[3]) {

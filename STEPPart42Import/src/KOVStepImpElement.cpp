@@ -13,6 +13,7 @@
 #include "KOVStepColourImported.h"
 #include "KOVStepImpFileManagers.h"
 #include "KOVStepImpGroups.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepImpUDA.h"
 #include "KOVStepImpVisibilityMngr.h"
 #include "KOVStepImportLayer.h"
@@ -49,6 +50,16 @@ bool NamesInstance(DXSdaiAppInstance* holder, DXSdaiAppInstance* instance) {
   for (int k = 1; k <= items->GetMemberCount(); ++k)
     if (items->GetInstanceMember(k) == instance) return true;
   return false;
+}
+
+// 1 with the NAME when it is other than empty or one blank; a platform error reaches the caller.
+int InstanceName(const DXSdaiAppInstance* instance, KOVUnicodeString& name) {
+  if (!instance) return 0;
+  KOVUnicodeString value;
+  if (!ReadAttrStringOfSdaiInstance(instance, "NAME", value)) return 0;
+  name = value;
+  if (name.str() == " ") return 0;
+  return name.IsNull() ? 0 : 1;
 }
 
 }  // namespace
@@ -99,20 +110,20 @@ HRESULT KOVStepImpElement::GetElementUniqueId(KOVUnicodeString& id) {
   return result;
 }
 
-int KOVStepImpElement::GetInstanceName(KOVUnicodeString& name) const {
-  if (!_instance) return 0;
-  KOVUnicodeString value;
-  if (!ReadAttrStringOfSdaiInstance(_instance, "NAME", value)) return 0;
-  name = value;
-  if (name.str() == " ") return 0;
-  return name.IsNull() ? 0 : 1;
+int KOVStepImpElement::GetInstanceName(KOVUnicodeString& name) const try {
+  return InstanceName(_instance, name);
+} catch (const KOVError&) {
+  GetStepTrace()->TraPutText(2, "<E> Exception capturee dans KOVStepImpElement::GetInstanceName\n");
+  return 0;
 }
 
-HRESULT KOVStepImpElement::GetName(KOVUnicodeString& name) {
+HRESULT KOVStepImpElement::GetName(KOVUnicodeString& name) try {
   if (!_instance) return S_OK;
-  if (GetInstanceName(name)) return S_OK;
+  if (InstanceName(_instance, name)) return S_OK;
   name = KOVUnicodeString(_instance->GetTypeName()) + " " + KOVUnicodeString(_instance->GetLabel());
   return S_OK;
+} catch (const KOVError&) {
+  return KOVStepFail("<E> Exception capturee dans KOVStepImpElement::GetName\n", 2);
 }
 
 int KOVStepImpElement::GetColourLookup() {
@@ -163,8 +174,11 @@ HRESULT KOVStepImpElement::GetType(KOVUnicodeString& type) {
 
 HRESULT KOVStepImpElement::GetType(short&) { return E_NOINTERFACE; }
 
-KOVUnicodeString KOVStepImpElement::GetInfo() {
+KOVUnicodeString KOVStepImpElement::GetInfo() try {
   return _instance ? KOVUnicodeString(_instance->GetLabel()) : KOVUnicodeString();
+} catch (const KOVError&) {
+  GetStepTrace()->TraPutText(2, "<E> Exception capturee dans KOVStepImpElement::GetInfo\n");
+  return KOVUnicodeString();
 }
 
 HRESULT KOVStepImpElement::GetId(int& id) {

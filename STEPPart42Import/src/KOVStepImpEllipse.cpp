@@ -2,6 +2,7 @@
 #include "KOVStepImpEllipse.h"
 
 #include "KOVStepImpFrame.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
@@ -52,7 +53,7 @@ HRESULT KOVStepImpEllipse::GetParamExtents(double* first, double* second) {
 }
 
 HRESULT KOVStepImpEllipse::GetEllipseData(double centre[3], double majorDirection[3], double minorDirection[3],
-                                          double* majorRadius, double* minorRadius) {
+                                          double* majorRadius, double* minorRadius) try {
   GetStepTrace()->TraPut(8, "Start KOVStepImpEllipse::GetEllipseData 2\n");
   if (!GetSdaiInstance()) return E_FAIL;
   KOVStepImpFrame frame;
@@ -72,4 +73,6 @@ HRESULT KOVStepImpEllipse::GetEllipseData(double centre[3], double majorDirectio
   }
   GetStepTrace()->TraPut(8, "End KOVStepImpEllipse::GetEllipseData 2\n");
   return S_OK;
+} catch (const KOVError& error) {
+  KOVStepPassOn(error, "<E> Error in KOVStepImpEllipse::GetEllipseData 2\n", 8, __FILE__, __LINE__);
 }

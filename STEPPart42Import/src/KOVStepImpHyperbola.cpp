@@ -2,6 +2,7 @@
 #include "KOVStepImpHyperbola.h"
 
 #include "KOVStepImpFrame.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometryInternal.h"
 #include "KOVTrace.h"
 
@@ -30,7 +31,7 @@ HRESULT KOVStepImpHyperbola::GetHyperbolaData() {
 }
 
 HRESULT KOVStepImpHyperbola::GetHyperbolaData2(double centre[3], double axis[3], double refDirection[3],
-                                               double* semiAxis, double* semiImagAxis) {
+                                               double* semiAxis, double* semiImagAxis) try {
   DXSdaiAppInstance* instance = GetSdaiInstance();
   if (!instance) return E_FAIL;
   double angle = 1.0, length = 1.0;
@@ -45,4 +46,6 @@ HRESULT KOVStepImpHyperbola::GetHyperbolaData2(double centre[3], double axis[3],
   *semiAxis = a;
   *semiImagAxis = b;
   return S_OK;
+} catch (const KOVError&) {
+  return KOVStepFail("<E> Exception capturee dans KOVStepImpHyperbola::GetHyperbolaData2\n", 4);
 }

@@ -1,6 +1,7 @@
 // KOVStepImpLine: origin and direction of a line read from its LINE or from two points.
 #include "KOVStepImpLine.h"
 
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
@@ -22,7 +23,7 @@ void KOVStepImpLine::SetLineData(DXSdaiAppInstance* first, DXSdaiAppInstance* se
   _twoPoints = 1;
 }
 
-HRESULT KOVStepImpLine::GetLineData(double origin[3], double direction[3]) {
+HRESULT KOVStepImpLine::GetLineData(double origin[3], double direction[3]) try {
   double angle = 1.0, length = 1.0;
   if (_twoPoints) {
     GetConversionFactors(&angle, &length);
@@ -48,4 +49,6 @@ HRESULT KOVStepImpLine::GetLineData(double origin[3], double direction[3]) {
   }
   GetStepTrace()->TraPut(8, "End KOVStepImpLine::GetLineData\n");
   return S_OK;
+} catch (const KOVError&) {
+  return KOVStepFail("<E> Exception capturee dans KOVStepImpLine::GetLineData\n", 8);
 }

@@ -2,6 +2,7 @@
 #include "KOVStepImpParabola.h"
 
 #include "KOVStepImpFrame.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
@@ -30,7 +31,7 @@ HRESULT KOVStepImpParabola::GetParamExtents(double* first, double* second) {
   return S_OK;
 }
 
-HRESULT KOVStepImpParabola::GetParabolaData(double vertex[3], double axis[3], double focalVector[3]) {
+HRESULT KOVStepImpParabola::GetParabolaData(double vertex[3], double axis[3], double focalVector[3]) try {
   DXSdaiAppInstance* instance = GetSdaiInstance();
   if (!instance) return E_FAIL;
   double angle = 1.0, length = 1.0;
@@ -44,4 +45,6 @@ HRESULT KOVStepImpParabola::GetParabolaData(double vertex[3], double axis[3], do
   KOVStepCopy3(frame.z, axis);
   for (int k = 0; k < 3; ++k) focalVector[k] = frame.x[k] * f;
   return S_OK;
+} catch (const KOVError&) {
+  return KOVStepFail("<E> Exception capturee dans KOVStepImpParabola::GetParabolaData\n", 4);
 }

@@ -3,6 +3,7 @@
 
 #include "KOVStepImpCurveStyle.h"
 #include "KOVStepImpFrame.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
@@ -34,7 +35,7 @@ HRESULT KOVStepImpPlane::QueryInterface(const KOVIID& iid, void** out) {
   return KOVStepImpSurface::QueryInterface(iid, out);
 }
 
-HRESULT KOVStepImpPlane::GetPlaneData(double origin[3], double normal[3], KOVBaseUnknown_var& support) {
+HRESULT KOVStepImpPlane::GetPlaneData(double origin[3], double normal[3], KOVBaseUnknown_var& support) try {
   support = nullptr;
   GetStepTrace()->TraPut(8, "Start KOVStepImpPlane::GetPlaneData\n");
   if (!GetSdaiInstance()) return E_FAIL;
@@ -44,6 +45,8 @@ HRESULT KOVStepImpPlane::GetPlaneData(double origin[3], double normal[3], KOVBas
   KOVStepCopy3(frame.z, normal);
   GetStepTrace()->TraPut(8, "End KOVStepImpPlane::GetPlaneData\n");
   return S_OK;
+} catch (const KOVError& error) {
+  KOVStepPassOn(error, "<E> Error in KOVStepImpPlane::GetPlaneData\n", 8, __FILE__, __LINE__);
 }
 
 HRESULT KOVStepImpPlane::GetNormal(int, const double*, double*) { return E_FAIL; }

@@ -5,6 +5,7 @@
 #include "KOVStepAttrPointStyle.h"
 #include "KOVStepColourImported.h"
 #include "KOVStepImpFileManagers.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
@@ -20,7 +21,7 @@ HRESULT KOVStepImpPoint::QueryInterface(const KOVIID& iid, void** out) {
   return KOVStepImpElement::QueryInterface(iid, out);
 }
 
-HRESULT KOVStepImpPoint::GetPointData(double point[3]) {
+HRESULT KOVStepImpPoint::GetPointData(double point[3]) try {
   GetStepTrace()->TraPut(7, "Start KOVStepImpPoint::GetPointData\n");
   DXSdaiAppInstance* instance = GetSdaiInstance();
   if (!instance) return E_FAIL;
@@ -38,6 +39,8 @@ HRESULT KOVStepImpPoint::GetPointData(double point[3]) {
   }
   GetStepTrace()->TraPut(7, "End KOVStepImpPoint::GetPointData\n");
   return S_OK;
+} catch (const KOVError& error) {
+  KOVStepPassOn(error, "<E> Error in KOVStepPoint::GetPointData\n", 7, __FILE__, __LINE__);
 }
 
 HRESULT KOVStepImpPoint::GetElemTypeValue(int& type) {

@@ -2,6 +2,7 @@
 #include "KOVStepImpSphericalSurface.h"
 
 #include "KOVStepImpFrame.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
@@ -34,7 +35,7 @@ HRESULT KOVStepImpSphericalSurface::QueryInterface(const KOVIID& iid, void** out
 }
 
 HRESULT KOVStepImpSphericalSurface::GetSphereData(double centre[3], double* radius, double axis[3],
-                                                  KOVBaseUnknown_var& support) {
+                                                  KOVBaseUnknown_var& support) try {
   support = nullptr;
   GetStepTrace()->TraPut(8, "Start KOVStepImpSpherical::GetSphereData\n");
   if (!GetSdaiInstance()) return E_FAIL;
@@ -46,15 +47,19 @@ HRESULT KOVStepImpSphericalSurface::GetSphereData(double centre[3], double* radi
   *radius = r;
   GetStepTrace()->TraPut(8, "End KOVStepImpSpherical::GetSphereData\n");
   return S_OK;
+} catch (const KOVError& error) {
+  KOVStepPassOn(error, "<E> Error in KOVStepImpSphericalSurface::GetSphereData\n", 8, __FILE__, __LINE__);
 }
 
-HRESULT KOVStepImpSphericalSurface::GetSphereInfo(double refDirection[3]) {
+HRESULT KOVStepImpSphericalSurface::GetSphereInfo(double refDirection[3]) try {
   if (!GetSdaiInstance()) return E_FAIL;
   KOVStepImpFrame frame;
   double r = 0.0;
   if (!ReadSphere(*this, frame, r, false)) return E_FAIL;
   KOVStepCopy3(frame.x, refDirection);
   return S_OK;
+} catch (const KOVError&) {
+  return KOVStepFail("<E> Exception capturee dans KOVStepImpSphericalSurface::GetSphereInfo\n", 4);
 }
 
 HRESULT KOVStepImpSphericalSurface::GetNormal(int, const double*, double*) { return E_FAIL; }

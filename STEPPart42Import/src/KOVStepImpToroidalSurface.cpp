@@ -5,6 +5,7 @@
 
 #include "DXSdaiAppInstance.h"
 #include "KOVStepImpFrame.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
@@ -40,7 +41,7 @@ HRESULT KOVStepImpToroidalSurface::QueryInterface(const KOVIID& iid, void** out)
 }
 
 HRESULT KOVStepImpToroidalSurface::GetTorusData(double centre[3], double axis[3], double* majorRadius,
-                                                double* minorRadius, KOVBaseUnknown_var& support) {
+                                                double* minorRadius, KOVBaseUnknown_var& support) try {
   support = nullptr;
   GetStepTrace()->TraPut(6, "Start KOVStepImpToroidalSurface::GetTorusData\n");
   if (!GetSdaiInstance()) return E_FAIL;
@@ -56,6 +57,8 @@ HRESULT KOVStepImpToroidalSurface::GetTorusData(double centre[3], double axis[3]
   *minorRadius = minor;
   GetStepTrace()->TraPut(6, "End KOVStepImpToroidalSurface::GetTorusData\n");
   return S_OK;
+} catch (const KOVError& error) {
+  KOVStepPassOn(error, "<E> Exception capturee dans KOVStepImpToroidalSurface::GetTorusData\n", 6, __FILE__, __LINE__);
 }
 
 HRESULT KOVStepImpToroidalSurface::IsAxisDirect(int* direct) {
@@ -69,7 +72,7 @@ HRESULT KOVStepImpToroidalSurface::IsSelectOuter() {
   return _selectOuter == 1 ? S_OK : S_FALSE;
 }
 
-HRESULT KOVStepImpToroidalSurface::GetNormal(int count, const double* uv, double* normals) {
+HRESULT KOVStepImpToroidalSurface::GetNormal(int count, const double* uv, double* normals) try {
   if (!GetSdaiInstance()) return E_FAIL;
   KOVStepImpFrame frame;
   double major = 0.0, minor = 0.0;
@@ -83,6 +86,8 @@ HRESULT KOVStepImpToroidalSurface::GetNormal(int count, const double* uv, double
     for (int k = 0; k < 3; ++k) normals[3 * i + k] = norm > 0.0 ? n[k] / norm : 0.0;
   }
   return S_OK;
+} catch (const KOVError&) {
+  return KOVStepFail("<E> Exception capturee dans KOVStepImpToroidalSurface::GetNormal\n", 6);
 }
 
 HRESULT KOVStepImpToroidalSurface::GetTangents(int, const double*, double*, double*) { return E_FAIL; }

@@ -4,18 +4,27 @@
 #include "DXSdaiAppInstance.h"
 #include "KOVError.h"
 #include "KOVReport.h"
+#include "KOVStepCreateTrimmed.h"
 #include "KOVStepImpAxisSystem.h"
+#include "KOVStepImpBoundaryCurve.h"
+#include "KOVStepImpBrep.h"
 #include "KOVStepImpCircle.h"
 #include "KOVStepImpConicalSurface.h"
 #include "KOVStepImpCylindricalSurface.h"
+#include "KOVStepImpEdgeCurve.h"
+#include "KOVStepImpEdgeLoop.h"
 #include "KOVStepImpEllipse.h"
+#include "KOVStepImpFace.h"
 #include "KOVStepImpHyperbola.h"
 #include "KOVStepImpLine.h"
+#include "KOVStepImpOrientedEdge.h"
 #include "KOVStepImpParabola.h"
 #include "KOVStepImpPlane.h"
 #include "KOVStepImpPoint.h"
+#include "KOVStepImpShell.h"
 #include "KOVStepImpSphericalSurface.h"
 #include "KOVStepImpToroidalSurface.h"
+#include "KOVStepImpVertexPoint.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
@@ -40,16 +49,16 @@ struct Row {
 // One row per entity name, in the order of the lookups; a complex name lists its partials in ascending
 // ASCII order joined by "+", exactly as the instance's type name reads.
 const Row kRows[] = {
-    {"TESSELLATED_CLOSED_SHELL", nullptr, true},
-    {"TESSELLATED_OPEN_SHELL", nullptr, true},
-    {"TESSELLATED_FACE_SURFACE", nullptr, true},
+    {"TESSELLATED_CLOSED_SHELL", Create<KOVStepImpShell>, true},
+    {"TESSELLATED_OPEN_SHELL", Create<KOVStepImpShell>, true},
+    {"TESSELLATED_FACE_SURFACE", Create<KOVStepImpFace>, true},
     {"TRIANGULATED_SURFACE_SET", nullptr, true},
     {"TRIANGULATED_FACE", nullptr, true},
     {"COMPLEX_TRIANGULATED_SURFACE_SET", nullptr, true},
     {"COMPLEX_TRIANGULATED_FACE", nullptr, true},
-    {"TESSELLATED_EDGE_CURVE", nullptr, true},
+    {"TESSELLATED_EDGE_CURVE", Create<KOVStepImpEdgeCurve>, true},
     {"TESSELLATED_EDGE", nullptr, true},
-    {"TESSELLATED_VERTEX_POINT", nullptr, true},
+    {"TESSELLATED_VERTEX_POINT", Create<KOVStepImpVertexPoint>, true},
     {"CARTESIAN_POINT", Create<KOVStepImpPoint>, false},
     {"LINE", Create<KOVStepImpLine>, false},
     {"POLYLINE", nullptr, false},
@@ -66,7 +75,7 @@ const Row kRows[] = {
      nullptr, false},
     {"QUASI_UNIFORM_CURVE", nullptr, false},
     {"BEZIER_CURVE", nullptr, false},
-    {"TRIMMED_CURVE", nullptr, false},
+    {"TRIMMED_CURVE", CreateTrimmedCurve, false},
     {"COMPOSITE_CURVE", nullptr, false},
     {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+REPRESENTATION_ITEM", nullptr, false},
     {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+MEASURE_REPRESENTATION_ITEM+MEASURE_"
@@ -90,26 +99,26 @@ const Row kRows[] = {
      nullptr, false},
     {"QUASI_UNIFORM_SURFACE", nullptr, false},
     {"BEZIER_SURFACE", nullptr, false},
-    {"RECTANGULAR_TRIMMED_SURFACE", nullptr, false},
+    {"RECTANGULAR_TRIMMED_SURFACE", CreateRectangularTrimmedSurface, false},
     {"OFFSET_SURFACE", nullptr, false},
     {"CURVE_BOUNDED_SURFACE", nullptr, false},
-    {"BOUNDARY_CURVE", nullptr, false},
-    {"OUTER_BOUNDARY_CURVE", nullptr, false},
-    {"MANIFOLD_SOLID_BREP", nullptr, false},
-    {"BREP_WITH_VOIDS", nullptr, false},
-    {"SHELL", nullptr, false},
-    {"OPEN_SHELL", nullptr, false},
-    {"CLOSED_SHELL", nullptr, false},
-    {"ORIENTED_CLOSED_SHELL", nullptr, false},
-    {"ADVANCED_FACE", nullptr, false},
-    {"ORIENTED_FACE", nullptr, false},
-    {"FACE_SURFACE", nullptr, false},
-    {"EDGE_LOOP", nullptr, false},
-    {"ORIENTED_EDGE", nullptr, false},
-    {"EDGE_CURVE", nullptr, false},
-    {"VERTEX_POINT", nullptr, false},
-    {"POLY_LOOP", nullptr, false},
-    {"FACETED_BREP", nullptr, false},
+    {"BOUNDARY_CURVE", Create<KOVStepImpBoundaryCurve>, false},
+    {"OUTER_BOUNDARY_CURVE", Create<KOVStepImpBoundaryCurve>, false},
+    {"MANIFOLD_SOLID_BREP", Create<KOVStepImpBrep>, false},
+    {"BREP_WITH_VOIDS", Create<KOVStepImpBrep>, false},
+    {"SHELL", Create<KOVStepImpShell>, false},
+    {"OPEN_SHELL", Create<KOVStepImpShell>, false},
+    {"CLOSED_SHELL", Create<KOVStepImpShell>, false},
+    {"ORIENTED_CLOSED_SHELL", Create<KOVStepImpShell>, false},
+    {"ADVANCED_FACE", Create<KOVStepImpFace>, false},
+    {"ORIENTED_FACE", Create<KOVStepImpFace>, false},
+    {"FACE_SURFACE", Create<KOVStepImpFace>, false},
+    {"EDGE_LOOP", Create<KOVStepImpEdgeLoop>, false},
+    {"ORIENTED_EDGE", Create<KOVStepImpOrientedEdge>, false},
+    {"EDGE_CURVE", Create<KOVStepImpEdgeCurve>, false},
+    {"VERTEX_POINT", Create<KOVStepImpVertexPoint>, false},
+    {"POLY_LOOP", Create<KOVStepImpEdgeLoop>, false},
+    {"FACETED_BREP", Create<KOVStepImpBrep>, false},
     {"AXIS2_PLACEMENT_3D", Create<KOVStepImpAxisSystem>, false},
 };
 

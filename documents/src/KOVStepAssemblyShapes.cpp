@@ -175,6 +175,8 @@ int KOVStepAssemblyShapes::AssignShapeRepresentations() {
     } else {
       GetUsedRepresentation(node.Rang_fils, childRep);
       parentSide = false;
+      // A further root without shape (a raw material, a document) stays a product of the tree, without shape.
+      if (!childRep) continue;
     }
     if (!childRep || (parentSide && !parentRep)) return 1;
 

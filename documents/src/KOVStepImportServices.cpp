@@ -107,6 +107,11 @@ void KOVStepPutSimpleMsg(const KOVUnicodeString& text) {
     channel->PutMsg("KOVStepMsg.SimpleMsg", "KOVStepMsg", KOVExchangeErr::kWarning, {text});
 }
 
+void KOVStepPutErrorText(const std::string& text) {
+  if (KOVExchangeErr* channel = GetExchangeErr())
+    channel->PutMsg("KOVStepMsg.SimpleMsg", "KOVStepMsg", KOVExchangeErr::kError, {KOVUnicodeString(text)});
+}
+
 bool KOVStepHasReport() { return StaticReport() != nullptr; }
 
 void KOVStepReportLine(const std::string& line) {

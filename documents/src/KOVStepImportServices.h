@@ -30,6 +30,8 @@ int KOVStepAttrReals3(DXSdaiAppInstance* instance, const char* attributeName, do
 void KOVStepPutMsg(const char* key, const std::vector<KOVUnicodeString>& parameters = {});
 // A free text under the key "KOVStepMsg.SimpleMsg".
 void KOVStepPutSimpleMsg(const KOVUnicodeString& text);
+// The same key as an error: what stopped the import, in words.
+void KOVStepPutErrorText(const std::string& text);
 // Plain lines of the conversion report.
 bool KOVStepHasReport();
 void KOVStepReportLine(const std::string& line);

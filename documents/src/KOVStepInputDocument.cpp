@@ -266,7 +266,11 @@ HRESULT KOVStepInputDocument::GetDocumentPATH(KOVUnicodeString& path) {
 
 HRESULT KOVStepInputDocument::GetDocumentURL(KOVUnicodeString&) { return S_OK; }
 
-HRESULT KOVStepInputDocument::GetDocumentDescription(KOVUnicodeString&) { return E_NOTIMPL; }
+// The same answer as the header information gives.
+HRESULT KOVStepInputDocument::GetDocumentDescription(KOVUnicodeString& description) {
+  if (!_Information) _Information = std::make_unique<KOVStepDocumentInformation>(this);
+  return _Information->GetDocumentDescription(description);
+}
 
 HRESULT KOVStepInputDocument::SetLogError(KOVIExchangeLogError*) { return E_NOINTERFACE; }
 

@@ -1,6 +1,8 @@
 // The product-structure builder: the order of the build steps, the tables they fill, roots and the records' dump.
 #include "KOVStepSdaiAssembly.h"
 
+#include <algorithm>
+
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
 #include "DXSdaiModel.h"
@@ -80,6 +82,7 @@ int KOVStepSdaiAssembly::BuildProductStructure(DXSdaiModel* m, int kind, const K
   productCount = 0;
   nodes.clear();
   nodeCount = 0;
+  syntheticRoot = -1;
   bool nodeTable = false;
   if (FAILED(productStep.BuildProducts(definitions, baseName))) return BuildFailed;
 
@@ -139,9 +142,29 @@ void KOVStepSdaiAssembly::DumpStructure() const {
   for (int i = 0; i < nodeCount; ++i) nodes[i].dump();
 }
 
+// Occurrences, children and the synthetic root go; product 0 stays, standing for the whole file.
+void KOVStepSdaiAssembly::MakeSinglePart(const KOVUnicodeString& baseName) {
+  nodes.clear();
+  nodeCount = 0;
+  if (syntheticRoot >= 0 && syntheticRoot == productCount - 1) {
+    products.pop_back();
+    --productCount;
+  }
+  syntheticRoot = -1;
+  if (products.empty()) {
+    products.emplace_back();
+    products[0].name = baseName;
+  }
+  productCount = std::max(productCount, 1);
+  for (KOVStpAsmProd& product : products) product.children.clear();
+  products[0].isAPart = 3;
+  products[0].isAChild = 0;
+}
+
 // Every product nobody uses becomes a child of one new root, placed by the identity.
 void KOVStepSdaiAssembly::AddSyntheticRoot() {
   int r = productCount;
+  syntheticRoot = r;
   products.emplace_back();
   ++productCount;
   products[r].name = "Assy_Root";

@@ -37,6 +37,8 @@ class KOVStepSdaiAssembly {
   KOVStepSdaiAssembly& operator=(const KOVStepSdaiAssembly&) = delete;
 
   int BuildProductStructure(DXSdaiModel* model, int assemblyKind, const KOVUnicodeString& baseName, int mode);
+  // After a failed build: no occurrence, no synthetic root, product 0 the root standing for the whole file.
+  void MakeSinglePart(const KOVUnicodeString& baseName);
 
   KOVStpAsmProd* GetProd(int rank);
   int GetProdSize() const { return productCount; }
@@ -77,6 +79,7 @@ class KOVStepSdaiAssembly {
   int productCount = 0;
   std::vector<KOVStpAsmNode> nodes;
   int nodeCount = 0;
+  int syntheticRoot = -1;  // rank of "Assy_Root" once added
   int assemblyKind = 1;
   KOVStepSdaiLink* link = nullptr;
   std::unique_ptr<KOVStepAssemblyShapes> shapes;

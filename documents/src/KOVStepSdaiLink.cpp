@@ -1,6 +1,7 @@
 // The SDAI link: opens one Part 21 file (unpacking a compressed copy), builds its structure and managers.
 #include "KOVStepSdaiLink.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -131,12 +132,26 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
   _canonicalPath = KOVGetRealPath(path).str();
 
   if (IsCompressedExtension(given.GetExtension())) {
-    _temporaryDirectory = KOVDXFileSystem::GetUniqueTemporaryDir(KOVDXFileSystem::GetTemporaryDirectory());
-    if (_temporaryDirectory.GetPath().IsNull()) return E_UNEXPECTED;
+    const KOVUnicodeString temporary = KOVDXFileSystem::GetTemporaryDirectory();
+    _temporaryDirectory = KOVDXFileSystem::GetUniqueTemporaryDir(temporary);
+    if (_temporaryDirectory.GetPath().IsNull()) {
+      const int why = errno;
+      KOVStepPutErrorText("The file " + path.str() + " cannot be unpacked: no temporary directory can be made in " +
+                          temporary.str() + " (" + std::strerror(why) + ").");
+      return E_UNEXPECTED;
+    }
     KOVUnicodeString copy;
-    if (FAILED(KOVDXFileSystem::CopyToDir(path, _temporaryDirectory.GetPath(), copy))) return E_UNEXPECTED;
+    if (FAILED(KOVDXFileSystem::CopyToDir(path, _temporaryDirectory.GetPath(), copy))) {
+      KOVStepPutErrorText("The file " + path.str() + " cannot be copied into the temporary directory " +
+                          _temporaryDirectory.GetPath().str() + ".");
+      return E_UNEXPECTED;
+    }
     KOVUnicodeString target = KOVDXUnicodeString(copy).ReplaceExtension(".stp");
-    if (KOVDXFileServices::ExtractOrUncompressFile(copy, target) < 0) return E_UNEXPECTED;
+    std::string reason;
+    if (KOVDXFileServices::ExtractOrUncompressFile(copy, target, &reason) < 0) {
+      KOVStepPutErrorText("The file " + path.str() + " cannot be unpacked: " + reason + ".");
+      return E_UNEXPECTED;
+    }
     _currentFilePath = target;
   }
 
@@ -174,8 +189,11 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
 
   _assembly = std::make_unique<KOVStepSdaiAssembly>(this);
   int built = _assembly->BuildProductStructure(_model, _assemblyKind, _fileName.GetBasename(), mode);
-  if (built == KOVStepSdaiAssembly::BuildFailed || built == KOVStepSdaiAssembly::BuildCycle)
+  // The message says the file is one part: the structure of a failed build is then not walked.
+  if (built == KOVStepSdaiAssembly::BuildFailed || built == KOVStepSdaiAssembly::BuildCycle) {
+    _assembly->MakeSinglePart(_fileName.GetBasename());
     KOVStepPutMsg("KOVStepMsg.Imp.AssemblyAsPart");
+  }
   if (built != 0) _assemblyKind = 0;
 
   if (KOVStepTools::IsImportColorsLayers()) {

@@ -113,7 +113,9 @@ void KOVStepToZ5::Initialize(KOVUnicodeString path, KOVUnicodeString* caller) {
   _CallerText = caller;
   _Status = 0;
   KOVUnicodeString ext = ExtensionOf(_Path);
-  _XMLMode = (ext == KOVUnicodeString("stpx") || ext == KOVUnicodeString("stpxZ")) ? 1 : 0;
+  // Extensions in any letter case: ".STPX" and ".stpXZ" are XML files as ".stpx" and ".stpxZ" are.
+  _XMLMode = (ext.Compare("stpx") > 0 || ext.Compare("stpxz") > 0) ? 1 : 0;
+  _ArchiveMode = ext.Compare("stpa") > 0 ? 1 : 0;
   (void)KOVStepTools::GenerateNewTaskUUID();
 }
 
@@ -168,7 +170,10 @@ HRESULT KOVStepToZ5::PerformDXTask() {
 
 HRESULT KOVStepToZ5::Run(RunState& run) {
   // Input document.
-  const char* inputName = Defined("KOVDXStepParserLight") ? "STEPInputDocLight" : (_XMLMode ? "stpimpxml" : "Input_stp");
+  const char* inputName = Defined("KOVDXStepParserLight") ? "STEPInputDocLight"
+                          : _XMLMode                        ? "stpimpxml"
+                          : _ArchiveMode                    ? "stpimparchive"
+                                                            : "Input_stp";
   HRESULT hr = KOVInstantiateComponent(inputName, KOVIExchangeInputDocument::ClassIID(), run.input.Out());
   if (FAILED(hr) || !run.input) return E_FAIL;
 

@@ -22,6 +22,14 @@ void KOVTrace::TraPut(int level, const char* format, ...) {
 
 void KOVTrace::TraPutV(int level, const char* format, va_list args) {
   if (!format) return;
+  {
+    // A line that would only be counted as dropped is not formatted.
+    std::lock_guard lock(_mutex);
+    if (!_file && _lines.size() >= kMaxKeptLines) {
+      ++_dropped;
+      return;
+    }
+  }
   va_list copy;
   va_copy(copy, args);
   int size = std::vsnprintf(nullptr, 0, format, copy);
@@ -67,10 +75,11 @@ void KOVTrace::Clear() {
   _dropped = 0;
 }
 
-void KOVTrace::SetFile(const std::string& path) {
+bool KOVTrace::SetFile(const std::string& path) {
   std::lock_guard lock(_mutex);
   if (_file) std::fclose(_file);
   _file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  return path.empty() || _file != nullptr;
 }
 
 KOVTrace* GetStepTrace() {

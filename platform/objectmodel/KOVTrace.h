@@ -26,8 +26,9 @@ class KOVTrace {
   size_t DroppedLines() const;
   // Test hook: forgets the kept lines.
   void Clear();
-  // Writes every later line to the file as well (empty path: stop writing).
-  void SetFile(const std::string& path);
+  // Writes every later line to the file as well (empty path: stop writing). False, writing to no file,
+  // when the file cannot be opened for appending.
+  bool SetFile(const std::string& path);
 
   const std::string& GetName() const { return _name; }
 

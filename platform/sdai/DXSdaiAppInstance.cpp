@@ -7,6 +7,7 @@
 #include "DXSdaiInstanceLayout.h"
 #include "DXSdaiModelImpl.h"
 #include "DXSdaiSchemaDictionary.h"
+#include "DXSdaiSession.h"
 
 DXSdaiInstanceId DXSdaiAppInstance::GetId() const { return DXSdaiInstanceLayout::Id(*this); }
 std::string DXSdaiAppInstance::GetLabel() const {
@@ -31,6 +32,8 @@ bool DXSdaiAppInstance::IsKindOf(std::string_view entityName) const {
 bool DXSdaiAppInstance::IsKnownType() const { return GetModel()->GetImpl()->TypeOf(*this).known; }
 
 DXSdaiPrimitiveH DXSdaiAppInstance::GetAttribute(std::string_view attributeName) const {
+  if (DXSdaiErrorEvent::failingReads.load(std::memory_order_relaxed)) [[unlikely]]
+    DXSdaiErrorEvent::CheckRead(attributeName);
   DXSdaiModel* model = GetModel();
   const std::uint64_t ref = model->GetImpl()->AttributeRef(*this, attributeName);
   if (ref == DXSdaiModel::Impl::kNoValue) return DXSdaiPrimitiveH();

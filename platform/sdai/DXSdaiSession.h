@@ -1,5 +1,7 @@
 // DXSdaiSession and its repositories: where models are created and deleted.
 #pragma once
+#include <atomic>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,4 +48,12 @@ class DXSdaiErrorEvent {
   static void DefaultErrorHandler(const DXSdaiDiagnostic& diagnostic);  // traces at level 3
   // Hands a fault to the installed handler (the default one until another is set; none when set to null).
   static void Raise(const DXSdaiDiagnostic& diagnostic);
+
+  // Test hook: every later read of an attribute of that name (any case) calls raise, which throws the error a
+  // failing read of the runtime raises; an empty name stops it.
+  using Raiser = void (*)(std::string_view attributeName);
+  static void SetFailingAttribute(std::string_view name, Raiser raise);
+  // Raises when reads of attributeName are to fail; called only while some name is set.
+  static void CheckRead(std::string_view attributeName);
+  static inline std::atomic<bool> failingReads{false};
 };

@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include "KOVDXFileServices.h"
 
 namespace {
 struct ZipCloser {
@@ -55,44 +59,96 @@ bool IsLinkOrSpecial(zip_t* zip, zip_uint64_t index, bool isDirectory) {
   zip_uint32_t attributes = 0;
   if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0) return true;
   if (system != ZIP_OPSYS_UNIX) return false;
-  mode_t mode = static_cast<mode_t>(attributes >> 16);
-  if (mode == 0) return false;  // no Unix type recorded
-  if (S_ISLNK(mode)) return true;
-  return isDirectory ? !S_ISDIR(mode) : !S_ISREG(mode);
+  return KOVStepArchiveUnpacker::IsLinkOrSpecialMode(attributes >> 16, isDirectory);
 }
 
+// What one unpacking made, so that a refused archive can take it all back.
+class Made {
+ public:
+  explicit Made(int rootFd) : _rootFd(rootFd) {}
+  void Directory(const std::vector<std::string>& parts, size_t count) {
+    _made.push_back({std::vector<std::string>(parts.begin(), parts.begin() + static_cast<long>(count)), true});
+  }
+  void File(const std::vector<std::string>& parts) { _made.push_back({parts, false}); }
+  // Removes what was made, last first, through directories opened without following links.
+  void RemoveAll();
+
+ private:
+  struct Item {
+    std::vector<std::string> parts;
+    bool isDirectory;
+  };
+  int _rootFd;
+  std::vector<Item> _made;
+};
+
 // Opens (creating when asked) the directory of the given components under root, never following links.
-Fd OpenDirectory(int rootFd, const std::vector<std::string>& parts, size_t count, bool create) {
+Fd OpenDirectory(int rootFd, const std::vector<std::string>& parts, size_t count, bool create, Made* made = nullptr) {
   Fd current(::dup(rootFd));
   for (size_t i = 0; i < count && current.ok(); ++i) {
-    if (create && ::mkdirat(current.get(), parts[i].c_str(), 0700) != 0 && errno != EEXIST) return Fd();
+    if (create) {
+      if (::mkdirat(current.get(), parts[i].c_str(), 0700) == 0) {
+        if (made) made->Directory(parts, i + 1);
+      } else if (errno != EEXIST) {
+        return Fd();
+      }
+    }
     current = Fd(::openat(current.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
   return current;
 }
 
-bool WriteEntry(zip_t* zip, const Entry& entry, int rootFd) {
-  Fd dir = OpenDirectory(rootFd, entry.parts, entry.parts.size() - 1, true);
-  if (!dir.ok()) return false;
+void Made::RemoveAll() {
+  for (auto it = _made.rbegin(); it != _made.rend(); ++it) {
+    Fd parent = OpenDirectory(_rootFd, it->parts, it->parts.size() - 1, false);
+    if (parent.ok()) ::unlinkat(parent.get(), it->parts.back().c_str(), it->isDirectory ? AT_REMOVEDIR : 0);
+  }
+  _made.clear();
+}
+
+// Writes one entry; false with the reason when it cannot, counting its bytes against what is left.
+bool WriteEntry(zip_t* zip, const Entry& entry, int rootFd, Made& made, std::uint64_t& left, bool& overLimit,
+                std::string& why) {
+  Fd dir = OpenDirectory(rootFd, entry.parts, entry.parts.size() - 1, true, &made);
+  if (!dir.ok()) {
+    why = std::strerror(errno);
+    return false;
+  }
   std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(zip, entry.index, 0));
-  if (!in) return false;
+  if (!in) {
+    why = zip_strerror(zip);
+    return false;
+  }
   Fd out(::openat(dir.get(), entry.parts.back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!out.ok()) return false;
+  if (!out.ok()) {
+    why = std::strerror(errno);
+    return false;
+  }
+  made.File(entry.parts);
   std::vector<char> buffer(1 << 16);
   for (;;) {
     zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
-    if (n < 0) return false;  // includes a checksum mismatch at the end
+    if (n < 0) {  // includes a checksum mismatch at the end
+      why = std::string("corrupt data: ") + zip_file_strerror(in.get());
+      return false;
+    }
     if (n == 0) return true;
+    if (static_cast<std::uint64_t>(n) > left) {
+      overLimit = true;
+      return false;
+    }
+    left -= static_cast<std::uint64_t>(n);
     const char* p = buffer.data();
-    zip_int64_t left = n;
-    while (left > 0) {
-      ssize_t w = ::write(out.get(), p, static_cast<size_t>(left));
+    zip_int64_t rest = n;
+    while (rest > 0) {
+      ssize_t w = ::write(out.get(), p, static_cast<size_t>(rest));
       if (w < 0) {
         if (errno == EINTR) continue;
+        why = std::strerror(errno);
         return false;
       }
       p += w;
-      left -= w;
+      rest -= w;
     }
   }
 }
@@ -130,6 +186,13 @@ bool KOVStepArchiveUnpacker::SafeComponents(const std::string& entryName, std::v
   return flush() && (!parts.empty() || entryName.back() == '/' || entryName.back() == '\\');
 }
 
+bool KOVStepArchiveUnpacker::IsLinkOrSpecialMode(unsigned int mode, bool isDirectory) {
+  const mode_t type = static_cast<mode_t>(mode) & S_IFMT;
+  if (type == 0) return false;
+  if (type == S_IFLNK) return true;
+  return isDirectory ? type != S_IFDIR : type != S_IFREG;
+}
+
 bool KOVStepArchiveUnpacker::IsStepOrXmlName(const std::string& fileName) {
   static constexpr std::array<const char*, 8> kExtensions{".stp", ".step", ".p21", ".stpz", ".stepz",
                                                          ".stpx", ".stpxz", ".xml"};
@@ -142,12 +205,15 @@ bool KOVStepArchiveUnpacker::IsStepOrXmlName(const std::string& fileName) {
 }
 
 KOVStepArchiveUnpacker::Result KOVStepArchiveUnpacker::Unpack(const std::string& archivePath,
-                                                              const std::string& targetDirectory) {
+                                                              const std::string& targetDirectory, std::uint64_t limit) {
   Result result;
   int error = 0;
   std::unique_ptr<zip_t, ZipCloser> zip(zip_open(archivePath.c_str(), ZIP_RDONLY, &error));
   if (!zip) {
-    result.error = "cannot open the archive";
+    zip_error_t why;
+    zip_error_init_with_code(&why, error);
+    result.error = std::string("cannot open the archive: ") + zip_error_strerror(&why);
+    zip_error_fini(&why);
     return result;
   }
   zip_int64_t count = zip_get_num_entries(zip.get(), 0);
@@ -171,25 +237,38 @@ KOVStepArchiveUnpacker::Result KOVStepArchiveUnpacker::Unpack(const std::string&
 
   Fd rootFd(::open(targetDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!rootFd.ok()) {
-    result.error = "cannot open the target directory";
+    result.error = "cannot open the target directory: " + std::string(std::strerror(errno));
     return result;
   }
+  if (limit == 0) {
+    struct stat st {};
+    std::uint64_t size = ::stat(archivePath.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    limit = KOVDXFileServices::UnpackLimitFor(size, targetDirectory);
+  }
+  std::uint64_t left = limit;
+  Made made(rootFd.get());
+  auto refuse = [&](std::string why) {
+    made.RemoveAll();
+    result.files.clear();
+    result.error = std::move(why);
+    return result;
+  };
   const Entry* topRoot = nullptr;
   const Entry* anyRoot = nullptr;
   size_t topCount = 0;
   for (const Entry& entry : entries) {
     if (entry.isDirectory) {
-      if (!entry.parts.empty() && !OpenDirectory(rootFd.get(), entry.parts, entry.parts.size(), true).ok()) {
-        result.error = "cannot create directory " + Join(targetDirectory, entry.parts);
-        result.files.clear();
-        return result;
-      }
+      if (!entry.parts.empty() && !OpenDirectory(rootFd.get(), entry.parts, entry.parts.size(), true, &made).ok())
+        return refuse("cannot create directory " + Join(targetDirectory, entry.parts));
       continue;
     }
-    if (!WriteEntry(zip.get(), entry, rootFd.get())) {
-      result.error = "cannot write " + Join(targetDirectory, entry.parts);
-      result.files.clear();
-      return result;
+    bool overLimit = false;
+    std::string why;
+    if (!WriteEntry(zip.get(), entry, rootFd.get(), made, left, overLimit, why)) {
+      if (overLimit)
+        return refuse("the archive unpacks to more than " + std::to_string(limit) +
+                      " bytes, the unpack limit; nothing was kept");
+      return refuse("cannot write " + Join(targetDirectory, entry.parts) + ": " + why);
     }
     result.files.push_back(Join(targetDirectory, entry.parts));
     if (IsStepOrXmlName(entry.parts.back())) {
@@ -201,10 +280,7 @@ KOVStepArchiveUnpacker::Result KOVStepArchiveUnpacker::Unpack(const std::string&
     }
   }
   const Entry* root = topCount == 1 ? topRoot : anyRoot;
-  if (!root) {
-    result.error = "the archive holds no STEP or XML file";
-    return result;
-  }
+  if (!root) return refuse("the archive holds no STEP or XML file");
   result.root = Join(targetDirectory, root->parts);
   result.status = S_OK;
   return result;

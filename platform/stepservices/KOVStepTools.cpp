@@ -187,13 +187,21 @@ int KOVStepTools::RetrieveTessIdFromExact(unsigned int exactId, int& tessId) {
 }
 
 HRESULT KOVStepTools::UnzipSTPA(const KOVUnicodeString& archivePath, std::vector<KOVUnicodeString>& roots) {
+  KOVUnicodeString reason;
+  return UnzipSTPA(archivePath, roots, reason);
+}
+
+HRESULT KOVStepTools::UnzipSTPA(const KOVUnicodeString& archivePath, std::vector<KOVUnicodeString>& roots,
+                                KOVUnicodeString& reason) {
   roots.clear();
+  reason = KOVUnicodeString();
   const std::string& path = archivePath.str();
   size_t slash = path.find_last_of('/');
   std::string directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   KOVStepArchiveUnpacker::Result result = KOVStepArchiveUnpacker::Unpack(path, directory);
   if (FAILED(result.status)) {
     if (KOVTrace* trace = GetStepTrace()) trace->TraPut(3, "UnzipSTPA %s: %s\n", path.c_str(), result.error.c_str());
+    reason = KOVUnicodeString(result.error);
     return result.status;
   }
   roots.emplace_back(result.root);

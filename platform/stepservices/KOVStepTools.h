@@ -88,6 +88,9 @@ class KOVStepTools {
   // Entries with absolute paths, "..", or that are links, and entries that would overwrite a file, make it
   // fail with E_FAIL and an empty list. The root is the single STEP or XML entry at the top of the
   // archive, else the first such entry in archive order.
+  // A refused archive leaves nothing it wrote behind; the reason says why it was refused.
   static HRESULT UnzipSTPA(const KOVUnicodeString& archivePath, std::vector<KOVUnicodeString>& roots);
+  static HRESULT UnzipSTPA(const KOVUnicodeString& archivePath, std::vector<KOVUnicodeString>& roots,
+                           KOVUnicodeString& reason);
   static HRESULT UnzipSTPA(const KOVUnicodeString& archivePath, KOVListValKOVUnicodeString& roots);
 };

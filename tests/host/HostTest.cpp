@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +24,7 @@
 #include "KOVIExchangeProductRepresentation.h"
 #include "KOVStepBoundaryRepresentation.h"
 #include "KOVStepSdaiLink.h"
+#include "KOVStepToZ5.h"
 #include "KOVStpAsmProd.h"
 #include "TestSupport.h"
 #include "shape/FlattenedItems.h"
@@ -262,7 +265,16 @@ TEST(HostJson, ElementsCarryTheirPresentationAndTheCountsTheDistinctOnes) {
   hidden.kind = "plane";
   hidden.presentation.colour = std::array<double, 3>{0, 0, 1};
   hidden.presentation.shown = false;
-  rep.elements = {plain, red, point, hidden};
+  KOVHostShapeWalk::Element volume;
+  volume.kind = "volume";
+  KOVHostShapeWalk::Shell shell;
+  KOVHostShapeWalk::Face face;
+  face.id = 9;
+  face.presentation.colour = std::array<double, 3>{0, 1, 0};
+  face.presentation.groups = {"Faces"};
+  shell.faces.push_back(face);
+  volume.shells.push_back(shell);
+  rep.elements = {plain, red, point, hidden, volume};
   r.document.representations.push_back(rep);
   nlohmann::json j = nlohmann::json::parse(KOVHostJsonWriter::ToText(r));
   const auto& elements = j["document"]["representations"][0]["elements"];
@@ -279,10 +291,13 @@ TEST(HostJson, ElementsCarryTheirPresentationAndTheCountsTheDistinctOnes) {
   EXPECT_EQ(elements[2]["point_type"], 4);
   EXPECT_FALSE(elements[2].contains("line_type"));
   EXPECT_EQ(elements[3]["shown"], false);
-  EXPECT_EQ(j["counts"]["colours"], 2);
+  const auto& faceRecord = elements[4]["shells"][0]["faces"][0];
+  EXPECT_EQ(faceRecord["colour"], nlohmann::json::parse("[0, 1, 0]"));
+  EXPECT_EQ(faceRecord["shown"], true);
+  EXPECT_EQ(j["counts"]["colours"], 3);
   EXPECT_EQ(j["counts"]["layers"], 2);
-  EXPECT_EQ(j["counts"]["groups"], 2);
-  EXPECT_NE(KOVHostSummary::ToText(r).find("Presentation: 2 colours, 2 layers, 2 groups, 1 hidden elements\n"),
+  EXPECT_EQ(j["counts"]["groups"], 3);
+  EXPECT_NE(KOVHostSummary::ToText(r).find("Presentation: 3 colours, 2 layers, 3 groups, 1 hidden elements\n"),
             std::string::npos)
       << KOVHostSummary::ToText(r);
   EXPECT_EQ(KOVHostSummary::ToText(KOVHostRecord()).find("Presentation:"), std::string::npos);
@@ -624,4 +639,220 @@ TEST_F(Cli, EveryCorpusPartDocumentListsTheElementsOfItsFlattenedItems) {
     if (!received.empty()) ++withElements;
   }
   EXPECT_GT(withElements, 0);
+}
+
+// ---- archives, bounds, deep structures and outputs that cannot be written ------------------------------------
+
+namespace {
+
+// A chain of assemblies: product 0 holds product 1, which holds product 2, and so on to the part at the end.
+void WriteChain(const fs::path& file, int levels) {
+  std::ofstream out(file);
+  out << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('chain'),'2;1');\n"
+         "FILE_NAME('chain.stp','2026-01-01T00:00:00',(''),(''),'','','');\n"
+         "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n"
+         "#1=APPLICATION_CONTEXT('');\n#2=PRODUCT_CONTEXT('',#1,'');\n#3=PRODUCT_DEFINITION_CONTEXT('',#1,'');\n"
+         "#4=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.));\n"
+         "#5=(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNIT_ASSIGNED_CONTEXT((#4))REPRESENTATION_CONTEXT('',''));\n"
+         "#6=CARTESIAN_POINT('',(0.,0.,0.));\n#7=DIRECTION('',(0.,0.,1.));\n#8=DIRECTION('',(1.,0.,0.));\n"
+         "#9=AXIS2_PLACEMENT_3D('',#6,#7,#8);\n";
+  for (long i = 0; i <= levels; ++i) {
+    const long b = 100 + 16 * i;
+    out << "#" << b << "=PRODUCT('P" << i << "','','',(#2));\n#" << b + 1 << "=PRODUCT_DEFINITION_FORMATION('','',#"
+        << b << ");\n#" << b + 2 << "=PRODUCT_DEFINITION('','',#" << b + 1 << ",#3);\n#" << b + 3
+        << "=PRODUCT_DEFINITION_SHAPE('','',#" << b + 2 << ");\n#" << b + 4 << "=SHAPE_DEFINITION_REPRESENTATION(#"
+        << b + 3 << ",#" << b + 5 << ");\n#" << b + 5 << "=SHAPE_REPRESENTATION('',(#9),#5);\n";
+    if (i == 0) continue;
+    const long p = b - 16;
+    out << "#" << b + 6 << "=NEXT_ASSEMBLY_USAGE_OCCURRENCE('U" << i << "','','',#" << p + 2 << ",#" << b + 2
+        << ",$);\n#" << b + 7 << "=PRODUCT_DEFINITION_SHAPE('','',#" << b + 6 << ");\n#" << b + 8
+        << "=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#" << b + 9 << ",#" << b + 7 << ");\n#" << b + 9
+        << "=(REPRESENTATION_RELATIONSHIP('','',#" << b + 5 << ",#" << p + 5
+        << ")REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#" << b + 10
+        << ")SHAPE_REPRESENTATION_RELATIONSHIP());\n#" << b + 10 << "=ITEM_DEFINED_TRANSFORMATION('','',#9,#9);\n";
+  }
+  out << "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+// A zip archive of the entries, made with libzip.
+void WriteArchive(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
+  int error = 0;
+  zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(zip, nullptr);
+  std::deque<std::string> keep;
+  for (const auto& [name, content] : entries) {
+    keep.push_back(content);
+    zip_source_t* source = zip_source_buffer(zip, keep.back().data(), keep.back().size(), 0);
+    ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+}  // namespace
+
+// Stack use does not grow with the depth of the structure: the run finishes, in the test's own process.
+TEST(HostImport, AHundredThousandLevelChainImports) {
+  const fs::path dir = MakeTempDir("ravelin-chain");
+  ASSERT_FALSE(dir.empty());
+  const int levels = 100000;
+  WriteChain(dir / "chain.stp", levels);
+  KOVHostImport::Request request;
+  request.path = (dir / "chain.stp").string();
+  KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.reason;
+  ASSERT_TRUE(outcome.record);
+  EXPECT_EQ(outcome.record->products.size(), static_cast<size_t>(levels) + 1);
+  const KOVHostRecord::Product* deepest = outcome.record->Find("P" + std::to_string(levels - 1) + "#" +
+                                                               std::to_string(100 + 16 * (levels - 1) + 1));
+  ASSERT_TRUE(deepest);
+  ASSERT_EQ(deepest->instances.size(), 1u);
+  EXPECT_TRUE(outcome.record->walkErrors.empty());
+  fs::remove_all(dir);
+}
+
+TEST_F(Cli, AnArchiveImportsEndToEnd) {
+  const fs::path archive = _dir / "bracket.stpa";
+  WriteArchive(archive, {{"readme.txt", "the sample"}, {"bracket-assembly.stp",
+                                                        ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp")}});
+  const fs::path tmp = _dir / "tmp";
+  fs::create_directory(tmp);
+  const fs::path json = _dir / "archive.json";
+  CliRun r = Import({archive.string(), "--json", json.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(ReadAll(json));
+  EXPECT_EQ(j["counts"]["products"], 4);
+  EXPECT_EQ(j["counts"]["instances"], 4);
+  EXPECT_EQ(j["products"]["BRACKET_ASM#21"]["file"]["original_path"], "bracket-assembly.stp");
+  EXPECT_EQ(j["counts"]["messages"], 0);
+}
+
+TEST_F(Cli, HostileAndOversizedInputsFailLeavingNothing) {
+  const fs::path tmp = _dir / "tmp";
+  fs::create_directory(tmp);
+  const std::string sample = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
+  WriteArchive(_dir / "evil.stpa", {{"bracket.stp", sample}, {"../evil.stp", "evil"}});
+  const fs::path packed = _dir / "bracket.stpZ";
+  gzFile gz = gzopen(packed.c_str(), "wb");
+  ASSERT_NE(gz, nullptr);
+  gzwrite(gz, sample.data(), static_cast<unsigned>(sample.size()));
+  gzclose(gz);
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{(_dir / "evil.stpa").string()}, "unsafe entry name: ../evil.stp"},
+      {{packed.string(), "--set", "UnpackLimit=1024"}, "unpack limit"},
+      {{(_dir / "evil.stpa").string(), "--set", "UnpackLimit=1024"}, "unsafe entry name"},
+  };
+  // The children unpack below this test's folder.
+  const std::string saved = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    CliRun r = Import(c.args);
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(tmp));
+    EXPECT_FALSE(fs::exists(_dir / "evil.stp"));
+  }
+  if (saved.empty()) ::unsetenv("TMPDIR");
+  else ::setenv("TMPDIR", saved.c_str(), 1);
+}
+
+TEST_F(Cli, RequestsThatCannotBeMetSayWhy) {
+  const std::string sample = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
+  fs::create_symlink(_dir / "loop-b.stp", _dir / "loop-a.stp");
+  fs::create_symlink(_dir / "loop-a.stp", _dir / "loop-b.stp");
+  std::ofstream(_dir / "model.xml") << "<?xml version=\"1.0\"?>\n<Uos/>\n";
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {{sample, "--log", (_dir / "no/such/folder/run.log").string()}, 6, "cannot write the log "},
+      {{sample, "--trace", (_dir / "no/such/folder/run.trace").string()}, 6, "cannot write the trace "},
+      {{sample, "--log", _dir.string()}, 6, "cannot write the log "},
+      {{(_dir / "loop-a.stp").string()}, 2, "Too many levels of symbolic links"},
+      {{(_dir / "model.xml").string()}, 3, "give it the extension \".stpx\""},
+      {{sample, "--set", "GVP=2"}, 5, "unknown switch or value: GVP=2"},
+      {{sample, "--set", "GVP=true"}, 5, "unknown switch or value"},
+      {{sample, "--set", "GVP=-1"}, 5, "unknown switch or value"},
+      {{sample, "--set", "Annotations=3"}, 5, "unknown switch or value"},
+      {{sample, "--set", "UnpackLimit=-5"}, 5, "unknown switch or value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    CliRun r = Import(c.args);
+    EXPECT_FALSE(r.signalled);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(_dir / "no"));
+}
+
+TEST(HostImport, SwitchesTakeOnlyTheirOwnValues) {
+  struct Case {
+    const char* name;
+    const char* value;
+    bool taken;
+  } cases[] = {
+      {"GVP", "0", true},          {"GVP", "1", true},          {"GVP", "2", false},
+      {"GVP", "true", false},      {"GVP", "01", true},         {"GVP", " 1", false},
+      {"Annotations", "2", true},  {"Annotations", "3", false}, {"UnpackLimit", "0", true},
+      {"UnpackLimit", "1048576", true}, {"UnpackLimit", "1e6", false}, {"UnpackLimit", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KOVHostImport::SetSwitch(c.name, c.value), c.taken) << c.name << "=" << c.value;
+  KOVHostImport::ResetSwitches();
+}
+
+TEST(HostImport, ExtensionsChooseTheirRoadInAnyLetterCase) {
+  struct Case {
+    const char* path;
+    bool xml;
+    bool archive;
+  } cases[] = {
+      {"a.stpx", true, false},  {"a.STPX", true, false},  {"a.stpxZ", true, false}, {"a.stpXZ", true, false},
+      {"a.stpxz", true, false}, {"a.stpa", false, true},  {"a.STPA", false, true},  {"a.STEP", false, false},
+      {"a.stp", false, false},  {"a.stpZ", false, false}, {"a.xml", false, false},
+  };
+  for (const Case& c : cases) {
+    KOVVar<KOVStepToZ5> task;
+    task.Attach(new KOVStepToZ5());
+    task->Initialize(KOVUnicodeString(c.path), nullptr);
+    EXPECT_EQ(task->IsXMLMode(), c.xml) << c.path;
+    EXPECT_EQ(task->IsArchiveMode(), c.archive) << c.path;
+  }
+}
+
+TEST_F(Cli, AFailedStructureIsImportedAsTheOnePartItIsCalled) {
+  const fs::path json = _dir / "dangling.json";
+  CliRun r = Import({std::string(RAVELIN_FIXTURES) + "/documents/asm_dangling.stp", "--json", json.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(ReadAll(json));
+  EXPECT_EQ(j["counts"]["products"], 1);
+  EXPECT_EQ(j["counts"]["instances"], 0);
+  EXPECT_EQ(j["counts"]["documents"], 1);
+  ASSERT_EQ(j["messages"].size(), 1u);
+  EXPECT_EQ(j["messages"][0]["key"], "KOVStepMsg.Imp.AssemblyAsPart");
+}
+
+// /proc takes no new directory, whoever asks: the unpacking fails before writing anything, and says so.
+TEST_F(Cli, ATemporaryFolderThatTakesNothingIsNamedInTheReason) {
+  const std::string sample = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
+  const fs::path packed = _dir / "bracket.stpZ";
+  gzFile gz = gzopen(packed.c_str(), "wb");
+  ASSERT_NE(gz, nullptr);
+  gzwrite(gz, sample.data(), static_cast<unsigned>(sample.size()));
+  gzclose(gz);
+  const std::string saved = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  ::setenv("TMPDIR", "/proc", 1);
+  CliRun r = Import({packed.string()});
+  if (saved.empty()) ::unsetenv("TMPDIR");
+  else ::setenv("TMPDIR", saved.c_str(), 1);
+  EXPECT_EQ(r.exitCode, 4) << r.err;
+  EXPECT_NE(r.err.find("no temporary directory can be made in /proc ("), std::string::npos) << r.err;
 }

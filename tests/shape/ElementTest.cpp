@@ -97,7 +97,8 @@ TEST_F(Elements, TableBuildsWhatIsBuiltAndReportsTheRest) {
   options.SetPolyhedralAllowed(true);
   KOVStepTools::SetStepOptions(&options);
   DeleteInternalMapping();
-  EXPECT_EQ(InternalMapping()->Size(), built);  // the polyhedral element classes are not built yet
+  // The tessellated shells, face, edge and vertex at least join the table.
+  EXPECT_GE(InternalMapping()->Size(), built + 5);
   KOVStepTools::SetStepOptions(nullptr);
   DeleteInternalMapping();
 }

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "KOVExchangeErr.h"
+#include "KOVMathConstants.h"
 #include "KOVStepImpConicalSurface.h"
+#include "KOVStepImpCurve.h"
 #include "KOVStepImpElement.h"
 #include "KOVStepMapping.h"
 #include "ShapeFixture.h"
@@ -22,7 +25,7 @@ int RunChild(const std::string& test) {
   const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
   if (n <= 0) return -1;
   const std::string command = std::string(kChildFlag) +
-                              "=1 KOVDXSTEPGenericNaming=1 KOVDXSTEPDegenerateCone=1 '" + std::string(self, n) +
+                              "=1 KOVDXSTEPGenericNaming=1 KOVDXSTEPDegenerateCone=1 KOVDXImpCIRCLEWithIncoheranteValue=1 '" + std::string(self, n) +
                               "' --gtest_filter=Environment." + test + " > /dev/null 2>&1";
   return std::system(command.c_str());
 }
@@ -77,6 +80,34 @@ TEST(Environment, DegenerateConeTakesItsAngleFromTheDistanceToTheOrigin) {
     KOVBaseUnknown_var support;
     ASSERT_EQ(cone->GetConeData(origin, axis, &radius, &semiAngle, &flag, &start, &end, support), S_OK);
     EXPECT_NEAR(semiAngle, c.semiAngle, 1e-12) << "#" << c.id;
+  }
+  DeleteInternalMapping();
+}
+
+TEST(Environment, TrimmedCircleInDegreesBecomesRadiansWithAMessage) {
+  if (!InChild()) {
+    EXPECT_EQ(RunChild("TrimmedCircleInDegreesBecomesRadiansWithAMessage"), 0);
+    return;
+  }
+  auto model = ReadData(
+      "#1=CARTESIAN_POINT('',(0.,0.,0.));\n"
+      "#2=AXIS2_PLACEMENT_3D('',#1,$,$);\n"
+      "#3=CIRCLE('',#2,2.);\n"
+      "#4=TRIMMED_CURVE('',#3,(PARAMETER_VALUE(0.)),(PARAMETER_VALUE(90.)),.T.,.PARAMETER.);\n");
+  struct Case {
+    double angle;
+    bool message;
+  } cases[] = {{1.0, true}, {KOVDegreeToRadian, false}};  // a degree context needs no correction
+  for (const Case& c : cases) {
+    KOVResetExchangeErr();
+    KOVBaseUnknown_var element = InternalMapping()->Construct(model->FindInstance(4), c.angle, 1.0);
+    auto* curve = element ? dynamic_cast<KOVStepImpCurve*>(element->GetImpl()) : nullptr;
+    ASSERT_NE(curve, nullptr);
+    double first = -1, second = -1;
+    ASSERT_EQ(curve->GetParamExtents(&first, &second), S_OK);
+    EXPECT_NEAR(first, 0.0, 1e-12);
+    EXPECT_NEAR(second, KOVPI / 2, 1e-12);
+    EXPECT_EQ(GetExchangeErr()->HasKey("KOVStepImpTrimmedCurve.InvalidParamDeg"), c.message) << c.angle;
   }
   DeleteInternalMapping();
 }

@@ -15,7 +15,20 @@ inline const std::map<std::string, std::string> kKinds = {
     {"PARABOLA", "parabola"},            {"PLANE", "plane"},                    {"CYLINDRICAL_SURFACE", "cylinder"},
     {"CONICAL_SURFACE", "cone"},         {"SPHERICAL_SURFACE", "sphere"},       {"TOROIDAL_SURFACE", "torus"},
     {"DEGENERATE_TOROIDAL_SURFACE", "torus"},
+    {"MANIFOLD_SOLID_BREP", "volume"},   {"BREP_WITH_VOIDS", "volume"},         {"FACETED_BREP", "volume"},
+    {"OPEN_SHELL", "shell"},             {"CLOSED_SHELL", "shell"},             {"ORIENTED_CLOSED_SHELL", "shell"},
+    {"ADVANCED_FACE", "face"},           {"FACE_SURFACE", "face"},              {"EDGE_CURVE", "edge"},
+    {"VERTEX_POINT", "vertex"},
 };
+
+// A trimmed curve or surface is presented as its basis: the entity name whose kind the element answers.
+inline std::string PresentedType(DXSdaiAppInstance* item) {
+  const std::string& type = item->GetTypeName();
+  const char* basis = type == "TRIMMED_CURVE" ? "BASIS_CURVE" : type == "RECTANGULAR_TRIMMED_SURFACE" ? "BASIS_SURFACE" : nullptr;
+  if (!basis) return type;
+  DXSdaiAppInstance* b = item->GetAttribute(basis).GetInstance();
+  return b ? PresentedType(b) : type;
+}
 
 // Kind counts of the supported flattened items of the given representations.
 inline std::map<std::string, int> ExpectedOfRoots(KOVSTEPImportInterface* import,
@@ -24,16 +37,16 @@ inline std::map<std::string, int> ExpectedOfRoots(KOVSTEPImportInterface* import
   for (DXSdaiAppInstance* rep : reps) {
     const auto items = import->GetListOfItems(rep);
     for (DXSdaiAppInstance* item : *items) {
-      auto kind = kKinds.find(item->GetTypeName());
+      auto kind = kKinds.find(PresentedType(item));
       if (kind != kKinds.end()) ++expected[kind->second];
     }
   }
   return expected;
 }
 
-// Kind counts of the supported items of the representations, in the order the whole-model walk takes them:
-// the representation kinds, then the plain representations of product shapes and supplemental geometry.
-inline std::map<std::string, int> ExpectedOfModel(DXSdaiModel* model, KOVSTEPImportInterface* import) {
+// The representations the whole-model walk takes, in its order: the representation kinds, then the plain
+// representations of product shapes and supplemental geometry.
+inline std::vector<DXSdaiAppInstance*> ModelRepresentations(DXSdaiModel* model) {
   const char* kinds[] = {"GEOMETRICALLY_BOUNDED_SURFACE_SHAPE_REPRESENTATION",
                          "EDGE_BASED_WIREFRAME_SHAPE_REPRESENTATION",
                          "MANIFOLD_SURFACE_SHAPE_REPRESENTATION",
@@ -57,5 +70,10 @@ inline std::map<std::string, int> ExpectedOfModel(DXSdaiModel* model, KOVSTEPImp
                                 def->GetAttribute("NAME").GetString(name) && std::string(name.c_str()) == "supplemental geometry";
       if (def->GetTypeName() == "PRODUCT_DEFINITION_SHAPE" || supplemental) reps.push_back(rep);
     }
-  return ExpectedOfRoots(import, reps);
+  return reps;
+}
+
+// Kind counts of the supported items of the representations, in the order the whole-model walk takes them.
+inline std::map<std::string, int> ExpectedOfModel(DXSdaiModel* model, KOVSTEPImportInterface* import) {
+  return ExpectedOfRoots(import, ModelRepresentations(model));
 }

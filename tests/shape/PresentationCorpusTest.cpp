@@ -144,19 +144,25 @@ TEST(PresentationCorpus, ComponentModelsGiveTheColoursOfTheirStyledItems) {
     }
     EXPECT_EQ(received, Distinct(expected));
     EXPECT_EQ(table->GetNbRecords(), static_cast<int>(expected.size()));
-    // Elements built for styled items answer their colour; the styled items colour solids and faces.
+    // Solids and faces of styled items arrive with their colour; together they give every colour of the file.
     const auto elements = WalkModel(model);
     std::set<Colour> ofElements;
+    int coloured = 0;
+    auto check = [&](int id, const KOVHostShapeWalk::Presentation& presentation) {
+      auto it = expected.find(id);
+      if (it == expected.end()) return;
+      ++coloured;
+      ASSERT_TRUE(presentation.colour) << "#" << id;
+      EXPECT_EQ(*presentation.colour, it->second) << "#" << id;
+      ofElements.insert(*presentation.colour);
+    };
     for (const auto& element : elements) {
-      auto it = expected.find(element.id);
-      if (it == expected.end()) continue;
-      ASSERT_TRUE(element.presentation.colour) << element.id;
-      EXPECT_EQ(*element.presentation.colour, it->second) << element.id;
-      ofElements.insert(*element.presentation.colour);
+      check(element.id, element.presentation);
+      for (const auto& shell : element.shells)
+        for (const auto& face : shell.faces) check(face.id, face.presentation);
     }
-    if (!ofElements.empty()) {
-      EXPECT_EQ(ofElements, Distinct(expected));
-    }
+    EXPECT_EQ(coloured, static_cast<int>(expected.size()));
+    EXPECT_EQ(ofElements, Distinct(expected));
   }
   KOVStepOptions::DeleteCurrentOptions();
 }

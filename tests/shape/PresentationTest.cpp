@@ -61,6 +61,15 @@ const KOVHostShapeWalk::Element* FindById(const std::vector<KOVHostShapeWalk::El
   return nullptr;
 }
 
+// A face as the host receives it inside the shells of the volumes.
+const KOVHostShapeWalk::Face* FindFace(const std::vector<KOVHostShapeWalk::Element>& elements, int id) {
+  for (const auto& element : elements)
+    for (const auto& shell : element.shells)
+      for (const auto& face : shell.faces)
+        if (face.id == id) return &face;
+  return nullptr;
+}
+
 std::vector<std::string> Names(KOVListValKOVUnicodeString* list) {
   std::vector<std::string> names;
   if (list)
@@ -553,6 +562,18 @@ TEST(PresentationOfElements, ColoursLineStylesAndPointTypes) {
   EXPECT_EQ(plane->presentation.lineType, 1);
   EXPECT_EQ(plane->presentation.lineWidth, 0.13);
   for (const auto& element : elements) EXPECT_FALSE(element.presentation.layer) << element.id;
+  // The solid takes the fill colour and the transparency of its styled item; a face its transparency alone.
+  const auto* solid = FindById(elements, 34);
+  ASSERT_NE(solid, nullptr);
+  EXPECT_EQ(solid->kind, "volume");
+  EXPECT_EQ(solid->presentation.colour, (std::array<double, 3>{1, 0, 0}));
+  EXPECT_EQ(solid->presentation.transparency, 0.75);
+  const auto* face = FindFace(elements, 32);
+  ASSERT_NE(face, nullptr);
+  EXPECT_FALSE(face->presentation.colour);
+  EXPECT_NEAR(*face->presentation.transparency, 0.6, 1e-12);
+  ASSERT_NE(FindFace(elements, 35), nullptr);
+  EXPECT_FALSE(FindFace(elements, 35)->presentation.transparency);
 }
 
 TEST(PresentationOfElements, LayersGroupsAndVisibility) {
@@ -571,6 +592,21 @@ TEST(PresentationOfElements, LayersGroupsAndVisibility) {
     EXPECT_EQ(element->presentation.layer, row.layer) << "#" << row.id;
     EXPECT_EQ(element->presentation.groups, row.groups) << "#" << row.id;
     EXPECT_TRUE(element->presentation.shown) << "#" << row.id;
+  }
+  // The solid hidden through its styled item, with its layer; faces with the names of their groups.
+  const auto* solid = FindById(elements, 34);
+  ASSERT_NE(solid, nullptr);
+  EXPECT_FALSE(solid->presentation.shown);
+  EXPECT_EQ(solid->presentation.layer, 12);
+  struct FaceRow {
+    int id;
+    std::vector<std::string> groups;
+  } faces[] = {{32, {"Fasteners"}}, {35, {}}, {36, {"Group#217"}}};
+  for (const FaceRow& row : faces) {
+    const auto* face = FindFace(elements, row.id);
+    ASSERT_NE(face, nullptr) << "#" << row.id;
+    EXPECT_EQ(face->presentation.groups, row.groups) << "#" << row.id;
+    EXPECT_TRUE(face->presentation.shown) << "#" << row.id;
   }
 }
 

@@ -138,6 +138,7 @@ struct ZipEntry {
   std::string name;
   std::string content;  // ignored for directories
   bool link = false;
+  int mode = -1;  // a Unix mode to store instead of libzip's own, when not -1
 };
 
 class ArchiveTest : public ::testing::Test {
@@ -165,6 +166,9 @@ class ArchiveTest : public ::testing::Test {
       if (e.link) {
         zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                          static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+      } else if (e.mode >= 0) {
+        zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(e.mode) << 16);
       }
     }
     EXPECT_EQ(zip_close(zip), 0);
@@ -267,5 +271,76 @@ TEST(ArchiveNames, NotAnArchive) {
   std::vector<KOVUnicodeString> roots;
   EXPECT_EQ(KOVStepTools::UnzipSTPA(std::string(RAVELIN_FIXTURES) + "/no-such-archive.stpa", roots), E_FAIL);
   EXPECT_TRUE(roots.empty());
+}
+// Everything below the directory, as relative paths.
+std::set<std::string> Listing(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) names.insert(fs::relative(entry.path(), dir).string());
+  return names;
+}
+
+TEST_F(ArchiveTest, ARefusedArchiveLeavesNothingItWrote) {
+  struct Case {
+    const char* what;
+    std::vector<ZipEntry> entries;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"later entry escapes", {{"a/root.stp", "r"}, {"b/c/part.stp", "p"}, {"../evil.stp", "e"}}, "unsafe entry name"},
+      {"later entry is a link", {{"root.stp", "r"}, {"d/", ""}, {"d/link.stp", "x", true}}, "link or a special file"},
+      {"later entry collides with the archive itself", {{"sub/root.stp", "r"}, {"model.stpa", "x"}}, "cannot write"},
+      {"no STEP file among written ones", {{"docs/readme.txt", "r"}, {"docs/more/notes.txt", "n"}}, "no STEP or XML"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(_dir);
+    fs::create_directory(_dir);
+    fs::create_directory(_dir + "/kept");  // there before: stays
+    std::string archive = MakeArchive(c.entries);
+    std::vector<KOVUnicodeString> roots;
+    KOVUnicodeString reason;
+    EXPECT_EQ(KOVStepTools::UnzipSTPA(archive, roots, reason), E_FAIL);
+    EXPECT_NE(reason.str().find(c.reason), std::string::npos) << reason.str();
+    EXPECT_EQ(Listing(_dir), (std::set<std::string>{"kept", "model.stpa"}));
+    EXPECT_FALSE(fs::exists(fs::path(_dir).parent_path() / "evil.stp"));
+  }
+}
+
+TEST_F(ArchiveTest, PastTheLimitNothingIsKept) {
+  const std::string zeros(1 << 20, '\0');
+  std::string archive = MakeArchive({{"first.stp", zeros}, {"second/part.stp", zeros}});
+  KOVStepArchiveUnpacker::Result result = KOVStepArchiveUnpacker::Unpack(archive, _dir, (3u << 20) / 2);
+  EXPECT_EQ(result.status, E_FAIL);
+  EXPECT_NE(result.error.find("unpack limit"), std::string::npos) << result.error;
+  EXPECT_TRUE(result.files.empty());
+  EXPECT_EQ(Listing(_dir), (std::set<std::string>{"model.stpa"}));
+  result = KOVStepArchiveUnpacker::Unpack(archive, _dir, 2u << 20);
+  EXPECT_EQ(result.status, S_OK) << result.error;
+  EXPECT_EQ(result.root, _dir + "/first.stp");
+}
+
+TEST(ArchiveModes, AModeWithoutFileTypeBitsIsAPlainEntry) {
+  struct Case {
+    unsigned int mode;
+    bool isDirectory;
+    bool refused;
+  } cases[] = {
+      {0, false, false},           {0644, false, false},           {S_IFREG | 0644, false, false},
+      {0755, true, false},         {S_IFDIR | 0755, true, false},  {S_IFLNK | 0777, false, true},
+      {S_IFDIR | 0755, false, true}, {S_IFREG | 0644, true, true}, {S_IFIFO | 0644, false, true},
+      {S_IFCHR | 0644, false, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KOVStepArchiveUnpacker::IsLinkOrSpecialMode(c.mode, c.isDirectory), c.refused)
+        << std::oct << c.mode << (c.isDirectory ? " directory" : " file");
+}
+
+TEST_F(ArchiveTest, EntriesWrittenWithoutFileTypeBitsAreUnpacked) {
+  std::string archive = MakeArchive({{"root.stp", "r", false, 0600}, {"sub/", ""}, {"sub/part.stp", "p", false, 0644}});
+  std::vector<KOVUnicodeString> roots;
+  ASSERT_EQ(KOVStepTools::UnzipSTPA(archive, roots), S_OK);
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(roots[0].str(), _dir + "/root.stp");
+  EXPECT_TRUE(fs::is_regular_file(_dir + "/sub/part.stp"));
 }
 }  // namespace

@@ -158,3 +158,82 @@ TEST(Unpack, ExistingTargetsAndLinksAreRefused) {
   EXPECT_FALSE(Exists(dir + "/t1.stp"));
   EXPECT_FALSE(Exists(dir + "/t2.stp"));
 }
+
+TEST(UnpackLimit, RuleTakesTheSettingOrTheDefaultAndNeverThePassOfFreeSpace) {
+  const std::uint64_t GiB = KOVDXFileServices::kGiB;
+  const std::uint64_t plenty = std::uint64_t(1) << 50;
+  struct Case {
+    const char* what;
+    std::uint64_t setting, compressed, freeBytes, limit;
+  } cases[] = {
+      {"small input: at least 1 GiB", 0, 1000, plenty, GiB},
+      {"large input: 100 times its size", 0, 20 * GiB, plenty, 2000 * GiB},
+      {"setting wins over the default", 4096, 20 * GiB, plenty, 4096},
+      {"free space less 1 GiB bounds the default", 0, 1000, 3 * GiB / 2, GiB / 2},
+      {"free space less 1 GiB bounds the setting too", 10 * GiB, 1000, 3 * GiB, 2 * GiB},
+      {"less than 1 GiB free: nothing may be written", 0, 1000, GiB / 2, 0},
+      {"a size past 64 bits times 100 does not wrap", 0, ~std::uint64_t(0) / 50, ~std::uint64_t(0),
+       ~std::uint64_t(0) - GiB},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KOVDXFileServices::UnpackLimitRule(c.setting, c.compressed, c.freeBytes), c.limit) << c.what;
+}
+
+TEST(UnpackLimit, InputsPastALoweredLimitAreRefusedAndLeaveNothing) {
+  KOVDXFileSystem::UniquePath work = KOVDXFileSystem::GetUniqueTemporaryDir();
+  const std::string dir = work.GetPath().str();
+  // Zeros compress to almost nothing: a small file that unpacks far past the lowered limit.
+  const std::string zeros(1 << 20, '\0');
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"gzip", Gzip(dir, zeros)}, {"zip", Zip(dir, {{"zeros.stp", zeros}})}};
+  KOVDXFileServices::SetUnpackLimit(64 * 1024);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = dir + "/bomb-" + c.what + ".stpZ";
+    const std::string target = dir + "/bomb-" + c.what + ".stp";
+    WriteFile(source, c.bytes);
+    ASSERT_LT(c.bytes.size(), zeros.size() / 50);
+    std::string reason;
+    EXPECT_LT(KOVDXFileServices::ExtractOrUncompressFile(source, target, &reason), 0);
+    EXPECT_NE(reason.find("unpack limit"), std::string::npos) << reason;
+    EXPECT_FALSE(Exists(target));
+  }
+  // At the limit exactly, the file is kept.
+  KOVDXFileServices::SetUnpackLimit(zeros.size());
+  WriteFile(dir + "/exact.stpZ", Gzip(dir, zeros));
+  EXPECT_EQ(KOVDXFileServices::ExtractOrUncompressFile(dir + "/exact.stpZ", dir + "/exact.stp"), 0);
+  EXPECT_EQ(ReadFile(dir + "/exact.stp").size(), zeros.size());
+  KOVDXFileServices::SetUnpackLimit(0);
+}
+
+TEST(Unpack, FailuresSayWhatWentWrong) {
+  KOVDXFileSystem::UniquePath work = KOVDXFileSystem::GetUniqueTemporaryDir();
+  const std::string dir = work.GetPath().str();
+  std::string gzip = Gzip(dir, kStep);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"gzip cut short", gzip.substr(0, gzip.size() / 2), "gzip data is corrupt or cut short"},
+      {"gzip with garbage for data", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03garbage", 17),
+       "gzip data is corrupt"},
+      {"neither", "plain text", "neither gzip nor zip"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = dir + "/in" + std::to_string(n) + ".stpZ";
+    const std::string target = dir + "/out" + std::to_string(n++) + ".stp";
+    WriteFile(source, c.bytes);
+    std::string reason;
+    EXPECT_LT(KOVDXFileServices::ExtractOrUncompressFile(source, target, &reason), 0);
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    EXPECT_FALSE(Exists(target));
+  }
+  std::string reason;
+  EXPECT_LT(KOVDXFileServices::ExtractOrUncompressFile(dir + "/missing.stpZ", dir + "/t.stp", &reason), 0);
+  EXPECT_NE(reason.find("No such file"), std::string::npos) << reason;
+}

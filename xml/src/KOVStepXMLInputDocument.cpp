@@ -2,7 +2,10 @@
 #include "KOVStepXMLInputDocument.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "KOVDXFileServices.h"
 #include "KOVDisplayAdvController.h"
@@ -41,6 +44,13 @@ const SchemaEdition kEditions[] = {
      {"Ed4", nullptr}, "https://standards.iso.org/iso/ts/10303/-4442/ed-5/tech/xml-schema/domain_model"},
 };
 
+// What stopped the unpacking of a compressed file, as an error the user reads.
+void UnpackFailure(const KOVUnicodeString& path, const std::string& reason) {
+  if (KOVExchangeErr* channel = GetExchangeErr())
+    channel->PutMsg("KOVStepMsg.SimpleMsg", "KOVStepMsg", KOVExchangeErr::kError,
+                    {KOVUnicodeString("The file " + path.str() + " cannot be unpacked: " + reason + ".")});
+}
+
 KOVUnicodeString SetupText(const char* key, const char* defaultText) {
   return KOVUnicodeString("KOVStepXMLInputDocument: ") + KOVStepXMLMessage::Build(key, {}, defaultText);
 }
@@ -70,11 +80,23 @@ HRESULT KOVStepXMLInputDocument::Initialize(const KOVUnicodeString& path) {
 
   if (KOVDXFileSystem::GetExtension(path).Compare(".stpXZ") > 0) {
     _temporaryDirectory = KOVDXFileSystem::GetUniqueTemporaryDir();
-    if (_temporaryDirectory.IsEmpty()) return E_UNEXPECTED;
+    if (_temporaryDirectory.IsEmpty()) {
+      const int why = errno;
+      UnpackFailure(path, "no temporary directory can be made in " + KOVDXFileSystem::GetTemporaryDirectory().str() +
+                              " (" + std::strerror(why) + ")");
+      return E_UNEXPECTED;
+    }
     KOVUnicodeString copy;
-    if (FAILED(KOVDXFileSystem::CopyToDir(path, _temporaryDirectory.GetPath(), copy))) return E_UNEXPECTED;
+    if (FAILED(KOVDXFileSystem::CopyToDir(path, _temporaryDirectory.GetPath(), copy))) {
+      UnpackFailure(path, "it cannot be copied into " + _temporaryDirectory.GetPath().str());
+      return E_UNEXPECTED;
+    }
     KOVUnicodeString target = KOVDXFileSystem::ReplaceExtension(copy, ".stpx");
-    if (KOVDXFileServices::ExtractOrUncompressFile(copy, target) != 0) return E_UNEXPECTED;
+    std::string reason;
+    if (KOVDXFileServices::ExtractOrUncompressFile(copy, target, &reason) != 0) {
+      UnpackFailure(path, reason);
+      return E_UNEXPECTED;
+    }
     _filePath = target;
   }
 

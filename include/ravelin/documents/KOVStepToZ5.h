@@ -36,6 +36,8 @@ class KOVStepToZ5 : public KOVIExchangeProgressTask {
   const KOVListValKOVUnicodeString& GetOptionNames() const { return _OptionNames; }
   const KOVListValKOVUnicodeString& GetOptionValues() const { return _OptionValues; }
   bool IsXMLMode() const { return _XMLMode != 0; }
+  // A ".stpa" archive: read through the archive document.
+  bool IsArchiveMode() const { return _ArchiveMode != 0; }
 
   // The load-time values, read again (tests change the environment between runs).
   static void ReadLoadTimeValues();
@@ -58,6 +60,7 @@ class KOVStepToZ5 : public KOVIExchangeProgressTask {
   int _GVPStatus = -1;
   KOVUnicodeString* _CallerText = nullptr;
   unsigned char _XMLMode = 0;
+  unsigned char _ArchiveMode = 0;
   unsigned char _UpdateFlag = 0;
   unsigned char _RevisionFlag = 0;
   KOVUnicodeString _LifecycleValue;

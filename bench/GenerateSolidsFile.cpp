@@ -1,0 +1,205 @@
+// Writes a large valid AP214 assembly of drilled blocks: each part one solid of 7 faces, 15 edges, 10 vertices,
+// placed in the assembly on a grid.
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class Writer {
+ public:
+  explicit Writer(std::FILE* out) : _out(out) {}
+  long Emit(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    const long id = ++_id;
+    std::fprintf(_out, "#%ld=", id);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(_out, format, args);
+    va_end(args);
+    std::fputs(";\n", _out);
+    return id;
+  }
+  long Id() const { return _id; }
+
+ private:
+  std::FILE* _out;
+  long _id = 0;
+};
+
+// "#id", the text of a reference.
+std::string Ref(long id) {
+  char text[32];
+  std::snprintf(text, sizeof text, "#%ld", id);
+  return text;
+}
+
+struct Context {
+  long context, dx, dy, dz, origin;
+};
+
+// A block L x W x H drilled through along z at its centre; faces outward, loops counter-clockwise.
+long WriteBlock(Writer& w, const Context& c, long seed) {
+  const double L = 40.0 + seed % 7, W = 30.0 + seed % 5, H = 10.0 + seed % 3, r = 4.0 + seed % 2;
+  long corner[2][2][2], vertex[2][2][2];
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+      for (int k = 0; k < 2; ++k) {
+        corner[i][j][k] = w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,%.15g))", i * L, j * W, k * H);
+        vertex[i][j][k] = w.Emit("VERTEX_POINT('',#%ld)", corner[i][j][k]);
+      }
+  const double size[3] = {L, W, H};
+  const long axes[3] = {c.dx, c.dy, c.dz};
+  // edge[axis][a][b]: along axis from the corner whose other two coordinates are a and b (in axis order).
+  long edge[3][2][2];
+  for (int axis = 0; axis < 3; ++axis)
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) {
+        int lo[3], hi[3];
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        lo[axis] = 0, hi[axis] = 1, lo[u] = hi[u] = a, lo[v] = hi[v] = b;
+        const long vec = w.Emit("VECTOR('',#%ld,%.15g)", axes[axis], size[axis]);
+        const long line = w.Emit("LINE('',#%ld,#%ld)", corner[lo[0]][lo[1]][lo[2]], vec);
+        edge[axis][a][b] = w.Emit("EDGE_CURVE('',#%ld,#%ld,#%ld,.T.)", vertex[lo[0]][lo[1]][lo[2]],
+                                  vertex[hi[0]][hi[1]][hi[2]], line);
+      }
+  // The use of the edge from corner p to corner q (they differ in one coordinate).
+  auto use = [&](const int p[3], const int q[3]) {
+    int axis = 0;
+    while (p[axis] == q[axis]) ++axis;
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    return w.Emit("ORIENTED_EDGE('',*,*,#%ld,%s)", edge[axis][p[u]][p[v]], p[axis] < q[axis] ? ".T." : ".F.");
+  };
+  const double cx = L / 2, cy = W / 2;
+  const long hb = w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,0.))", cx + r, cy);
+  const long ht = w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,%.15g))", cx + r, cy, H);
+  const long vb = w.Emit("VERTEX_POINT('',#%ld)", hb), vt = w.Emit("VERTEX_POINT('',#%ld)", ht);
+  const long cb = w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,0.))", cx, cy);
+  const long ct = w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,%.15g))", cx, cy, H);
+  const long pb = w.Emit("AXIS2_PLACEMENT_3D('',#%ld,#%ld,#%ld)", cb, c.dz, c.dx);
+  const long pt = w.Emit("AXIS2_PLACEMENT_3D('',#%ld,#%ld,#%ld)", ct, c.dz, c.dx);
+  const long circleB = w.Emit("CIRCLE('',#%ld,%.15g)", pb, r), circleT = w.Emit("CIRCLE('',#%ld,%.15g)", pt, r);
+  const long eb = w.Emit("EDGE_CURVE('',#%ld,#%ld,#%ld,.T.)", vb, vb, circleB);
+  const long et = w.Emit("EDGE_CURVE('',#%ld,#%ld,#%ld,.T.)", vt, vt, circleT);
+  const long seamVec = w.Emit("VECTOR('',#%ld,%.15g)", c.dz, H);
+  const long seamLine = w.Emit("LINE('',#%ld,#%ld)", hb, seamVec);
+  const long seam = w.Emit("EDGE_CURVE('',#%ld,#%ld,#%ld,.T.)", vb, vt, seamLine);
+
+  std::string faces;
+  auto face = [&](const std::string& bounds, long surface, bool sense) {
+    const long f = w.Emit("ADVANCED_FACE('',(%s),#%ld,%s)", bounds.c_str(), surface, sense ? ".T." : ".F.");
+    if (!faces.empty()) faces += ',';
+    faces += Ref(f);
+  };
+  auto loop = [&](const int (*corners)[3]) {
+    long uses[4];
+    for (int k = 0; k < 4; ++k) uses[k] = use(corners[k], corners[(k + 1) % 4]);
+    const long l = w.Emit("EDGE_LOOP('',(#%ld,#%ld,#%ld,#%ld))", uses[0], uses[1], uses[2], uses[3]);
+    return Ref(w.Emit("FACE_OUTER_BOUND('',#%ld,.T.)", l));
+  };
+  auto plane = [&](double x, double y, double z, long normal) {
+    const long p = w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,%.15g))", x, y, z);
+    return w.Emit("PLANE('',#%ld)", w.Emit("AXIS2_PLACEMENT_3D('',#%ld,#%ld,$)", p, normal));
+  };
+  const long minusX = w.Emit("DIRECTION('',(-1.,0.,0.))"), minusY = w.Emit("DIRECTION('',(0.,-1.,0.))");
+  const long minusZ = w.Emit("DIRECTION('',(0.,0.,-1.))");
+  const int bottom[4][3] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+  const int top[4][3] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int front[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+  const int back[4][3] = {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}};
+  const int left[4][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}};
+  const int right[4][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}};
+  auto hole = [&](long circle, bool along) {
+    const long u = w.Emit("ORIENTED_EDGE('',*,*,#%ld,%s)", circle, along ? ".T." : ".F.");
+    std::string bound = ",";
+    bound += Ref(w.Emit("FACE_BOUND('',#%ld,.T.)", w.Emit("EDGE_LOOP('',(#%ld))", u)));
+    return bound;
+  };
+  face(loop(bottom) + hole(eb, true), plane(0, 0, 0, minusZ), true);
+  face(loop(top) + hole(et, false), plane(0, 0, H, c.dz), true);
+  face(loop(front), plane(0, 0, 0, minusY), true);
+  face(loop(back), plane(0, W, 0, c.dy), true);
+  face(loop(left), plane(0, 0, 0, minusX), true);
+  face(loop(right), plane(L, 0, 0, c.dx), true);
+  const long cylinder = w.Emit("CYLINDRICAL_SURFACE('',#%ld,%.15g)", pb, r);
+  const long u1 = w.Emit("ORIENTED_EDGE('',*,*,#%ld,.F.)", eb), u2 = w.Emit("ORIENTED_EDGE('',*,*,#%ld,.T.)", seam);
+  const long u3 = w.Emit("ORIENTED_EDGE('',*,*,#%ld,.T.)", et), u4 = w.Emit("ORIENTED_EDGE('',*,*,#%ld,.F.)", seam);
+  const long side = w.Emit("EDGE_LOOP('',(#%ld,#%ld,#%ld,#%ld))", u1, u2, u3, u4);
+  face(Ref(w.Emit("FACE_OUTER_BOUND('',#%ld,.T.)", side)), cylinder, false);
+  const long shell = w.Emit("CLOSED_SHELL('',(%s))", faces.c_str());
+  const long solid = w.Emit("MANIFOLD_SOLID_BREP('block %ld',#%ld)", seed, shell);
+  return w.Emit("ADVANCED_BREP_SHAPE_REPRESENTATION('block %ld',(#%ld,#%ld),#%ld)", seed, c.origin, solid, c.context);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT.stp MEGABYTES\n", argv[0]);
+    return 2;
+  }
+  const double megabytes = std::atof(argv[2]);
+  std::FILE* out = std::fopen(argv[1], "wb");
+  if (!out || megabytes <= 0) {
+    std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    return 1;
+  }
+  static char buffer[1 << 20];
+  std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
+  std::fputs(
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('generated assembly of drilled blocks'),'2;1');\n"
+      "FILE_NAME('solids.stp','2026-01-01T00:00:00',('bench'),('bench'),'generator','generator','');\n"
+      "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n",
+      out);
+  Writer w(out);
+  const long app = w.Emit("APPLICATION_CONTEXT('core data for automotive mechanical design processes')");
+  const long mm = w.Emit("(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.))");
+  const long rad = w.Emit("(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.))");
+  const long sr = w.Emit("(NAMED_UNIT(*)SI_UNIT($,.STERADIAN.)SOLID_ANGLE_UNIT())");
+  const long unc = w.Emit("UNCERTAINTY_MEASURE_WITH_UNIT(LENGTH_MEASURE(1.E-07),#%ld,'distance_accuracy_value','')", mm);
+  Context c{};
+  c.context = w.Emit(
+      "(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((#%ld))GLOBAL_UNIT_ASSIGNED_CONTEXT("
+      "(#%ld,#%ld,#%ld))REPRESENTATION_CONTEXT('',''))",
+      unc, mm, rad, sr);
+  c.dx = w.Emit("DIRECTION('',(1.,0.,0.))");
+  c.dy = w.Emit("DIRECTION('',(0.,1.,0.))");
+  c.dz = w.Emit("DIRECTION('',(0.,0.,1.))");
+  const long zero = w.Emit("CARTESIAN_POINT('',(0.,0.,0.))");
+  c.origin = w.Emit("AXIS2_PLACEMENT_3D('',#%ld,#%ld,#%ld)", zero, c.dz, c.dx);
+  const long pcontext = w.Emit("PRODUCT_CONTEXT('',#%ld,'mechanical')", app);
+  const long dcontext = w.Emit("PRODUCT_DEFINITION_CONTEXT('part definition',#%ld,'design')", app);
+  auto product = [&](const std::string& name) {
+    const long p = w.Emit("PRODUCT('%s','%s','',(#%ld))", name.c_str(), name.c_str(), pcontext);
+    const long f = w.Emit("PRODUCT_DEFINITION_FORMATION('','',#%ld)", p);
+    return w.Emit("PRODUCT_DEFINITION('design','',#%ld,#%ld)", f, dcontext);
+  };
+  const long assembly = product("assembly");
+  const long assemblyRep = w.Emit("SHAPE_REPRESENTATION('assembly',(#%ld),#%ld)", c.origin, c.context);
+  w.Emit("SHAPE_DEFINITION_REPRESENTATION(#%ld,#%ld)", w.Emit("PRODUCT_DEFINITION_SHAPE('','',#%ld)", assembly),
+         assemblyRep);
+  const long target = static_cast<long>(megabytes * 1024 * 1024);
+  long seed = 1;
+  for (; std::ftell(out) < target; ++seed) {
+    const long rep = WriteBlock(w, c, seed);
+    char name[32];
+    std::snprintf(name, sizeof name, "block-%ld", seed);
+    const long part = product(name);
+    w.Emit("SHAPE_DEFINITION_REPRESENTATION(#%ld,#%ld)", w.Emit("PRODUCT_DEFINITION_SHAPE('','',#%ld)", part), rep);
+    const long nauo =
+        w.Emit("NEXT_ASSEMBLY_USAGE_OCCURRENCE('%ld','block','',#%ld,#%ld,$)", seed, assembly, part);
+    const long at = w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,0.))", 60.0 * (seed % 100), 50.0 * (seed / 100));
+    const long placed = w.Emit("AXIS2_PLACEMENT_3D('',#%ld,#%ld,#%ld)", at, c.dz, c.dx);
+    const long transform = w.Emit("ITEM_DEFINED_TRANSFORMATION('','',#%ld,#%ld)", c.origin, placed);
+    const long relation = w.Emit(
+        "(REPRESENTATION_RELATIONSHIP('','',#%ld,#%ld)REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#%ld)"
+        "SHAPE_REPRESENTATION_RELATIONSHIP())",
+        rep, assemblyRep, transform);
+    w.Emit("CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#%ld,#%ld)", relation,
+           w.Emit("PRODUCT_DEFINITION_SHAPE('','',#%ld)", nauo));
+  }
+  std::fputs("ENDSEC;\nEND-ISO-10303-21;\n", out);
+  const bool ok = std::fclose(out) == 0;
+  std::printf("%s: %ld instances, %ld solids\n", argv[1], w.Id(), seed - 1);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Import benchmark: the whole import of generated assemblies of solids with a host walk down to the vertices,
+# run alternately with the peer's read and transfer of the same file when that benchmark is built.
+# Usage: bench/run-import.sh [MEGABYTES...] (50 and 200 by default); RAVELIN_BUILD names the build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${RAVELIN_BUILD:-build/release}"
+sizes=("$@")
+((${#sizes[@]})) || sizes=(50 200)
+runs="${RAVELIN_BENCH_RUNS:-2}"
+dir="$(mktemp -d "${TMPDIR:-/tmp}/ravelin-bench.XXXXXX")"
+cleanup() { [[ -d "$dir" && "$dir" == "${TMPDIR:-/tmp}"/ravelin-bench.* ]] && rm -rf -- "$dir"; }
+trap cleanup EXIT
+seconds() { sed -n 's/.* \([0-9.]*\) s, .*/\1/p' <<<"$1"; }
+for mb in "${sizes[@]}"; do
+  file="$dir/solids-$mb.stp"
+  "$build/bench/ravelin-bench-generate-solids" "$file" "$mb"
+  for ((run = 1; run <= runs; ++run)); do
+    ours="$("$build/bench/ravelin-bench-import" "$file")"
+    echo "ravelin: $ours"
+    if [[ -x "$build/bench/ravelin-bench-occt" ]]; then
+      peer="$("$build/bench/ravelin-bench-occt" "$file")"
+      echo "peer:    $peer"
+      awk -v a="$(seconds "$ours")" -v b="$(seconds "$peer")" 'BEGIN { if (a > 0) printf "ratio:   %.1fx faster\n", b / a }'
+    fi
+  done
+  rm -f -- "$file"
+done

@@ -1,0 +1,13 @@
+// KOVIExchangeVertex: a vertex of a boundary representation, standing on one point.
+#pragma once
+#include "KOVListVal.h"
+#include "KOVVar.h"
+
+class KOVIExchangeVertex : public virtual KOVBaseUnknown {
+  KOV_DECLARE_INTERFACE(KOVIExchangeVertex)
+ public:
+  virtual HRESULT GetPoint(double point[3]) = 0;
+};
+
+KOV_DEFINE_IID(KOVIExchangeVertex)
+KOV_DECLARE_VAR(KOVIExchangeVertex)
