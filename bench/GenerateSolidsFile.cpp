@@ -1,5 +1,7 @@
 // Writes a large valid AP214 assembly of drilled blocks: each part one solid of 7 faces, 15 edges, 10 vertices,
-// placed in the assembly on a grid; with "colours", every face has a styled item of one of eight shared colours.
+// placed in the assembly on a grid. The top face of each block lies on a B-spline surface and its two edges
+// along x are cubic B-spline curves, so that every part carries free-form geometry as real parts do. With
+// "colours", every face has a styled item of one of eight shared colours.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -59,10 +61,24 @@ long WriteBlock(Writer& w, const Context& c, long seed) {
         int lo[3], hi[3];
         const int u = (axis + 1) % 3, v = (axis + 2) % 3;
         lo[axis] = 0, hi[axis] = 1, lo[u] = hi[u] = a, lo[v] = hi[v] = b;
-        const long vec = w.Emit("VECTOR('',#%ld,%.15g)", axes[axis], size[axis]);
-        const long line = w.Emit("LINE('',#%ld,#%ld)", corner[lo[0]][lo[1]][lo[2]], vec);
+        long curve;
+        if (axis == 0 && b == 1) {
+          // A cubic B-spline on four points of the top edge along x.
+          long p[4];
+          for (int k = 0; k < 4; ++k)
+            p[k] = k == 0 ? corner[0][a][1]
+                   : k == 3 ? corner[1][a][1]
+                            : w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,%.15g))", L * k / 3.0, a * W, H);
+          curve = w.Emit(
+              "B_SPLINE_CURVE_WITH_KNOTS('',3,(#%ld,#%ld,#%ld,#%ld),.POLYLINE_FORM.,.F.,.F.,(4,4),(0.,%.15g),"
+              ".UNSPECIFIED.)",
+              p[0], p[1], p[2], p[3], L);
+        } else {
+          const long vec = w.Emit("VECTOR('',#%ld,%.15g)", axes[axis], size[axis]);
+          curve = w.Emit("LINE('',#%ld,#%ld)", corner[lo[0]][lo[1]][lo[2]], vec);
+        }
         edge[axis][a][b] = w.Emit("EDGE_CURVE('',#%ld,#%ld,#%ld,.T.)", vertex[lo[0]][lo[1]][lo[2]],
-                                  vertex[hi[0]][hi[1]][hi[2]], line);
+                                  vertex[hi[0]][hi[1]][hi[2]], curve);
       }
   // The use of the edge from corner p to corner q (they differ in one coordinate).
   auto use = [&](const int p[3], const int q[3]) {
@@ -120,7 +136,21 @@ long WriteBlock(Writer& w, const Context& c, long seed) {
     return bound;
   };
   face(loop(bottom) + hole(eb, true), plane(0, 0, 0, minusZ), true);
-  face(loop(top) + hole(et, false), plane(0, 0, H, c.dz), true);
+  // The top face on a B-spline surface of degree 3 in x and 1 in y, the plane z = H.
+  std::string grid;
+  for (int i = 0; i < 4; ++i) {
+    grid += i ? ",(" : "(";
+    for (int j = 0; j < 2; ++j) {
+      if (j) grid += ',';
+      grid += Ref(w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,%.15g))", L * i / 3.0, j * W, H));
+    }
+    grid += ')';
+  }
+  const long topSurface = w.Emit(
+      "B_SPLINE_SURFACE_WITH_KNOTS('',3,1,(%s),.PLANE_SURF.,.F.,.F.,.F.,(4,4),(2,2),(0.,%.15g),(0.,%.15g),"
+      ".UNSPECIFIED.)",
+      grid.c_str(), L, W);
+  face(loop(top) + hole(et, false), topSurface, true);
   face(loop(front), plane(0, 0, 0, minusY), true);
   face(loop(back), plane(0, W, 0, c.dy), true);
   face(loop(left), plane(0, 0, 0, minusX), true);

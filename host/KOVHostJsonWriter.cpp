@@ -48,6 +48,7 @@ void AddPresentation(const KOVHostShapeWalk::Presentation& p, json& o) {
 
 json Shells(const std::vector<KOVHostShapeWalk::Shell>& shells);
 json Faces(const std::vector<KOVHostShapeWalk::Face>& faces);
+json Elements(const std::vector<KOVHostShapeWalk::Element>& elements);
 
 json Element(const KOVHostShapeWalk::Element& e) {
     json o = {{"kind", e.kind},
@@ -61,6 +62,9 @@ json Element(const KOVHostShapeWalk::Element& e) {
     o["answers"] = json::object();
     for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
     AddPresentation(e.presentation, o);
+    if (!e.text.empty()) o["text"] = e.text;
+    if (!e.role.empty()) o["role"] = e.role;
+    if (!e.children.empty()) o["children"] = Elements(e.children);
     if (!e.shells.empty()) o["shells"] = Shells(e.shells);
     if (!e.faces.empty()) o["faces"] = Faces(e.faces);
     if (e.kind == "edge") o["edge"] = e.edge;

@@ -1,10 +1,14 @@
 // KOVHostShapeWalk: asks each element for its properties and the data of the geometric interface it answers.
 #include "KOVHostShapeWalk.h"
 
+#include <memory>
 #include <set>
 
+#include "KOVIExchangeBSplineCurve.h"
+#include "KOVIExchangeBSplineSurface.h"
 #include "KOVIExchangeBoundaryRepresentation.h"
 #include "KOVIExchangeCircle.h"
+#include "KOVIExchangeCompositeCurve.h"
 #include "KOVIExchangeCone.h"
 #include "KOVIExchangeConversionFactors.h"
 #include "KOVIExchangeCoordinateSystem.h"
@@ -19,13 +23,19 @@
 #include "KOVIExchangeHyperbola.h"
 #include "KOVIExchangeLine.h"
 #include "KOVIExchangeLoop.h"
+#include "KOVIExchangeMeshSurface.h"
+#include "KOVIExchangeOffsetSurface.h"
 #include "KOVIExchangeParabola.h"
 #include "KOVIExchangePlane.h"
 #include "KOVIExchangePoint.h"
+#include "KOVIExchangePolyLine.h"
 #include "KOVIExchangeProperty.h"
 #include "KOVIExchangeShell.h"
 #include "KOVIExchangeSphere.h"
 #include "KOVIExchangeSurface.h"
+#include "KOVIExchangeSurfaceOfRevolution.h"
+#include "KOVIExchangeTabulatedCylinder.h"
+#include "KOVIExchangeTrimmedSurface.h"
 #include "KOVIExchangeTorus.h"
 #include "KOVIExchangeVertex.h"
 #include "KOVIExchangeVolume.h"
@@ -55,6 +65,139 @@ void ReadSurface(KOVIExchangeSurface* surface, KOVHostShapeWalk::Element& out) {
   if (out.answers["relimitation"] == S_OK) {
     out.data["uv_min"] = V(uvMin, 2);
     out.data["uv_max"] = V(uvMax, 2);
+  }
+}
+
+// Children of elements deeper than this are not read.
+constexpr int kMaxDepth = 8;
+
+// The knot form, from the entity type the element answers.
+std::string KnotForm(const std::string& type) {
+  if (type.find("QUASI_UNIFORM") != std::string::npos) return "quasi_uniform";
+  if (type.find("BEZIER") != std::string::npos) return "bezier";
+  return "with_knots";
+}
+
+// Buffers are sized from the info the element answered and handed to it to fill: the element writes the
+// control points, knots and weights straight into them, and the record keeps them without a copy.
+void ReadBSplineCurve(KOVIExchangeBSplineCurve* curve, KOVHostShapeWalk::Element& out) {
+  int degree = 0, count = 0, knotCount = 0;
+  short rational = 0, closed = 0, flag3 = 0, flag4 = 0;
+  out.answers["info"] = curve->GetBSplineInfo(&degree, &count, &knotCount, &rational, &closed, &flag3, &flag4);
+  if (out.answers["info"] != S_OK) {
+    out.result = out.answers["info"];
+    return;
+  }
+  out.data["degree"] = {static_cast<double>(degree)};
+  out.data["closed"] = {static_cast<double>(closed)};
+  out.data["rational"] = {static_cast<double>(rational)};
+  std::vector<double> points(3 * static_cast<size_t>(count)), knots(static_cast<size_t>(knotCount)),
+      weights(static_cast<size_t>(count));
+  out.result = curve->GetBSplineData(0, knotCount, count, points.data(), knots.data(), weights.data());
+  if (out.result != S_OK) return;
+  out.data["control_points"] = std::move(points);
+  out.data["knots"] = std::move(knots);
+  out.data["weights"] = std::move(weights);
+}
+
+void ReadBSplineSurface(KOVIExchangeBSplineSurface* surface, KOVHostShapeWalk::Element& out) {
+  int degree[2] = {0, 0}, count[2] = {0, 0}, knotCount[2] = {0, 0};
+  short rational = 0, closed[2] = {0, 0}, flag3 = 0, flag4 = 0;
+  KOVBaseUnknown_var support;
+  out.answers["info"] = surface->GetBSplineInfo(degree, count, knotCount, &rational, closed, &flag3, &flag4, support);
+  if (out.answers["info"] != S_OK) {
+    out.result = out.answers["info"];
+    return;
+  }
+  out.data["degrees"] = {static_cast<double>(degree[0]), static_cast<double>(degree[1])};
+  out.data["counts"] = {static_cast<double>(count[0]), static_cast<double>(count[1])};
+  out.data["closed"] = {static_cast<double>(closed[0]), static_cast<double>(closed[1])};
+  out.data["rational"] = {static_cast<double>(rational)};
+  const size_t m = static_cast<size_t>(count[0]) * static_cast<size_t>(count[1]);
+  std::vector<double> points(3 * m), uKnots(static_cast<size_t>(knotCount[0])),
+      vKnots(static_cast<size_t>(knotCount[1])), weights(m);
+  out.result = surface->GetBSplineData(0, knotCount[0], knotCount[1], static_cast<int>(m), points.data(),
+                                       uKnots.data(), vKnots.data(), weights.data(), support);
+  if (out.result != S_OK) return;
+  out.data["control_points"] = std::move(points);
+  out.data["u_knots"] = std::move(uKnots);
+  out.data["v_knots"] = std::move(vKnots);
+  out.data["weights"] = std::move(weights);
+}
+
+void ReadPolyLine(KOVIExchangePolyLine* polyline, KOVHostShapeWalk::Element& out) {
+  int count = 0;
+  short flag1 = 0, flag2 = 0;
+  out.answers["info"] = polyline->GetPolyLineInfo(&count, &flag1, &flag2);
+  if (out.answers["info"] != S_OK) {
+    out.result = out.answers["info"];
+    return;
+  }
+  std::vector<double> points(3 * static_cast<size_t>(count));
+  if ((out.result = polyline->GetPolyLineData(count, points.data())) == S_OK) out.data["points"] = std::move(points);
+}
+
+void AddChild(KOVBaseUnknown* element, const char* role, int depth, KOVHostShapeWalk::Element& out) {
+  if (!element || depth >= kMaxDepth) return;
+  out.children.push_back(KOVHostShapeWalk::Describe(element, depth + 1));
+  out.children.back().role = role;
+}
+
+void ReadSegment(KOVIExchangeCompositeCurveSegment* segment, int depth, KOVHostShapeWalk::Element& out) {
+  int transition = 0, sense = 0;
+  if ((out.answers["transition"] = segment->GetTransition(&transition)) == S_OK)
+    out.data["transition"] = {static_cast<double>(transition)};
+  if ((out.answers["sense"] = segment->GetSense(&sense)) == S_OK) out.data["sense"] = {static_cast<double>(sense)};
+  KOVIExchangeCurve_var parent;
+  out.result = segment->GetParentCurve(parent);
+  AddChild(parent.get(), "parent", depth, out);
+}
+
+void ReadComposite(KOVIExchangeCompositeCurve* composite, int depth, KOVHostShapeWalk::Element& out) {
+  KOVListValKOVIExchangeCompositeCurveSegment_var* segments = nullptr;
+  out.result = composite->GetListOfSegments(segments);
+  std::unique_ptr<KOVListValKOVIExchangeCompositeCurveSegment_var> owned(segments);  // the caller owns the list
+  if (!segments) return;
+  out.data["segment_count"] = {static_cast<double>(segments->Size())};
+  for (const KOVIExchangeCompositeCurveSegment_var& segment : *segments) AddChild(segment.get(), "segment", depth, out);
+}
+
+void ReadMesh(KOVIExchangeMeshSurface* mesh, KOVHostShapeWalk::Element& out) {
+  int points = 0, normals = 0, triangles = 0;
+  short single = 0;
+  out.answers["info"] = mesh->GetMeshSurfaceInfo(&points, &normals, &triangles, &single);
+  if (out.answers["info"] != S_OK) {
+    out.result = out.answers["info"];
+    return;
+  }
+  out.data["single_normal"] = {static_cast<double>(single)};
+  std::vector<double> p(3 * static_cast<size_t>(points)), n(3 * static_cast<size_t>(normals));
+  std::vector<int> t(3 * static_cast<size_t>(triangles));
+  double* pp = p.data();
+  double* np = n.data();
+  int* tp = t.data();
+  if ((out.result = mesh->GetMeshSurfaceData(&pp, &np, &tp)) != S_OK) return;
+  out.data["points"] = std::move(p);
+  out.data["normals"] = std::move(n);
+  out.data["triangles"] = std::vector<double>(t.begin(), t.end());
+}
+
+void ReadCurveBounded(KOVIExchangeTrimmedSurface* surface, int depth, KOVHostShapeWalk::Element& out) {
+  KOVIExchangeSurface_var basis = surface->GetSurface();
+  out.answers["basis"] = basis ? S_OK : S_FALSE;
+  AddChild(basis.get(), "basis", depth, out);
+  KOVListValKOVIExchangeLoop_var* loops = surface->EnumLoops();  // the surface's own list
+  out.result = loops && !loops->IsEmpty() ? S_OK : S_FALSE;
+  if (!loops || depth >= kMaxDepth) return;
+  for (const KOVIExchangeLoop_var& loop : *loops) {
+    KOVHostShapeWalk::Element boundary = KOVHostShapeWalk::Describe(loop.get(), depth + 1);
+    boundary.kind = "boundary";
+    boundary.role = "boundary";
+    short outer = 0;
+    if (loop->IsOuter(&outer) == S_OK) boundary.data["outer"] = {static_cast<double>(outer)};
+    if (KOVListValKOVIExchangeEdge_var* edges = loop->EnumEdges())
+      for (const KOVIExchangeEdge_var& edge : *edges) AddChild(edge.get(), "edge", depth + 1, boundary);
+    out.children.push_back(std::move(boundary));
   }
 }
 
@@ -92,7 +235,7 @@ KOVHostShapeWalk::Presentation KOVHostShapeWalk::ReadPresentation(KOVBaseUnknown
   return out;
 }
 
-KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element) {
+KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element, int depth) {
   Element out;
   out.kind = "element";
   KOVBaseUnknown_var handle(element);
@@ -200,6 +343,56 @@ KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element) {
       out.data["radii"] = {r1, r2};
     }
     out.answers["select_outer"] = torus->IsSelectOuter();
+  }
+  if (KOVIExchangeBSplineCurve_var bspline = handle) {
+    out.kind = "bspline_curve";
+    out.text["form"] = KnotForm(out.type);
+    ReadBSplineCurve(bspline.get(), out);
+  } else if (KOVIExchangePolyLine_var polyline = handle) {
+    out.kind = "polyline";
+    ReadPolyLine(polyline.get(), out);
+  } else if (KOVIExchangeCompositeCurve_var composite = handle) {
+    out.kind = "composite_curve";
+    ReadComposite(composite.get(), depth, out);
+  } else if (KOVIExchangeCompositeCurveSegment_var segment = handle) {
+    out.kind = "segment";
+    ReadSegment(segment.get(), depth, out);
+  } else if (KOVIExchangeBSplineSurface_var bsplineSurface = handle) {
+    out.kind = "bspline_surface";
+    out.text["form"] = KnotForm(out.type);
+    ReadBSplineSurface(bsplineSurface.get(), out);
+  } else if (KOVIExchangeTabulatedCylinder_var extrusion = handle) {
+    out.kind = "extrusion";
+    KOVIExchangeCurve_var generatrix;
+    out.result = extrusion->GetTabulatedCylinderData(a, &r1, &r2, generatrix);
+    if (SUCCEEDED(out.result)) {
+      out.data["direction"] = V(a, 3);
+      out.data["limits"] = {r1, r2};
+    }
+    AddChild(generatrix.get(), "generatrix", depth, out);
+  } else if (KOVIExchangeSurfaceOfRevolution_var revolution = handle) {
+    out.kind = "revolution";
+    KOVIExchangeCurve_var generatrix;
+    out.result = revolution->GetSurfaceOfRevolutionData(a, b, &r1, &r2, generatrix);
+    if (SUCCEEDED(out.result)) {
+      out.data["axis"] = V(a, 3);
+      out.data["location"] = V(b, 3);
+      out.data["angles"] = {r1, r2};
+    }
+    AddChild(generatrix.get(), "generatrix", depth, out);
+  } else if (KOVIExchangeOffsetSurface_var offset = handle) {
+    out.kind = "offset_surface";
+    if ((out.result = offset->GetOffsetSurfaceData(a, &r1, support)) == S_OK) out.data["distance"] = {r1};
+    KOVBaseUnknown_var basis = offset->GetOffsetSurfaceBasicSurface(support);
+    out.answers["basis"] = basis ? S_OK : S_FALSE;
+    AddChild(basis.get(), "basis", depth, out);
+  }
+  if (KOVIExchangeMeshSurface_var mesh = handle) {
+    out.kind = "mesh_surface";
+    ReadMesh(mesh.get(), out);
+  } else if (KOVIExchangeTrimmedSurface_var bounded = handle) {
+    out.kind = "curve_bounded_surface";
+    ReadCurveBounded(bounded.get(), depth, out);
   }
   if (KOVIExchangeCurve_var curve = handle) ReadCurve(curve.get(), out);
   if (KOVIExchangeSurface_var surface = handle) ReadSurface(surface.get(), out);

@@ -32,8 +32,10 @@ class KOVHostShapeWalk {
   struct Face;
 
   // One element as the host received it. kind names its geometric interface ("point", "axis_system",
-  // "line", "circle", "ellipse", "hyperbola", "parabola", "plane", "cylinder", "cone", "sphere", "torus")
-  // or is "element" when it answers none of them.
+  // "line", "circle", "ellipse", "hyperbola", "parabola", "plane", "cylinder", "cone", "sphere", "torus",
+  // "bspline_curve", "polyline", "composite_curve", "segment", "bspline_surface", "extrusion", "revolution",
+  // "offset_surface", "mesh_surface", "curve_bounded_surface", and "boundary" for the loops of a curve-bounded
+  // surface) or is "element" when it answers none of them.
   struct Element {
     std::string kind;
     int id = 0;
@@ -45,6 +47,10 @@ class KOVHostShapeWalk {
     std::map<std::string, std::vector<double>> data;      // values by getter output name
     std::map<std::string, HRESULT> answers;               // results of the further getters
     Presentation presentation;
+    std::map<std::string, std::string> text;              // named texts (the knot form of a B-spline)
+    // Elements the element hands over (segments, parent and profile curves, basis surfaces), each with its role.
+    std::string role;
+    std::vector<Element> children;
     std::vector<Shell> shells;                            // of a volume, or the shell itself for kind "shell"
     std::vector<Face> faces;                              // the face itself for kind "face"
     int edge = 0;                                         // the edge's id for kind "edge"
@@ -106,9 +112,11 @@ class KOVHostShapeWalk {
   // Reads the topology below a volume, shell, face, loop, edge use, edge or vertex into out and topology.
   static void DescribeTopology(KOVBaseUnknown* element, Element& out, Topology& topology);
   static TopologyCounts CountTopology(const std::vector<Element>& elements, const Topology& topology);
-  static Element Describe(KOVBaseUnknown* element);
   // The presentation of any exchanged object; point: whether its type value is a marker type.
   static Presentation ReadPresentation(KOVBaseUnknown* object, bool point);
+  // depth counts the elements above this one that handed it over; children are not read beyond a few levels,
+  // so that a file whose curves contain themselves cannot make the walk endless.
+  static Element Describe(KOVBaseUnknown* element, int depth = 0);
   // Counts by kind, for the summary.
   static std::map<std::string, int> Count(const std::vector<Element>& elements);
 };

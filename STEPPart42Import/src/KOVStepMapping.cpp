@@ -6,10 +6,15 @@
 #include "KOVReport.h"
 #include "KOVStepCreateTrimmed.h"
 #include "KOVStepImpAxisSystem.h"
+#include "KOVStepImpBSplineCurveWithKnots.h"
+#include "KOVStepImpBSplineSurfaceWithKnots.h"
 #include "KOVStepImpBoundaryCurve.h"
 #include "KOVStepImpBrep.h"
 #include "KOVStepImpCircle.h"
+#include "KOVStepImpCompositeCurve.h"
+#include "KOVStepImpCompositeCurveSegment.h"
 #include "KOVStepImpConicalSurface.h"
+#include "KOVStepImpCurveBoundedSurface.h"
 #include "KOVStepImpCylindricalSurface.h"
 #include "KOVStepImpEdgeCurve.h"
 #include "KOVStepImpEdgeLoop.h"
@@ -17,12 +22,17 @@
 #include "KOVStepImpFace.h"
 #include "KOVStepImpHyperbola.h"
 #include "KOVStepImpLine.h"
+#include "KOVStepImpMeshSurface.h"
+#include "KOVStepImpOffsetSurface.h"
 #include "KOVStepImpOrientedEdge.h"
 #include "KOVStepImpParabola.h"
 #include "KOVStepImpPlane.h"
 #include "KOVStepImpPoint.h"
+#include "KOVStepImpPolyLine.h"
 #include "KOVStepImpShell.h"
 #include "KOVStepImpSphericalSurface.h"
+#include "KOVStepImpSurfaceOfExtrusion.h"
+#include "KOVStepImpSurfaceOfRevolution.h"
 #include "KOVStepImpToroidalSurface.h"
 #include "KOVStepImpVertexPoint.h"
 #include "KOVStepOptions.h"
@@ -52,56 +62,57 @@ const Row kRows[] = {
     {"TESSELLATED_CLOSED_SHELL", Create<KOVStepImpShell>, true},
     {"TESSELLATED_OPEN_SHELL", Create<KOVStepImpShell>, true},
     {"TESSELLATED_FACE_SURFACE", Create<KOVStepImpFace>, true},
-    {"TRIANGULATED_SURFACE_SET", nullptr, true},
-    {"TRIANGULATED_FACE", nullptr, true},
-    {"COMPLEX_TRIANGULATED_SURFACE_SET", nullptr, true},
-    {"COMPLEX_TRIANGULATED_FACE", nullptr, true},
+    {"TRIANGULATED_SURFACE_SET", Create<KOVStepImpMeshSurface>, true},
+    {"TRIANGULATED_FACE", Create<KOVStepImpMeshSurface>, true},
+    {"COMPLEX_TRIANGULATED_SURFACE_SET", Create<KOVStepImpMeshSurface>, true},
+    {"COMPLEX_TRIANGULATED_FACE", Create<KOVStepImpMeshSurface>, true},
     {"TESSELLATED_EDGE_CURVE", Create<KOVStepImpEdgeCurve>, true},
-    {"TESSELLATED_EDGE", nullptr, true},
+    {"TESSELLATED_EDGE", Create<KOVStepImpPolyLine>, true},
     {"TESSELLATED_VERTEX_POINT", Create<KOVStepImpVertexPoint>, true},
     {"CARTESIAN_POINT", Create<KOVStepImpPoint>, false},
     {"LINE", Create<KOVStepImpLine>, false},
-    {"POLYLINE", nullptr, false},
+    {"POLYLINE", Create<KOVStepImpPolyLine>, false},
     {"CIRCLE", Create<KOVStepImpCircle>, false},
     {"PARABOLA", Create<KOVStepImpParabola>, false},
     {"HYPERBOLA", Create<KOVStepImpHyperbola>, false},
     {"ELLIPSE", Create<KOVStepImpEllipse>, false},
-    {"B_SPLINE_CURVE_WITH_KNOTS", nullptr, false},
+    {"B_SPLINE_CURVE_WITH_KNOTS", Create<KOVStepImpBSplineCurveWithKnots>, false},
     {"BOUNDED_CURVE+B_SPLINE_CURVE+B_SPLINE_CURVE_WITH_KNOTS+CURVE+GEOMETRIC_REPRESENTATION_ITEM+RATIONAL_B_SPLINE_"
      "CURVE+REPRESENTATION_ITEM",
-     nullptr, false},
+     Create<KOVStepImpBSplineCurveWithKnots>, false},
     {"BOUNDED_CURVE+B_SPLINE_CURVE+CURVE+GEOMETRIC_REPRESENTATION_ITEM+QUASI_UNIFORM_CURVE+RATIONAL_B_SPLINE_CURVE+"
      "REPRESENTATION_ITEM",
-     nullptr, false},
-    {"QUASI_UNIFORM_CURVE", nullptr, false},
-    {"BEZIER_CURVE", nullptr, false},
+     Create<KOVStepImpBSplineCurveWithKnots>, false},
+    {"QUASI_UNIFORM_CURVE", Create<KOVStepImpBSplineCurveWithKnots>, false},
+    {"BEZIER_CURVE", Create<KOVStepImpBSplineCurveWithKnots>, false},
     {"TRIMMED_CURVE", CreateTrimmedCurve, false},
-    {"COMPOSITE_CURVE", nullptr, false},
-    {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+REPRESENTATION_ITEM", nullptr, false},
+    {"COMPOSITE_CURVE", Create<KOVStepImpCompositeCurve>, false},
+    {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+REPRESENTATION_ITEM",
+     Create<KOVStepImpCompositeCurve>, false},
     {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+MEASURE_REPRESENTATION_ITEM+MEASURE_"
      "WITH_UNIT+REPRESENTATION_ITEM",
-     nullptr, false},
-    {"COMPOSITE_CURVE_SEGMENT", nullptr, false},
+     Create<KOVStepImpCompositeCurve>, false},
+    {"COMPOSITE_CURVE_SEGMENT", Create<KOVStepImpCompositeCurveSegment>, false},
     {"PLANE", Create<KOVStepImpPlane>, false},
     {"CONICAL_SURFACE", Create<KOVStepImpConicalSurface>, false},
     {"CYLINDRICAL_SURFACE", Create<KOVStepImpCylindricalSurface>, false},
     {"SPHERICAL_SURFACE", Create<KOVStepImpSphericalSurface>, false},
     {"TOROIDAL_SURFACE", Create<KOVStepImpToroidalSurface>, false},
     {"DEGENERATE_TOROIDAL_SURFACE", Create<KOVStepImpToroidalSurface>, false},
-    {"SURFACE_OF_REVOLUTION", nullptr, false},
-    {"SURFACE_OF_LINEAR_EXTRUSION", nullptr, false},
-    {"B_SPLINE_SURFACE_WITH_KNOTS", nullptr, false},
+    {"SURFACE_OF_REVOLUTION", Create<KOVStepImpSurfaceOfRevolution>, false},
+    {"SURFACE_OF_LINEAR_EXTRUSION", Create<KOVStepImpSurfaceOfExtrusion>, false},
+    {"B_SPLINE_SURFACE_WITH_KNOTS", Create<KOVStepImpBSplineSurfaceWithKnots>, false},
     {"BOUNDED_SURFACE+B_SPLINE_SURFACE+B_SPLINE_SURFACE_WITH_KNOTS+GEOMETRIC_REPRESENTATION_ITEM+RATIONAL_B_SPLINE_"
      "SURFACE+REPRESENTATION_ITEM+SURFACE",
-     nullptr, false},
+     Create<KOVStepImpBSplineSurfaceWithKnots>, false},
     {"BOUNDED_SURFACE+B_SPLINE_SURFACE+GEOMETRIC_REPRESENTATION_ITEM+QUASI_UNIFORM_SURFACE+RATIONAL_B_SPLINE_SURFACE+"
      "REPRESENTATION_ITEM+SURFACE",
-     nullptr, false},
-    {"QUASI_UNIFORM_SURFACE", nullptr, false},
-    {"BEZIER_SURFACE", nullptr, false},
+     Create<KOVStepImpBSplineSurfaceWithKnots>, false},
+    {"QUASI_UNIFORM_SURFACE", Create<KOVStepImpBSplineSurfaceWithKnots>, false},
+    {"BEZIER_SURFACE", Create<KOVStepImpBSplineSurfaceWithKnots>, false},
     {"RECTANGULAR_TRIMMED_SURFACE", CreateRectangularTrimmedSurface, false},
-    {"OFFSET_SURFACE", nullptr, false},
-    {"CURVE_BOUNDED_SURFACE", nullptr, false},
+    {"OFFSET_SURFACE", Create<KOVStepImpOffsetSurface>, false},
+    {"CURVE_BOUNDED_SURFACE", Create<KOVStepImpCurveBoundedSurface>, false},
     {"BOUNDARY_CURVE", Create<KOVStepImpBoundaryCurve>, false},
     {"OUTER_BOUNDARY_CURVE", Create<KOVStepImpBoundaryCurve>, false},
     {"MANIFOLD_SOLID_BREP", Create<KOVStepImpBrep>, false},

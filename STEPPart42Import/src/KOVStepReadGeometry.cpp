@@ -111,6 +111,40 @@ int ReadKnotPair(DXSdaiAppInstance* instance, const char* multName, const char* 
   return 1;
 }
 
+// The full knot vector: every distinct knot repeated by its multiplicity, written straight into the caller's
+// n entries. A first pass checks that both lists have the same length, that every multiplicity is at least 1,
+// that the knots read as reals and do not decrease, and that the multiplicities add up to n exactly; only then
+// is anything written, so a malformed list can neither overrun the caller's array nor leave it half filled.
+int ExpandKnots(DXSdaiAppInstance* instance, const char* multName, const char* knotName, int n, double* out) {
+  DXSdaiAggrInstance* m = AttrAggregate(instance, multName);
+  DXSdaiAggrInstance* k = AttrAggregate(instance, knotName);
+  if (!m || !k || n < 1) return 0;
+  const int count = m->GetMemberCount();
+  if (count < 1 || count != k->GetMemberCount() || count > n) return 0;
+  long long sum = 0;
+  double previous = 0.0;
+  for (int i = 1; i <= count; ++i) {
+    int multiplicity = 0;
+    double knot = 0.0;
+    if (!IntOf(m->GetMember(i), multiplicity) || multiplicity < 1) return 0;
+    if (!RealOf(k->GetMember(i), knot) || !std::isfinite(knot) || (i > 1 && knot < previous)) return 0;
+    previous = knot;
+    sum += multiplicity;
+    if (sum > n) return 0;
+  }
+  if (sum != n) return 0;
+  if (!out) return 1;
+  int j = 0;
+  for (int i = 1; i <= count; ++i) {
+    int multiplicity = 0;
+    double knot = 0.0;
+    IntOf(m->GetMember(i), multiplicity);
+    RealOf(k->GetMember(i), knot);
+    for (int r = 0; r < multiplicity; ++r) out[j++] = knot;
+  }
+  return 1;
+}
+
 // Indexed points of a tessellated edge: 1-based indices into the POSITION_COORDS of its coordinates list.
 int ReadLineStrip(DXSdaiAppInstance* instance, int n, double* points, double length) {
   DXSdaiAggrInstance* strip = KOVDXSdaiHelper::Instance::GetAggregate(instance, "LINE_STRIP");
@@ -389,11 +423,27 @@ int KOVStepReadBSplineCurveKnots(DXSdaiAppInstance* instance, int capacity, int*
 
 int KOVStepReadBSplineCurveWeights(DXSdaiAppInstance* instance, int n, double* weights) {
   DXSdaiAggrInstance* list = AttrAggregate(instance, "WEIGHTS_DATA");
-  if (!list || list->GetMemberCount() < 1) return 0;
-  for (int k = 0; k < list->GetMemberCount(); ++k) {
-    if (k >= n) return 0;
-    if (!RealOf(list->GetMember(k + 1), weights[k])) return 0;
+  if (!list || list->GetMemberCount() < 1 || list->GetMemberCount() != n) return 0;
+  double weight = 0.0;
+  for (int k = 0; k < n; ++k) {
+    if (!RealOf(list->GetMember(k + 1), weight)) return 0;
+    if (weights) weights[k] = weight;
   }
+  return 1;
+}
+
+int KOVStepReadBSplineCurveKnotVector(DXSdaiAppInstance* instance, int n, double* knots) {
+  return ExpandKnots(instance, "KNOT_MULTIPLICITIES", "KNOTS", n, knots);
+}
+
+int KOVStepReadBSplineSurfaceKnotVectors(DXSdaiAppInstance* instance, int nu, double* uKnots, int nv,
+                                         double* vKnots) {
+  if (!ExpandKnots(instance, "U_MULTIPLICITIES", "U_KNOTS", nu, nullptr) ||
+      !ExpandKnots(instance, "V_MULTIPLICITIES", "V_KNOTS", nv, nullptr))
+    return 0;
+  if (!uKnots || !vKnots) return 1;
+  ExpandKnots(instance, "U_MULTIPLICITIES", "U_KNOTS", nu, uKnots);
+  ExpandKnots(instance, "V_MULTIPLICITIES", "V_KNOTS", nv, vKnots);
   return 1;
 }
 
@@ -421,6 +471,7 @@ int KOVStepReadBSplineSurfaceControlPoints(DXSdaiAppInstance* instance, int nU, 
   for (int i = 0; i < nU; ++i) {
     DXSdaiAggrInstance* row = grid->GetAggregateMember(i + 1);
     if (!row || row->GetMemberCount() != nV) return 0;
+    if (!points) continue;
     for (int j = 0; j < nV; ++j) {
       DXSdaiAppInstance* point = row->GetInstanceMember(j + 1);
       if (!point || !KOVStepReadCartesianPoint(point, points + 3 * (i + j * nU), angle, length)) return 0;
@@ -443,8 +494,11 @@ int KOVStepReadBSplineSurfaceWeights(DXSdaiAppInstance* instance, int nU, int nV
   for (int i = 0; i < nU; ++i) {
     DXSdaiAggrInstance* row = grid->GetAggregateMember(i + 1);
     if (!row || row->GetMemberCount() != nV) return 0;
-    for (int j = 0; j < nV; ++j)
-      if (!RealOf(row->GetMember(j + 1), weights[i + j * nU])) return 0;
+    double weight = 0.0;
+    for (int j = 0; j < nV; ++j) {
+      if (!RealOf(row->GetMember(j + 1), weight)) return 0;
+      if (weights) weights[i + j * nU] = weight;
+    }
   }
   return 1;
 }

@@ -426,8 +426,8 @@ TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
 
 TEST_F(Cli, AReportThatCannotBeWrittenFailsTheRun) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  // The file opens, and only the write of the buffered lines fails.
-  CliRun r = Import({RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", "--report", "/dev/full"});
+  // The file opens, and only the write of the buffered lines fails: an entity without element gives one.
+  CliRun r = Import({RAVELIN_FIXTURES "/host/part-with-unsupported-curve.stp", "--report", "/dev/full"});
   EXPECT_FALSE(r.signalled);
   EXPECT_EQ(r.exitCode, 6) << r.err;
   EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;

@@ -92,13 +92,12 @@ TEST_F(Elements, TableBuildsWhatIsBuiltAndReportsTheRest) {
   }
   EXPECT_TRUE(GetStepTrace()->Contains("No Mapping found for this type of Element : B_SPLINE_CURVE"));
   EXPECT_NE(Build(1).get(), Build(1).get());
-  const int built = InternalMapping()->Size();
+  EXPECT_EQ(InternalMapping()->Size(), 51);
   KOVStepOptions options;
   options.SetPolyhedralAllowed(true);
   KOVStepTools::SetStepOptions(&options);
   DeleteInternalMapping();
-  // The tessellated shells, face, edge and vertex at least join the table.
-  EXPECT_GE(InternalMapping()->Size(), built + 5);
+  EXPECT_EQ(InternalMapping()->Size(), 61);  // every row of the table has its element
   KOVStepTools::SetStepOptions(nullptr);
   DeleteInternalMapping();
 }

@@ -19,6 +19,35 @@ inline const std::map<std::string, std::string> kKinds = {
     {"OPEN_SHELL", "shell"},             {"CLOSED_SHELL", "shell"},             {"ORIENTED_CLOSED_SHELL", "shell"},
     {"ADVANCED_FACE", "face"},           {"FACE_SURFACE", "face"},              {"EDGE_CURVE", "edge"},
     {"VERTEX_POINT", "vertex"},
+    {"POLYLINE", "polyline"},
+    {"B_SPLINE_CURVE_WITH_KNOTS", "bspline_curve"},
+    {"BOUNDED_CURVE+B_SPLINE_CURVE+B_SPLINE_CURVE_WITH_KNOTS+CURVE+GEOMETRIC_REPRESENTATION_ITEM+RATIONAL_B_SPLINE_"
+     "CURVE+REPRESENTATION_ITEM",
+     "bspline_curve"},
+    {"BOUNDED_CURVE+B_SPLINE_CURVE+CURVE+GEOMETRIC_REPRESENTATION_ITEM+QUASI_UNIFORM_CURVE+RATIONAL_B_SPLINE_CURVE+"
+     "REPRESENTATION_ITEM",
+     "bspline_curve"},
+    {"QUASI_UNIFORM_CURVE", "bspline_curve"},
+    {"BEZIER_CURVE", "bspline_curve"},
+    {"COMPOSITE_CURVE", "composite_curve"},
+    {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+REPRESENTATION_ITEM",
+     "composite_curve"},
+    {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+MEASURE_REPRESENTATION_ITEM+MEASURE_"
+     "WITH_UNIT+REPRESENTATION_ITEM",
+     "composite_curve"},
+    {"COMPOSITE_CURVE_SEGMENT", "segment"},
+    {"SURFACE_OF_REVOLUTION", "revolution"},
+    {"SURFACE_OF_LINEAR_EXTRUSION", "extrusion"},
+    {"B_SPLINE_SURFACE_WITH_KNOTS", "bspline_surface"},
+    {"BOUNDED_SURFACE+B_SPLINE_SURFACE+B_SPLINE_SURFACE_WITH_KNOTS+GEOMETRIC_REPRESENTATION_ITEM+RATIONAL_B_SPLINE_"
+     "SURFACE+REPRESENTATION_ITEM+SURFACE",
+     "bspline_surface"},
+    {"BOUNDED_SURFACE+B_SPLINE_SURFACE+GEOMETRIC_REPRESENTATION_ITEM+QUASI_UNIFORM_SURFACE+RATIONAL_B_SPLINE_SURFACE+"
+     "REPRESENTATION_ITEM+SURFACE",
+     "bspline_surface"},
+    {"QUASI_UNIFORM_SURFACE", "bspline_surface"},
+    {"BEZIER_SURFACE", "bspline_surface"},
+    {"OFFSET_SURFACE", "offset_surface"},
 };
 
 // A trimmed curve or surface is presented as its basis: the entity name whose kind the element answers.

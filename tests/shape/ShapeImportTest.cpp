@@ -45,14 +45,14 @@ TEST(ShapeImport, MillimetreConicsAndSurfaces) {
   auto model = ReadFixture("conics-surfaces-mm.stp");
   const auto elements = WalkModel(model.get());
   // Surface representations come before wireframe ones whatever the file order; the dangling member is
-  // skipped and the walk goes on; the B-spline has no element yet.
+  // skipped and the walk goes on.
   std::vector<std::string> kinds;
   for (const auto& e : elements) kinds.push_back(e.kind);
-  const std::vector<std::string> expected = {"plane",  "cylinder", "cone",   "cone",    "sphere",    "torus",
-                                             "torus",  "cone",     "axis_system", "point", "line", "circle",
-                                             "circle", "ellipse",  "hyperbola", "parabola", "point"};
+  const std::vector<std::string> expected = {"plane",  "cylinder", "cone",      "cone",     "sphere",        "torus",
+                                             "torus",  "cone",     "axis_system", "point",  "line",          "circle",
+                                             "circle", "ellipse",  "hyperbola", "parabola", "bspline_curve", "point"};
   EXPECT_EQ(kinds, expected);
-  EXPECT_TRUE(StaticReport()->Contains("B_SPLINE_CURVE_WITH_KNOTS : code 3 : count 1"));
+  EXPECT_FALSE(StaticReport()->Contains("B_SPLINE_CURVE_WITH_KNOTS : code 3"));
   Check(elements,
         {
             {"P2D", "point", S_OK, {{"point", {4, 5, 0}}}},
@@ -160,7 +160,7 @@ TEST(ShapeImport, GivenRepresentationsOnlyAndTheLargestUncertainty) {
   auto* representation = new KOVStepBoundaryRepresentation(model.get(), roots, "wire", nullptr, nullptr);
   KOVListValKOVBaseUnknown_var* list = representation->GetListOfElements();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->Size(), 8);
+  EXPECT_EQ(list->Size(), 9);
   KOVSTEPImportInterface* import = representation->GetImportInterface();
   EXPECT_NEAR(import->GetTolerance(), 0.01, 1e-15);
   EXPECT_EQ(import->GetPositionMap().at(model->FindInstance(23)), 3u);

@@ -1,0 +1,21 @@
+// KOVStepImpCurveBoundedSurface: a CURVE_BOUNDED_SURFACE presented as its basis surface and its boundary loops.
+#pragma once
+#include <memory>
+
+#include "KOVIExchangeTrimmedSurface.h"
+#include "KOVStepImpElement.h"
+
+class KOVStepImpCurveBoundedSurface : public KOVStepImpElement, public KOVIExchangeTrimmedSurface {
+ public:
+  explicit KOVStepImpCurveBoundedSurface(DXSdaiAppInstance* instance);
+
+  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
+  // Built on the first call and kept: the outer loop first, then the inner loops in file order.
+  KOVListValKOVIExchangeLoop_var* EnumLoops() override;
+  KOVIExchangeSurface_var GetSurface() override;
+  HRESULT InitTrimmedSurface() override;
+  HRESULT GetTrimmedSurfaceInfo() override;
+
+ private:
+  std::unique_ptr<KOVListValKOVIExchangeLoop_var> _loops;
+};
