@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -29,8 +30,17 @@ class Writer {
 
 double Coord(long seed, int axis) { return ((seed * 7919 + axis * 104729) % 200000) / 1000.0 - 100.0; }
 
+// Text that looks like instance boundaries (`;` then `#n=`), for strings and comments: a reader that cuts
+// the file where it only seems to start an instance must find its mistake.
+std::string BoundaryLookalikes(size_t bytes, bool inString) {
+  const char* piece = inString ? "text;\n#12=NOTE(''it''''s'');\n" : " ;\n#7=NOTE('x');\n";
+  std::string text;
+  while (text.size() < bytes) text += piece;
+  return text;
+}
+
 // One box-like solid: 8 vertices, 12 edges, 6 planar faces, with a B-spline edge as a complex instance.
-long WritePart(Writer& w, long seed, long context) {
+long WritePart(Writer& w, long seed, long context, bool lookalikes) {
   long points[8], vertices[8];
   for (int k = 0; k < 8; ++k) {
     points[k] = w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,%.15g))", Coord(seed + k, 0), Coord(seed + k, 1), Coord(seed + k, 2));
@@ -62,7 +72,9 @@ long WritePart(Writer& w, long seed, long context) {
     const long bound = w.Emit("FACE_OUTER_BOUND('',#%ld,.T.)", loop);
     const long place = w.Emit("AXIS2_PLACEMENT_3D('',#%ld,#%ld,#%ld)", points[f], dz, dx);
     const long plane = w.Emit("PLANE('',#%ld)", place);
-    const long face = w.Emit("ADVANCED_FACE('face %d of part %ld',(#%ld),#%ld,.T.)", f, seed, bound, plane);
+    const long face = w.Emit(lookalikes ? "ADVANCED_FACE('face %d;#%ld=',(#%ld),#%ld,.T.)"
+                                        : "ADVANCED_FACE('face %d of part %ld',(#%ld),#%ld,.T.)",
+                             f, seed, bound, plane);
     faces += (faces.empty() ? "#" : ",#") + std::to_string(face);
   }
   const long shell = w.Emit("CLOSED_SHELL('',(%s))", faces.c_str());
@@ -73,8 +85,15 @@ long WritePart(Writer& w, long seed, long context) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --lookalikes: long descriptions, face names and a comment per part hold text that looks like instance
+  // boundaries, so that about a fifth of the file's bytes would mislead a reader cutting it blindly.
+  const bool lookalikes = argc > 1 && !std::strcmp(argv[1], "--lookalikes");
+  if (lookalikes) {
+    ++argv;
+    --argc;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT.stp MEGABYTES\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--lookalikes] OUTPUT.stp MEGABYTES\n", argv[0]);
     return 2;
   }
   const double megabytes = std::atof(argv[2]);
@@ -102,11 +121,13 @@ int main(int argc, char** argv) {
       unc, mm, rad, sr);
   const long pcontext = w.Emit("PRODUCT_CONTEXT('',#%ld,'mechanical')", app);
   const long dcontext = w.Emit("PRODUCT_DEFINITION_CONTEXT('part definition',#%ld,'design')", app);
-  const std::string note(400, 'n');
+  const std::string note = lookalikes ? BoundaryLookalikes(2000, true) : std::string(400, 'n');
+  const std::string comment = lookalikes ? "/*" + BoundaryLookalikes(200, false) + "*/\n" : std::string();
   const long target = static_cast<long>(megabytes * 1024 * 1024);
   long assembly = 0;
   for (long seed = 1; std::ftell(out) < target; ++seed) {
-    const long rep = WritePart(w, seed, context);
+    const long rep = WritePart(w, seed, context, lookalikes);
+    std::fputs(comment.c_str(), out);
     const long product = w.Emit("PRODUCT('part-%ld','Part %ld with a long description: %s','',(#%ld))", seed, seed,
                                 note.c_str(), pcontext);
     const long formation = w.Emit("PRODUCT_DEFINITION_FORMATION('','',#%ld)", product);

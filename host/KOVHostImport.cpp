@@ -240,7 +240,8 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
     for (int i = 1; i <= n.Size() && i <= v.Size(); ++i) record->options.emplace_back(n[i].str(), v[i].str());
   }
   if (KOVExchangeErr* err = GetExchangeErr())
-    for (const auto& m : err->GetMessages()) record->messages.push_back({m.severity, m.catalogue, m.key, m.text});
+    for (const auto& m : err->GetMessages())
+      record->messages.push_back({m.severity, m.catalogue, m.key, m.text, m.parameters});
   KOVStepOptionsFromVURN::DeleteInstance();
   if (!request.tracePath.empty()) GetStepTrace()->SetFile({});
 

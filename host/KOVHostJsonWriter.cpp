@@ -252,11 +252,13 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   o["counts"]["edges"] = topology.edges;
   o["counts"]["vertices"] = topology.vertices;
   json msgs = json::array();
-  for (const auto& m : r.messages)
+  for (const auto& m : r.messages) {
     msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},
                     {"catalogue", m.catalogue},
                     {"key", m.key},
                     {"text", m.text}});
+    if (!m.parameters.empty()) msgs.back()["parameters"] = m.parameters;
+  }
   o["messages"] = std::move(msgs);
   o["walk_errors"] = r.walkErrors;
   return o.dump(2) + "\n";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KOVHostShapeWalk.h"
@@ -66,10 +67,17 @@ class KOVHostRecord {
 
   // One message of the import, with its severity (0 error, 1 warning, 2 information).
   struct Message {
+    Message() = default;
+    // Written {severity, catalogue, key, text} where a message has no parameters.
+    Message(int severity, std::string catalogue, std::string key, std::string text,
+            std::vector<std::string> parameters = {})
+        : severity(severity), catalogue(std::move(catalogue)), key(std::move(key)), text(std::move(text)),
+          parameters(std::move(parameters)) {}
     int severity = 2;
     std::string catalogue;
     std::string key;
     std::string text;
+    std::vector<std::string> parameters;  // of a keyed message, in order
   };
 
   std::string input;           // the file as the user named it

@@ -24,6 +24,7 @@
 #include "KOVStepImportServices.h"
 #include "KOVStepInputDocument.h"
 #include "KOVStepOptions.h"
+#include "KOVStepReaderFaults.h"
 #include "KOVStepSdaiAssembly.h"
 #include "KOVStepSdaiPVN.h"
 #include "KOVStepTools.h"
@@ -177,6 +178,7 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
     return 1;
   }
   int read = KOVStepTools::ReadStepFile(_model, std::move(source), _repository);
+  KOVStepReaderFaults::Report(_model, read);
   // Any failure of the reader stops here: nothing is built on a model that was not read.
   if (read != 0 || !_model) return 1;
 

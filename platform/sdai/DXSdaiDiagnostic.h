@@ -1,5 +1,6 @@
 // The reader's error contract: one record per fault found in a file.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,7 +21,12 @@ enum class DXSdaiDiagnosticKind : std::uint8_t {
   UnknownEntity,         // entity not in the schema dictionary; kept with its type name
   UnknownSchema,         // FILE_SCHEMA names no schema of the dictionary
   IoError,               // the file cannot be opened or mapped
+  StrayApostrophe,       // an apostrophe that cannot end its string is taken as part of it; the instance is kept
+  UnclosedData,          // the text ends in a DATA section not closed by ENDSEC (a missing ENDSEC, or a cut file)
+  TruncatedFile,         // the text ends inside an instance; the instance is skipped
 };
+// Tables indexed by kind have this many rows: the last kind above, plus one.
+inline constexpr size_t kDXSdaiDiagnosticKinds = static_cast<size_t>(DXSdaiDiagnosticKind::TruncatedFile) + 1;
 
 struct DXSdaiDiagnostic {
   DXSdaiDiagnosticKind kind;

@@ -88,6 +88,7 @@ DXSdaiHeaderParser::Result DXSdaiHeaderParser::Parse(std::string_view text, DXSd
 
   DXSdaiParsedChunk scratch;
   DXSdaiInstanceParser parser(text, nullptr, scratch);
+  parser.WatchStrayQuotes(lexer);
   bool closed = false;
   for (t = lexer.Next(); t.kind != DXSdaiToken::End; t = lexer.Next()) {
     if (Is(text, t, "ENDSEC")) {
@@ -95,7 +96,9 @@ DXSdaiHeaderParser::Result DXSdaiHeaderParser::Parse(std::string_view text, DXSd
       break;
     }
     std::uint64_t block = 0;
-    if (!parser.ParseRecord(lexer, t, block) || lexer.Next().kind != DXSdaiToken::Semicolon) {
+    const bool parsed = parser.ParseRecord(lexer, t, block) && lexer.Next().kind == DXSdaiToken::Semicolon;
+    parser.ReportStrayQuotes(0);
+    if (!parsed) {
       parser.ReportError(lexer, t, 0);
       if (!SkipStatement(lexer)) break;
       continue;

@@ -32,6 +32,8 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+constexpr const char* kUnclosedData = "the DATA section is not closed by ENDSEC";
+
 constexpr std::uint16_t Bit(DXSdaiCell::Tag tag) { return static_cast<std::uint16_t>(1u << tag); }
 
 // The cell tags a value of an attribute of this kind may have: one bit test per parameter while loading.
@@ -64,6 +66,7 @@ void DXSdaiInstanceParser::AddDiagnostic(DXSdaiDiagnosticKind kind, std::uint64_
                                          std::string detail) {
   if (_out.diagnostics.size() >= kMaxDiagnostics) {
     ++_suppressed;
+    ++_out.unkept[static_cast<size_t>(kind)];
     return;
   }
   DXSdaiDiagnostic d;
@@ -72,6 +75,17 @@ void DXSdaiInstanceParser::AddDiagnostic(DXSdaiDiagnosticKind kind, std::uint64_
   d.offset = offset;
   d.instanceId = id;
   _out.diagnostics.push_back(std::move(d));
+}
+
+void DXSdaiInstanceParser::ReportStrayQuotes(DXSdaiInstanceId id) {
+  std::uint64_t last = ~std::uint64_t{0};
+  for (const std::uint64_t quote : _strays) {
+    // A string lexed again after a seek back is reported once.
+    if (quote == last) continue;
+    last = quote;
+    AddDiagnostic(DXSdaiDiagnosticKind::StrayApostrophe, quote, id, "taken as part of the string it is in");
+  }
+  _strays.clear();
 }
 
 void DXSdaiInstanceParser::Fail(DXSdaiDiagnosticKind kind, std::uint64_t offset, const char* detail) {
@@ -87,8 +101,14 @@ void DXSdaiInstanceParser::ReportError(DXSdaiLexer& lexer, const DXSdaiToken& at
     if (at.kind == DXSdaiToken::Error) Fail(lexer.ErrorKind(), lexer.ErrorOffset(), lexer.ErrorDetail());
     else Fail(DXSdaiDiagnosticKind::SyntaxError, at.offset, "unexpected token");
   }
-  AddDiagnostic(_failKind, _failOffset, id, _failDetail);
   _failed = false;
+  // A syntax error at the very end of the text is an instance cut short: told at the instance's start.
+  if (_failKind == DXSdaiDiagnosticKind::SyntaxError && _failOffset >= _text.size() &&
+      at.kind == DXSdaiToken::InstanceName) {
+    AddDiagnostic(DXSdaiDiagnosticKind::TruncatedFile, at.offset, id, "the instance is not complete");
+    return;
+  }
+  AddDiagnostic(_failKind, _failOffset, id, _failDetail);
 }
 
 [[gnu::always_inline]] inline bool DXSdaiInstanceParser::Expect(DXSdaiLexer& lexer, DXSdaiToken::Kind kind,
@@ -414,6 +434,7 @@ void DXSdaiInstanceParser::SkipSection(DXSdaiLexer& lexer) {
 
 void DXSdaiInstanceParser::ParseInstances(std::uint64_t stop) {
   ParseUntil(stop);
+  ReportStrayQuotes(0);
   DXSdaiArenaMemory::ReleaseTail(_out.cells);
   DXSdaiArenaMemory::ReleaseTail(_out.instances);
 }
@@ -421,6 +442,7 @@ void DXSdaiInstanceParser::ParseInstances(std::uint64_t stop) {
 void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
   _stop = std::max(std::min<std::uint64_t>(stop, _text.size()), _out.start);
   DXSdaiLexer lexer(_text, _out.start, _text.size());
+  WatchStrayQuotes(lexer);
   bool inData = true;
   constexpr std::uint64_t kReleaseStep = 1 << 20;
   std::uint64_t released = _out.start;
@@ -433,7 +455,7 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
     if (t.kind == DXSdaiToken::End) {
       _out.reachedEnd = true;
       _out.stop = _text.size();
-      if (inData) AddDiagnostic(DXSdaiDiagnosticKind::SyntaxError, t.offset, 0, "the DATA section is not closed by ENDSEC");
+      if (inData) AddDiagnostic(DXSdaiDiagnosticKind::UnclosedData, t.offset, 0, kUnclosedData);
       return;
     }
     if (t.kind == DXSdaiToken::InstanceName && inData) {
@@ -450,6 +472,8 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
         if (at > t.offset && at < _text.size() && _text[at] == '#') lexer.Seek(at);
         SkipStatement(lexer);
       }
+      if (!_strays.empty()) [[unlikely]]
+        ReportStrayQuotes(static_cast<DXSdaiInstanceId>(t.value));
       continue;
     }
     if (t.kind == DXSdaiToken::Keyword) {
@@ -466,7 +490,7 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
       if (DXSdaiEqualsIgnoringCase(word, "END-ISO-10303-21")) {
         _out.reachedEnd = true;
         _out.stop = _text.size();
-        if (inData) AddDiagnostic(DXSdaiDiagnosticKind::SyntaxError, t.offset, 0, "the DATA section is not closed by ENDSEC");
+        if (inData) AddDiagnostic(DXSdaiDiagnosticKind::UnclosedData, t.offset, 0, kUnclosedData);
         return;
       }
       if (!inData && DXSdaiEqualsIgnoringCase(word, "DATA")) {
@@ -500,5 +524,6 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
     }
     ReportError(lexer, t, 0);
     if (t.kind != DXSdaiToken::Semicolon) SkipStatement(lexer);
+    ReportStrayQuotes(0);
   }
 }

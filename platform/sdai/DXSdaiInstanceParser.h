@@ -32,6 +32,10 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   bool ParseList(DXSdaiLexer& lexer, std::uint64_t& block, int depth);
   void ReportError(DXSdaiLexer& lexer, const DXSdaiToken& at, DXSdaiInstanceId id);
   size_t SuppressedDiagnostics() const { return _suppressed; }
+  // The lexer tells this parser of the apostrophes it takes into strings; ReportStrayQuotes makes each
+  // one a fault of instance `id` (0 outside instances).
+  void WatchStrayQuotes(DXSdaiLexer& lexer) { lexer.SetStrayQuotes(&_strays); }
+  void ReportStrayQuotes(DXSdaiInstanceId id);
   // Pages of the parsed text are handed back to the kernel as parsing moves on.
   void SetReleasable(const DXSdaiMappedFile* file) { _file = file; }
 
@@ -80,4 +84,5 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   std::uint64_t _failOffset = 0;
   const char* _failDetail = "";
   size_t _suppressed = 0;
+  std::vector<std::uint64_t> _strays;  // apostrophes the lexer took into strings, not yet reported
 };

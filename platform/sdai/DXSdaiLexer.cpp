@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "DXSdaiCell.h"
+#include "DXSdaiChunkSplitter.h"
 
 using namespace DXSdaiLexerClass;
 
@@ -131,19 +132,83 @@ DXSdaiToken DXSdaiLexer::LexNumber(std::uint64_t start) {
 
 
 
-std::string_view DXSdaiLexer::StringBody(std::string_view text, std::uint64_t quoteOffset) {
-  std::uint64_t p = quoteOffset + 1;
-  const std::uint64_t n = text.size();
+bool DXSdaiLexer::MayFollowString(const char* text, std::uint64_t p, std::uint64_t limit) {
   for (;;) {
-    const void* q = p < n ? std::memchr(text.data() + p, '\'', n - p) : nullptr;
-    if (!q) return text.substr(quoteOffset + 1 > n ? n : quoteOffset + 1);
-    p = static_cast<const char*>(q) - text.data() + 1;
-    if (p < n && text[p] == '\'') {
+    while (p < limit && Is(static_cast<unsigned char>(text[p]), kBlank)) ++p;
+    if (p + 1 < limit && text[p] == '/' && text[p + 1] == '*') {
+      for (p += 2;;) {
+        const void* star = p < limit ? std::memchr(text + p, '*', limit - p) : nullptr;
+        if (!star) return true;  // the comment runs to the end of the text
+        p = static_cast<const char*>(star) - text + 1;
+        if (p < limit && text[p] == '/') break;
+      }
       ++p;
       continue;
     }
-    return text.substr(quoteOffset + 1, p - 1 - (quoteOffset + 1));
+    return p >= limit || text[p] == ',' || text[p] == ')';
   }
+}
+
+std::uint64_t DXSdaiLexer::ClosingQuote(const char* text, std::uint64_t quote, std::uint64_t limit,
+                                        DXSdaiQuoteMemo* memo) {
+  // Inside a window where a search failed, every lone apostrophe ends its string where it stands: the
+  // runs of apostrophes after it are those the search saw, and none of them could end a string.
+  if (memo && quote > memo->failFrom && quote < memo->failTo) return quote;
+  if (MayFollowString(text, quote + 1, limit)) return quote;
+  std::uint64_t bound;
+  if (memo && quote + 1 >= memo->boundFrom && quote + 1 <= memo->bound) {
+    bound = memo->bound;
+  } else {
+    bound = DXSdaiChunkSplitter::NextBoundary(std::string_view(text, limit), quote + 1, limit);
+    if (memo) {
+      memo->boundFrom = quote + 1;
+      memo->bound = bound;
+    }
+  }
+  for (std::uint64_t p = quote + 1;;) {
+    const void* hit = p < bound ? std::memchr(text + p, '\'', bound - p) : nullptr;
+    if (!hit) {
+      if (memo) {
+        memo->failFrom = quote;
+        memo->failTo = bound;
+      }
+      return quote;
+    }
+    const std::uint64_t q = static_cast<std::uint64_t>(static_cast<const char*>(hit) - text);
+    if (q + 1 < limit && text[q + 1] == '\'') {
+      p = q + 2;
+      continue;
+    }
+    if (MayFollowString(text, q + 1, limit)) return q;
+    p = q + 1;
+  }
+}
+
+std::uint64_t DXSdaiLexer::EndOfString(std::uint64_t quote) {
+  const std::uint64_t close = ClosingQuote(_text, quote, _limit, &_quotes);
+  if (close != quote && _strays) _strays->push_back(quote);
+  return close;
+}
+
+std::uint64_t DXSdaiLexer::StringEnd(const char* text, std::uint64_t from, std::uint64_t limit,
+                                     DXSdaiQuoteMemo* memo) {
+  for (std::uint64_t p = from;;) {
+    const void* q = p < limit ? std::memchr(text + p, '\'', limit - p) : nullptr;
+    if (!q) return limit;
+    p = static_cast<std::uint64_t>(static_cast<const char*>(q) - text) + 1;
+    if (p < limit && text[p] == '\'') {
+      ++p;
+      continue;
+    }
+    return ClosingQuote(text, p - 1, limit, memo);
+  }
+}
+
+std::string_view DXSdaiLexer::StringBody(std::string_view text, std::uint64_t quoteOffset) {
+  const std::uint64_t n = text.size();
+  if (quoteOffset + 1 > n) return text.substr(n);
+  const std::uint64_t close = StringEnd(text.data(), quoteOffset + 1, n);
+  return text.substr(quoteOffset + 1, close - (quoteOffset + 1));
 }
 
 std::string_view DXSdaiLexer::EnumerationName(std::string_view text, std::uint64_t firstLetter) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DXSdaiCell.h"
 #include "DXSdaiDiagnostic.h"
@@ -35,6 +36,14 @@ inline constexpr ClassTable kClass;
 inline bool Is(unsigned char ch, std::uint8_t cls) { return (kClass.c[ch] & cls) != 0; }
 }  // namespace DXSdaiLexerClass
 
+// What ClosingQuote learnt while looking past apostrophes, so that damaged text costs its length once, not
+// once per string in it: the next `; #n =` after `boundFrom` is at `bound`, and no apostrophe in
+// (failFrom, failTo) can end a string but where it stands. Both follow from the text alone.
+struct DXSdaiQuoteMemo {
+  std::uint64_t boundFrom = ~std::uint64_t{0}, bound = 0;
+  std::uint64_t failFrom = ~std::uint64_t{0}, failTo = 0;
+};
+
 // The lexer is the innermost loop of every load: one switch on the first byte, a byte-class table for
 // names and digits, memchr for the bodies of strings and comments, and numbers converted in the same pass
 // (integers by hand, reals through from_chars) so the parser never looks at their text again.
@@ -56,6 +65,10 @@ class DXSDAI_INTERNAL DXSdaiLexer {
   void Seek(std::uint64_t position) { _pos = position; }
   std::uint64_t Limit() const { return _limit; }
 
+  // Where the lexer writes the offset of each apostrophe it took into a string (see ClosingQuote); none
+  // when null.
+  void SetStrayQuotes(std::vector<std::uint64_t>* strays) { _strays = strays; }
+
   // After an Error token: what went wrong, where, and a short detail.
   DXSdaiDiagnosticKind ErrorKind() const { return _errorKind; }
   std::uint64_t ErrorOffset() const { return _errorOffset; }
@@ -68,11 +81,26 @@ class DXSDAI_INTERNAL DXSdaiLexer {
   static std::string_view KeywordAt(std::string_view text, std::uint64_t offset);
   static bool ReadBigInteger(std::string_view text, std::uint64_t offset, std::int64_t& out);
 
+  // A string ends at a lone apostrophe only where the grammar lets it end: before ',' or ')' (after blanks
+  // and comments), or at the end of the text. Given a string's first lone apostrophe `quote`, answers the
+  // one that ends it: `quote` itself, or else the next lone apostrophe that may end a string before the
+  // next `; #n =` (the others are taken as part of the string), or `quote` again when there is none, so
+  // that a damaged string never swallows the instances after it.
+  static std::uint64_t ClosingQuote(const char* text, std::uint64_t quote, std::uint64_t limit,
+                                    DXSdaiQuoteMemo* memo = nullptr);
+  // True when a string may end just before `position`.
+  static bool MayFollowString(const char* text, std::uint64_t position, std::uint64_t limit);
+  // The quote that ends the string whose body goes on at `from` (no lone apostrophe of the body lies
+  // before it), as the lexer finds it; `limit` when the string runs to the end of the text.
+  static std::uint64_t StringEnd(const char* text, std::uint64_t from, std::uint64_t limit,
+                                 DXSdaiQuoteMemo* memo = nullptr);
+
  private:
   DXSdaiToken Fail(DXSdaiDiagnosticKind kind, std::uint64_t offset, const char* detail);
   DXSdaiToken NextToken();
   bool SkipBlanksAndComments(DXSdaiToken& error);
   DXSdaiToken LexNumber(std::uint64_t start);
+  [[gnu::noinline]] std::uint64_t EndOfString(std::uint64_t quote);
 
   const char* _text;
   std::uint64_t _pos;
@@ -80,6 +108,8 @@ class DXSDAI_INTERNAL DXSdaiLexer {
   DXSdaiDiagnosticKind _errorKind = DXSdaiDiagnosticKind::SyntaxError;
   std::uint64_t _errorOffset = 0;
   const char* _errorDetail = "";
+  std::vector<std::uint64_t>* _strays = nullptr;
+  DXSdaiQuoteMemo _quotes;
 };
 
 [[gnu::always_inline]] inline bool DXSdaiLexer::SkipBlanksAndComments(DXSdaiToken& error) {
@@ -170,6 +200,8 @@ class DXSDAI_INTERNAL DXSdaiLexer {
         }
         break;
       }
+      // Nearly every string is followed by ',' or ')': only the others need a closer look.
+      if (p < _limit && _text[p] != ',' && _text[p] != ')') p = EndOfString(p - 1) + 1;
       _pos = p;
       t.kind = DXSdaiToken::String;
       t.length = static_cast<std::uint32_t>(p - start > UINT32_MAX ? UINT32_MAX : p - start);
@@ -179,7 +211,8 @@ class DXSDAI_INTERNAL DXSdaiLexer {
       std::uint64_t p = _pos + 1;
       while (p < _limit && DXSdaiLexerClass::Is(static_cast<unsigned char>(_text[p]), DXSdaiLexerClass::kHex)) ++p;
       if (p >= _limit || _text[p] != '"' || p == _pos + 1) {
-        _pos = p < _limit ? p + 1 : p;
+        // Only a closing double quote is taken with the fault: any other byte starts the next token.
+        _pos = p < _limit && _text[p] == '"' ? p + 1 : p;
         return Fail(DXSdaiDiagnosticKind::SyntaxError, start, "a binary holds hexadecimal digits between double quotes");
       }
       _pos = p + 1;

@@ -21,6 +21,9 @@ constexpr Entry kMessages[] = {
     {DXSdaiDiagnosticKind::UnknownEntity, "entity unknown to the schema"},
     {DXSdaiDiagnosticKind::UnknownSchema, "unknown schema"},
     {DXSdaiDiagnosticKind::IoError, "cannot read the file"},
+    {DXSdaiDiagnosticKind::StrayApostrophe, "apostrophe inside a string"},
+    {DXSdaiDiagnosticKind::UnclosedData, "DATA section not closed"},
+    {DXSdaiDiagnosticKind::TruncatedFile, "the file ends inside an instance"},
 };
 }  // namespace
 

@@ -65,6 +65,13 @@ const DXSdaiSchemaDictionary* DXSdaiModel::GetDictionary() const { return _impl-
 const DXSdaiHeader& DXSdaiModel::GetHeader() const { return _impl->header; }
 const std::vector<DXSdaiDiagnostic>& DXSdaiModel::GetDiagnostics() const { return _impl->diagnostics; }
 
+std::uint64_t DXSdaiModel::GetFaultCount(DXSdaiDiagnosticKind kind) const {
+  const auto k = static_cast<size_t>(kind);
+  std::uint64_t n = k < _impl->unkept.size() ? _impl->unkept[k] : 0;
+  for (const DXSdaiDiagnostic& d : _impl->diagnostics) n += d.kind == kind;
+  return n;
+}
+
 DXSdaiEntityDefinition* DXSdaiModel::GetEntityDefinition(std::string_view entityName) {
   if (!_impl->dictionary) return nullptr;
   const int index = _impl->dictionary->FindEntity(entityName);

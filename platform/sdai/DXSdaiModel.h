@@ -30,7 +30,8 @@ class DXSdaiModel {
   DXSdaiModel& operator=(const DXSdaiModel&) = delete;
 
   // Reads a Part 21 file into this model (replacing what it held). Answers 0 on success; a positive value
-  // when the file has no usable header or DATA section or cannot be read. Faults are in GetDiagnostics().
+  // when the file has no usable header or DATA section, when faults left no instance of it, or when it
+  // cannot be read. Faults are in GetDiagnostics().
   int ReadFile(const std::string& path, unsigned threads = 0);
   int ReadBuffer(std::string_view text, unsigned threads = 0);
   // Reads a source opened before: its mapping, header and header faults are taken over, the source is left empty.
@@ -42,6 +43,8 @@ class DXSdaiModel {
   const DXSdaiSchemaDictionary* GetDictionary() const;  // null when the schema is unknown
   const DXSdaiHeader& GetHeader() const;
   const std::vector<DXSdaiDiagnostic>& GetDiagnostics() const;
+  // Faults of a kind the reader met: those in GetDiagnostics() and those beyond its limit, only counted.
+  std::uint64_t GetFaultCount(DXSdaiDiagnosticKind kind) const;
 
   // Null when the schema lacks the entity (names case-insensitive).
   DXSdaiEntityDefinition* GetEntityDefinition(std::string_view entityName);

@@ -18,6 +18,7 @@ void DXSdaiModel::Impl::Clear() {
   chunkNumbers = 0;
   header = DXSdaiHeader();
   diagnostics.clear();
+  unkept.fill(0);
   chunks.clear();
   chunkFirst.clear();
   instanceCount = 0;

@@ -1,5 +1,6 @@
 // DXSdaiModel::Impl: the loaded state of a model (the text, the parsed chunks, types, ids) and value access.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,6 +41,7 @@ struct DXSDAI_INTERNAL DXSdaiModel::Impl {
   const DXSdaiSchemaDictionary* dictionary = nullptr;
   DXSdaiHeader header;
   std::vector<DXSdaiDiagnostic> diagnostics;
+  std::array<std::uint64_t, kDXSdaiDiagnosticKinds> unkept{};  // faults only counted, by kind
 
   DXSdaiMappedFile file;
   std::string ownedText;   // the text of ReadBuffer

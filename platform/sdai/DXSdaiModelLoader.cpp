@@ -27,7 +27,9 @@ constexpr std::uint64_t kMinReleaseBytes = 256 << 10;
 constexpr std::uint64_t kMaxPieceBytes = std::uint64_t{1} << 30;
 
 void ParseOne(DXSdaiModel::Impl& m, DXSdaiParsedChunk& chunk, std::uint64_t stop) {
-  const std::uint64_t span = (stop < m.text.size() ? stop : m.text.size()) - std::min<std::uint64_t>(chunk.start, m.text.size());
+  // A piece may start at or past its stop (a string or comment spans the whole of it): it is then empty.
+  const std::uint64_t to = std::min<std::uint64_t>(stop, m.text.size());
+  const std::uint64_t span = to > chunk.start ? to - chunk.start : 0;
   // Typical files need a cell per nine bytes and an instance per fifty; reserving so keeps growth copies rare.
   chunk.cells.reserve(span / 6 + 16);
   chunk.instances.reserve(span / 40 + 4);
@@ -57,15 +59,18 @@ bool DXSdaiModelLoader::ParseChunks(DXSdaiModel::Impl& m, std::uint64_t dataStar
   auto stopOf = [&](size_t k) { return k + 1 < n ? starts[k + 1] : ~std::uint64_t{0}; };
   m.chunks.clear();
   m.chunks.resize(n);
-  DXSdaiRunOnThreads(threads, n, [&](size_t k) {
+  auto parseFrom = [&](size_t k, std::uint64_t start, std::uint64_t stop) {
     auto chunk = std::make_unique<DXSdaiParsedChunk>();
     chunk->index = static_cast<std::uint32_t>(k);
     chunk->number = m.firstChunkNumber + static_cast<std::uint32_t>(k);
-    chunk->start = starts[k];
-    ParseOne(m, *chunk, stopOf(k));
+    chunk->start = start;
+    ParseOne(m, *chunk, stop);
     m.chunks[k] = std::move(chunk);
-  });
-  // Check each guessed cut against where the piece before it really stopped; parse again from there if not.
+  };
+  DXSdaiRunOnThreads(threads, n, [&](size_t k) { parseFrom(k, starts[k], stopOf(k)); });
+  Repair(m, starts, threads, parseFrom);
+  // Check each cut against where the piece before it really stopped; parse again from there if not. After
+  // Repair this finds nothing in all but contrived files.
   for (size_t k = 1; k < m.chunks.size(); ++k) {
     const DXSdaiParsedChunk& before = *m.chunks[k - 1];
     if (before.reachedEnd) {
@@ -73,14 +78,75 @@ bool DXSdaiModelLoader::ParseChunks(DXSdaiModel::Impl& m, std::uint64_t dataStar
       break;
     }
     if (before.stop == m.chunks[k]->start) continue;
-    auto chunk = std::make_unique<DXSdaiParsedChunk>();
-    chunk->index = static_cast<std::uint32_t>(k);
-    chunk->number = m.firstChunkNumber + static_cast<std::uint32_t>(k);
-    chunk->start = before.stop;
-    ParseOne(m, *chunk, std::max(stopOf(k), before.stop + 1));
-    m.chunks[k] = std::move(chunk);
+    parseFrom(k, before.stop, std::max(stopOf(k), before.stop + 1));
   }
   return true;
+}
+
+template <class ParseFrom>
+void DXSdaiModelLoader::Repair(DXSdaiModel::Impl& m, const std::vector<std::uint64_t>& starts, unsigned threads,
+                               ParseFrom& parseFrom) {
+  size_t n = m.chunks.size();
+  size_t first = 1;
+  while (first < n && !m.chunks[first - 1]->reachedEnd && m.chunks[first - 1]->stop == starts[first]) ++first;
+  if (first >= n || m.chunks[first - 1]->reachedEnd) return;
+  const std::string_view text = m.text;
+  const std::uint64_t end = text.size();
+  // Speculation, one piece per thread: where the lexer would stand at the next cut if this cut lay inside a
+  // string (what puts cuts in the wrong place: a comment is rarer and is followed below when met).
+  std::vector<DXSdaiScanPoint> ifInString(n);
+  DXSdaiRunOnThreads(threads, n - first, [&](size_t i) {
+    const size_t j = first + i;
+    if (j + 1 < n)
+      ifInString[j] = DXSdaiChunkSplitter::Follow(text, starts[j], DXSdaiScanState::InString, starts[j + 1]);
+  });
+  // From piece to piece, the true start of each: a piece parsed from its true start knows where the next
+  // one starts; after a piece that was not, the scans tell.
+  std::vector<std::uint64_t> truth(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(n));
+  DXSdaiScanPoint at;  // the lexer at starts[j + 1], once a piece was found misplaced
+  for (size_t j = first - 1; j + 1 < n; ++j) {
+    const DXSdaiParsedChunk& chunk = *m.chunks[j];
+    if (truth[j] == chunk.start) {
+      if (chunk.reachedEnd) {
+        n = j + 1;
+        break;
+      }
+      truth[j + 1] = chunk.stop;
+      if (truth[j + 1] != starts[j + 1])
+        at = DXSdaiChunkSplitter::Follow(text, LastInstanceStart(chunk, starts[j + 1]), DXSdaiScanState::Outside,
+                                         starts[j + 1]);
+      continue;
+    }
+    if (at.state == DXSdaiScanState::InString)
+      at = ifInString[j];
+    else if (at.resume <= starts[j + 1])
+      at = DXSdaiChunkSplitter::Follow(text, at.resume, DXSdaiScanState::Outside, starts[j + 1]);
+    truth[j + 1] = at.state == DXSdaiScanState::Outside ? starts[j + 1]
+                                                         : DXSdaiChunkSplitter::NextTrueBoundary(text, at, end);
+    truth[j + 1] = std::max(truth[j + 1], truth[j]);
+    if (truth[j + 1] >= end) {
+      n = j + 1;
+      break;
+    }
+  }
+  m.chunks.resize(n);
+  std::vector<size_t> misplaced;
+  for (size_t j = first; j < n; ++j)
+    if (truth[j] != m.chunks[j]->start) misplaced.push_back(j);
+  DXSdaiRunOnThreads(threads, misplaced.size(), [&](size_t i) {
+    const size_t j = misplaced[i];
+    parseFrom(j, truth[j], j + 1 < starts.size() ? starts[j + 1] : ~std::uint64_t{0});
+  });
+}
+
+std::uint64_t DXSdaiModelLoader::LastInstanceStart(const DXSdaiParsedChunk& chunk, std::uint64_t atOrBefore) {
+  size_t lo = 0, hi = chunk.offsets.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (chunk.offsets[mid] <= atOrBefore) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo ? chunk.offsets[lo - 1] : chunk.start;
 }
 
 void DXSdaiModelLoader::MergeTypes(DXSdaiModel::Impl& m) {
@@ -201,6 +267,13 @@ int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, int result, std::uint64_t data
   for (auto& c : m.chunks) c->diagnostics.clear();
   MergeTypes(m);
   Resolve(m, threads);
+  for (auto& c : m.chunks)
+    for (size_t k = 0; k < m.unkept.size(); ++k) m.unkept[k] += c->unkept[k];
   Finish(m);
+  // Faults in the DATA part that left nothing of it: as unusable as a file without DATA.
+  if (m.instanceCount == 0) {
+    for (const DXSdaiDiagnostic& d : m.diagnostics)
+      if (d.offset >= dataStart && d.kind != DXSdaiDiagnosticKind::UnknownSchema) return kNothingRead;
+  }
   return 0;
 }

@@ -1,5 +1,6 @@
 // DXSdaiParsedChunk: what one piece of a DATA section parses into (values, instances, local type names, faults).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -39,4 +40,5 @@ struct DXSdaiParsedChunk {
   std::unordered_map<std::string_view, std::uint32_t> typeIndex;  // key: partial names joined by '+'
   std::deque<std::string> names;                // storage of the type names (the text is not read again for them)
   std::vector<DXSdaiDiagnostic> diagnostics;
+  std::array<std::uint64_t, kDXSdaiDiagnosticKinds> unkept{};  // faults only counted, by kind (see kMaxDiagnostics)
 };

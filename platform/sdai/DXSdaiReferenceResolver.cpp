@@ -156,7 +156,10 @@ void DXSdaiReferenceResolver::ResolveChunk(DXSdaiModel::Impl& m, DXSdaiParsedChu
     }
     cells[s] = DXSdaiCell::Make(DXSdaiCell::Unset, 0);
     // Locating re-reads the instance's text: done for the faults kept only, so many cannot cost n squared.
-    if (diagnostics.size() >= DXSdaiInstanceParser::kMaxDiagnostics) continue;
+    if (diagnostics.size() >= DXSdaiInstanceParser::kMaxDiagnostics) {
+      ++chunk.unkept[static_cast<size_t>(DXSdaiDiagnosticKind::DanglingReference)];
+      continue;
+    }
     // The instance holding the cell: the first whose parameter block ends after it.
     const auto it = std::lower_bound(chunk.instances.begin(), chunk.instances.end(), s,
                                      [&](const DXSdaiAppInstance& i, size_t slot) {

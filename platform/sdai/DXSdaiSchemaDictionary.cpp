@@ -36,9 +36,9 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// AP242's edition from an object identifier such as "{ 1 0 10303 442 1 1 4 }": the number after 442.
-DXSdaiSchemaId AP242Edition(std::string_view identifier) {
-  std::vector<std::string_view> parts;
+// The numbers of an object identifier such as "{ 1 0 10303 442 1 1 4 }", in order.
+std::vector<std::string_view> IdentifierArcs(std::string_view identifier) {
+  std::vector<std::string_view> arcs;
   size_t i = 0;
   while (i < identifier.size()) {
     while (i < identifier.size() && (std::isspace(static_cast<unsigned char>(identifier[i])) || identifier[i] == '{'))
@@ -46,13 +46,41 @@ DXSdaiSchemaId AP242Edition(std::string_view identifier) {
     size_t start = i;
     while (i < identifier.size() && !std::isspace(static_cast<unsigned char>(identifier[i])) && identifier[i] != '}')
       ++i;
-    if (i > start) parts.push_back(identifier.substr(start, i - start));
+    if (i > start) arcs.push_back(identifier.substr(start, i - start));
     if (i < identifier.size() && identifier[i] == '}') break;
   }
-  for (size_t k = 0; k + 2 < parts.size(); ++k) {
-    if (parts[k] == "10303" && parts[k + 1] == "442") {
-      return parts[k + 2] == "1" ? DXSdaiSchemaId::AP242e1 : DXSdaiSchemaId::AP242e2;
-    }
+  return arcs;
+}
+
+// The published schema names of the application protocols the dictionary holds. Each base name is also
+// accepted with "_MIM" or "_MIM_LF" after it (exporters write all three); AP242's table comes from the
+// object identifier (see AP242Table). Kept in step with the README's list.
+constexpr struct {
+  std::string_view name;
+  DXSdaiSchemaId id;
+} kSchemaNames[] = {
+    {"CONFIG_CONTROL_DESIGN", DXSdaiSchemaId::AP203e1},
+    {"AP203_CONFIGURATION_CONTROLLED_3D_DESIGN_OF_MECHANICAL_PARTS_AND_ASSEMBLIES", DXSdaiSchemaId::AP203e2},
+    {"CONFIGURATION_CONTROL_3D_DESIGN_ED2", DXSdaiSchemaId::AP203e2},
+    {"AUTOMOTIVE_DESIGN", DXSdaiSchemaId::AP214},
+    {"AUTOMOTIVE_DESIGN_CC1", DXSdaiSchemaId::AP214},
+    {"AUTOMOTIVE_DESIGN_CC2", DXSdaiSchemaId::AP214},
+    {"AUTOMOTIVE_DESIGN_CC6", DXSdaiSchemaId::AP214},
+    {"AP242_MANAGED_MODEL_BASED_3D_ENGINEERING", DXSdaiSchemaId::AP242e2},
+};
+
+bool NameMatches(std::string_view written, std::string_view base) {
+  if (written.size() < base.size() || !DXSdaiEqualsIgnoringCase(written.substr(0, base.size()), base)) return false;
+  const std::string_view suffix = written.substr(base.size());
+  return suffix.empty() || DXSdaiEqualsIgnoringCase(suffix, "_MIM") || DXSdaiEqualsIgnoringCase(suffix, "_MIM_LF");
+}
+
+// AP242's table from the version arc after 10303 442: edition 1 writes 1; editions 2 (2 or 3), 3 (4) and 4
+// (5 to 7) are read with the edition 2 table, as is a name without a known identifier.
+DXSdaiSchemaId AP242Table(const std::vector<std::string_view>& arcs) {
+  for (size_t k = 0; k + 2 < arcs.size(); ++k) {
+    if (arcs[k] == "10303" && arcs[k + 1] == "442")
+      return arcs[k + 2] == "1" ? DXSdaiSchemaId::AP242e1 : DXSdaiSchemaId::AP242e2;
   }
   return DXSdaiSchemaId::AP242e2;
 }
@@ -63,22 +91,10 @@ const DXSdaiSchemaDictionary* DXSdaiSchemaDictionary::ForFileSchema(std::string_
   const size_t brace = fileSchema.find('{');
   const std::string_view name = Trim(fileSchema.substr(0, brace));
   const std::string_view identifier = brace == std::string_view::npos ? std::string_view() : fileSchema.substr(brace);
-  static constexpr struct {
-    std::string_view name;
-    DXSdaiSchemaId id;
-  } kNames[] = {
-      {"CONFIG_CONTROL_DESIGN", DXSdaiSchemaId::AP203e1},
-      {"AP203_CONFIGURATION_CONTROLLED_3D_DESIGN_OF_MECHANICAL_PARTS_AND_ASSEMBLIES_MIM_LF", DXSdaiSchemaId::AP203e2},
-      {"AUTOMOTIVE_DESIGN", DXSdaiSchemaId::AP214},
-      {"AUTOMOTIVE_DESIGN_CC1", DXSdaiSchemaId::AP214},
-      {"AUTOMOTIVE_DESIGN_CC2", DXSdaiSchemaId::AP214},
-      {"AUTOMOTIVE_DESIGN_CC6", DXSdaiSchemaId::AP214},
-  };
-  for (const auto& entry : kNames) {
-    if (DXSdaiEqualsIgnoringCase(name, entry.name)) return &Get(entry.id);
+  for (const auto& entry : kSchemaNames) {
+    if (!NameMatches(name, entry.name)) continue;
+    return &Get(entry.id == DXSdaiSchemaId::AP242e2 ? AP242Table(IdentifierArcs(identifier)) : entry.id);
   }
-  if (DXSdaiEqualsIgnoringCase(name, "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF"))
-    return &Get(AP242Edition(identifier));
   return nullptr;
 }
 

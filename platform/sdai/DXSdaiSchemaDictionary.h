@@ -40,8 +40,9 @@ struct DXSdaiEnumerationInfo {
 
 class DXSdaiSchemaDictionary {
  public:
-  // Chosen from FILE_SCHEMA: the name before any "{", ignoring case; AP242's edition from the object
-  // identifier in braces (ed2 when absent or unknown). Null when no schema matches.
+  // Chosen from one FILE_SCHEMA entry: the published name before any "{" (long or short, with or without
+  // "_MIM" or "_MIM_LF"), ignoring case; AP242's edition from the object identifier in braces (ed2 when
+  // absent or unknown). Null when no schema matches.
   static const DXSdaiSchemaDictionary* ForFileSchema(std::string_view fileSchema);
   static const DXSdaiSchemaDictionary& Get(DXSdaiSchemaId id);   // Count or beyond answers AP242 ed2
 

@@ -65,6 +65,13 @@ KOVDXUnicodeString KOVDXUnicodeString::ReplaceExtension(const KOVUnicodeString& 
   return KOVDXUnicodeString(base + newExtension.str());
 }
 
+KOVDXUnicodeString KOVDXUnicodeString::ToNativePath() const {
+  std::string path = str();
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return KOVDXUnicodeString(path);
+}
+
 std::optional<KOVDXDateTime> KOVDXUnicodeString::ParseISO8601() const {
   const std::string& s = str();
   KOVDXDateTime dt;

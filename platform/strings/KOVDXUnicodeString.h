@@ -28,6 +28,9 @@ class KOVDXUnicodeString : public KOVUnicodeString {
   // Replaces only the final extension (adds one when there is none); newExtension starts with its dot.
   KOVDXUnicodeString ReplaceExtension(const KOVUnicodeString& newExtension) const;
 
+  // The path with the native separator ('/') in place of every '\\'.
+  KOVDXUnicodeString ToNativePath() const;
+
   // ISO 8601: YYYY-MM-DD, optionally 'T'hh:mm[:ss[.fff]] and a zone "Z" or ±hh[:mm].
   std::optional<KOVDXDateTime> ParseISO8601() const;
 

@@ -23,6 +23,9 @@ class KOVUnicodeString {
   }
   friend KOVUnicodeString operator+(KOVUnicodeString a, const KOVUnicodeString& b) { return a += b; }
 
+  // Replaces the text, keeping the room already held, for callers that fill one string again and again.
+  void Assign(std::string_view text) { _text.assign(text); }
+
   bool IsNull() const { return _text.empty(); }
   size_t GetLengthInByte() const { return _text.size(); }
   size_t GetLengthInChar() const;

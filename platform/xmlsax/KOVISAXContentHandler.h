@@ -2,6 +2,7 @@
 #pragma once
 #include "KOVBaseUnknown.h"
 #include "KOVISAXAttributes.h"
+#include "KOVISAXLocator.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
@@ -19,7 +20,8 @@ class KOVISAXContentHandler : public virtual KOVBaseUnknown {
   virtual HRESULT Characters(const KOVUnicodeString& text) = 0;
   virtual HRESULT IgnorableWhitespace(const KOVUnicodeString& text) = 0;
   virtual HRESULT ProcessingInstruction(const KOVUnicodeString& target, const KOVUnicodeString& data) = 0;
-  virtual HRESULT SetDocumentLocator() = 0;
+  // The locator stays valid until the parse ends; it may be null.
+  virtual HRESULT SetDocumentLocator(const KOVISAXLocator* locator) = 0;
   virtual HRESULT StartPrefixMapping(const KOVUnicodeString& prefix, const KOVUnicodeString& uri) = 0;
   virtual HRESULT EndPrefixMapping(const KOVUnicodeString& prefix) = 0;
   virtual HRESULT SkippedEntity(const KOVUnicodeString& name) = 0;

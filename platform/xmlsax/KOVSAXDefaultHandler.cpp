@@ -13,7 +13,7 @@ HRESULT KOVSAXDefaultHandler::EndElement(const KOVUnicodeString&, const KOVUnico
 HRESULT KOVSAXDefaultHandler::Characters(const KOVUnicodeString&) { return S_OK; }
 HRESULT KOVSAXDefaultHandler::IgnorableWhitespace(const KOVUnicodeString&) { return S_OK; }
 HRESULT KOVSAXDefaultHandler::ProcessingInstruction(const KOVUnicodeString&, const KOVUnicodeString&) { return S_OK; }
-HRESULT KOVSAXDefaultHandler::SetDocumentLocator() { return S_OK; }
+HRESULT KOVSAXDefaultHandler::SetDocumentLocator(const KOVISAXLocator*) { return S_OK; }
 HRESULT KOVSAXDefaultHandler::StartPrefixMapping(const KOVUnicodeString&, const KOVUnicodeString&) { return S_OK; }
 HRESULT KOVSAXDefaultHandler::EndPrefixMapping(const KOVUnicodeString&) { return S_OK; }
 HRESULT KOVSAXDefaultHandler::SkippedEntity(const KOVUnicodeString&) { return S_OK; }

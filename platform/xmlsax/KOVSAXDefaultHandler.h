@@ -15,7 +15,7 @@ class KOVSAXDefaultHandler : public KOVISAXContentHandler, public KOVISAXErrorHa
   HRESULT Characters(const KOVUnicodeString& text) override;
   HRESULT IgnorableWhitespace(const KOVUnicodeString& text) override;
   HRESULT ProcessingInstruction(const KOVUnicodeString& target, const KOVUnicodeString& data) override;
-  HRESULT SetDocumentLocator() override;
+  HRESULT SetDocumentLocator(const KOVISAXLocator* locator) override;
   HRESULT StartPrefixMapping(const KOVUnicodeString& prefix, const KOVUnicodeString& uri) override;
   HRESULT EndPrefixMapping(const KOVUnicodeString& prefix) override;
   HRESULT SkippedEntity(const KOVUnicodeString& name) override;

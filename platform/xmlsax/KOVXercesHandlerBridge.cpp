@@ -22,6 +22,7 @@ void KOVXercesHandlerBridge::Start(bool loadingSchema) {
   _fatal = false;
   _schemaErrors = 0;
   _locator = nullptr;
+  _handlerLocator.parser = nullptr;
 }
 
 void KOVXercesHandlerBridge::ReportFatal(const KOVUnicodeString& message, long line, long column) {
@@ -46,15 +47,23 @@ void KOVXercesHandlerBridge::startElement(const XMLCh* uri, const XMLCh* localna
                                           const xercesc::Attributes& attrs) {
   if (!_content || Stopped()) return;
   KOVXercesAttributes attributes(attrs);
-  Check(_content->StartElement(Text(uri), Text(localname), Text(qname), &attributes));
+  // Without a prefix the parser passes one text as both names: it is converted once.
+  const KOVUnicodeString local = Text(localname);
+  Check(_content->StartElement(Text(uri), local, localname == qname ? local : Text(qname), &attributes));
 }
 
 void KOVXercesHandlerBridge::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
-  if (_content && !Stopped()) Check(_content->EndElement(Text(uri), Text(localname), Text(qname)));
+  if (!_content || Stopped()) return;
+  const KOVUnicodeString local = Text(localname);
+  Check(_content->EndElement(Text(uri), local, localname == qname ? local : Text(qname)));
 }
 
 void KOVXercesHandlerBridge::characters(const XMLCh* chars, XMLSize_t length) {
-  if (_content && !Stopped()) Check(_content->Characters(KOVUnicodeString(KOVXercesText::ToUTF8(chars, length))));
+  if (!_content || Stopped()) return;
+  // Text comes between almost every two tags: it goes through buffers that keep their room.
+  KOVXercesText::ToUTF8(chars, length, _utf8);
+  _text.Assign(_utf8);
+  Check(_content->Characters(_text));
 }
 
 void KOVXercesHandlerBridge::ignorableWhitespace(const XMLCh* chars, XMLSize_t length) {
@@ -66,9 +75,18 @@ void KOVXercesHandlerBridge::processingInstruction(const XMLCh* target, const XM
   if (_content && !Stopped()) Check(_content->ProcessingInstruction(Text(target), Text(data)));
 }
 
+long KOVXercesHandlerBridge::Locator::GetLineNumber() const {
+  return parser ? static_cast<long>(parser->getLineNumber()) : 0;
+}
+
+long KOVXercesHandlerBridge::Locator::GetColumnNumber() const {
+  return parser ? static_cast<long>(parser->getColumnNumber()) : 0;
+}
+
 void KOVXercesHandlerBridge::setDocumentLocator(const xercesc::Locator* locator) {
   _locator = locator;
-  if (_content && !Stopped()) Check(_content->SetDocumentLocator());
+  _handlerLocator.parser = locator;
+  if (_content && !Stopped()) Check(_content->SetDocumentLocator(locator ? &_handlerLocator : nullptr));
 }
 
 void KOVXercesHandlerBridge::startPrefixMapping(const XMLCh* prefix, const XMLCh* uri) {

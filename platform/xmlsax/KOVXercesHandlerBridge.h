@@ -44,9 +44,20 @@ class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
     if (hr == E_ABORT) _aborted = true;
   }
 
+  // The parser's locator as the handlers see it.
+  class Locator : public KOVISAXLocator {
+   public:
+    const xercesc::Locator* parser = nullptr;
+    long GetLineNumber() const override;
+    long GetColumnNumber() const override;
+  };
+
   KOVISAXContentHandler* _content = nullptr;
   KOVISAXErrorHandler* _error = nullptr;
   const xercesc::Locator* _locator = nullptr;
+  Locator _handlerLocator;
+  std::string _utf8;
+  KOVUnicodeString _text;
   bool _loading = false;
   bool _aborted = false;
   bool _fatal = false;

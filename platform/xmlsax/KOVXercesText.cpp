@@ -23,13 +23,19 @@ void AppendUTF8(std::string& out, char32_t cp) {
 
 std::string KOVXercesText::ToUTF8(const XMLCh* text, size_t length) {
   std::string out;
-  if (!text) return out;
+  ToUTF8(text, length, out);
+  return out;
+}
+
+void KOVXercesText::ToUTF8(const XMLCh* text, size_t length, std::string& out) {
+  out.clear();
+  if (!text) return;
   // Names and most values are plain ASCII: that part is copied in one pass, not byte by byte.
   size_t ascii = 0;
   while (ascii < length && text[ascii] < 0x80) ++ascii;
   out.resize(ascii);
   for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
-  if (ascii == length) return out;
+  if (ascii == length) return;
   out.reserve(length + (length - ascii) * 2);
   for (size_t i = ascii; i < length; ++i) {
     char32_t c = text[i];
@@ -41,7 +47,6 @@ std::string KOVXercesText::ToUTF8(const XMLCh* text, size_t length) {
     }
     AppendUTF8(out, c);
   }
-  return out;
 }
 
 std::string KOVXercesText::ToUTF8(const XMLCh* text) {

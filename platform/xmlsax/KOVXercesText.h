@@ -11,6 +11,8 @@ class KOVXercesText {
   // Unpaired surrogates become U+FFFD.
   static std::string ToUTF8(const XMLCh* text, size_t length);
   static std::string ToUTF8(const XMLCh* text);
+  // The same into out, whose room is kept: no allocation once it is large enough.
+  static void ToUTF8(const XMLCh* text, size_t length, std::string& out);
   // Invalid UTF-8 bytes become U+FFFD.
   static std::u16string FromUTF8(std::string_view text);
 };

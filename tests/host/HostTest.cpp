@@ -424,6 +424,49 @@ TEST_F(Cli, LogReportAndTraceAreWrittenOnlyWhereNamed) {
   EXPECT_EQ(files, (std::vector<std::string>{"err", "only.json", "out"}));
 }
 
+TEST_F(Cli, ADamagedFileTellsItsFaultsAndOneOfWhichNothingParsedFails) {
+  const std::string sample = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
+  const size_t data = sample.find("DATA;");
+  ASSERT_NE(data, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string text;
+    int exitCode;
+    const char* key;      // the first of the reader's messages
+    const char* summary;  // a part of the summary's line for it
+  };
+  const std::string header = sample.substr(0, data);
+  const std::vector<Case> cases = {
+      {"cut in the middle", sample.substr(0, sample.size() * 2 / 3), 0, "KOVStepMsg.Imp.Read.", "warning: "},
+      {"nothing but faults", header + "DATA;\n#1=A(,);\nENDSEC;\nEND-ISO-10303-21;\n", 4,
+       "KOVStepMsg.Imp.Read.NothingRead", "error: Nothing of the file could be read."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = _dir / "damaged.stp", json = _dir / "damaged.json";
+    std::ofstream(file, std::ios::binary) << c.text;
+    CliRun r = Import({file.string(), "--json", json.string()});
+    EXPECT_FALSE(r.signalled);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.out.find("Messages: none"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.summary), std::string::npos) << r.out;
+    if (c.exitCode) {
+      EXPECT_NE(r.err.find("Nothing of the file could be read."), std::string::npos) << r.err;
+    }
+    const nlohmann::json record = nlohmann::json::parse(ReadAll(json));
+    bool found = false;
+    for (const auto& m : record["messages"]) {
+      const std::string key = m["key"].get<std::string>();
+      if (key.rfind(c.key, 0) != 0) continue;
+      found = true;
+      if (m["severity"] == "warning") {
+        EXPECT_EQ(m["parameters"].size(), 4u) << m;
+      }
+    }
+    EXPECT_TRUE(found) << record["messages"];
+  }
+}
+
 TEST_F(Cli, AReportThatCannotBeWrittenFailsTheRun) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   // The file opens, and only the write of the buffered lines fails: an entity without element gives one.
@@ -836,8 +879,10 @@ TEST_F(Cli, AFailedStructureIsImportedAsTheOnePartItIsCalled) {
   EXPECT_EQ(j["counts"]["products"], 1);
   EXPECT_EQ(j["counts"]["instances"], 0);
   EXPECT_EQ(j["counts"]["documents"], 1);
-  ASSERT_EQ(j["messages"].size(), 1u);
-  EXPECT_EQ(j["messages"][0]["key"], "KOVStepMsg.Imp.AssemblyAsPart");
+  // The reader's warning on the dangling reference comes first, from the read; then the builder's message.
+  ASSERT_EQ(j["messages"].size(), 2u);
+  EXPECT_EQ(j["messages"][0]["key"], "KOVStepMsg.Imp.Read.DanglingReference");
+  EXPECT_EQ(j["messages"][1]["key"], "KOVStepMsg.Imp.AssemblyAsPart");
 }
 
 // /proc takes no new directory, whoever asks: the unpacking fails before writing anything, and says so.

@@ -112,6 +112,81 @@ TEST(ParallelLoad, CutsGuessedInsideStringsAndCommentsAreMended) {
   ExpectSameModels(*one, *many, 1);
   EXPECT_EQ(many->FindInstance(4000)->GetParameter(1).GetInstance(), many->FindInstance(3999));
 }
+// Texts whose strings and comments hold what looks like instance starts, some of it text that parses as
+// instances when read from there: a cut guessed there must be found out and mended.
+struct LookalikeCase {
+  const char* name;
+  std::string (*instance)(int id);  // one instance (with what comes after it), referring to the one before
+};
+
+// Appends its parts (a chain of operator+ on strings draws a false warning from GCC 12).
+template <class... Parts>
+std::string Cat(const Parts&... parts) {
+  std::string s;
+  (s += ... += parts);
+  return s;
+}
+std::string Ref(int id) { return Cat("#", std::to_string(id)); }
+std::string Before(int id) { return id > 1 ? Ref(id - 1) : std::string("$"); }
+const std::string kParses = ";\n#12=NOTE(1.);\n#13=NOTE(2.,#12);\n";  // valid instances, no quote
+
+std::string LongerThanAPiece() {
+  std::string inner;
+  while (inner.size() < 600000) inner += kParses;
+  return inner;
+}
+
+const LookalikeCase kLookalikes[] = {
+    {"strings with doubled quotes",
+     [](int id) {
+       return Cat(Ref(id), "=A('x;\n#12=NOTE(''it''''s'');\n", std::string(200, 'y'), "',", Before(id), ");\n");
+     }},
+    {"strings that parse as instances",
+     [](int id) { return Cat(Ref(id), "=A('", kParses, kParses, std::string(100, 'y'), "',", Before(id), ");\n"); }},
+    {"comments that parse as instances",
+     [](int id) { return Cat(Ref(id), "=A('a',", Before(id), ");\n/*", kParses, kParses, "*/\n"); }},
+    {"comments between ';' and the next instance",
+     [](int id) {
+       return Cat(Ref(id), "=A('a',", Before(id), ");/*", kParses, "*/ /* */", Ref(id + 1000000), "=B(1);\n");
+     }},
+    {"one string and one comment longer than a piece",
+     [](int id) {
+       std::string text = Cat(Ref(id), "=A('a',", Before(id), ");\n");
+       if (id == 2000) text += Cat(Ref(id + 1000000), "=B('", LongerThanAPiece(), "');\n");
+       if (id == 4000) text += Cat("/*", LongerThanAPiece(), "*/\n");
+       return text;
+     }},
+    {"strings with apostrophes that do not end them",
+     [](int id) {
+       const char* name = id % 50 ? "Tom''s part" : "Tom's part, it's";
+       return Cat(Ref(id), "=A('", kParses, name, std::string(150, 'y'), "',", Before(id), ");\n");
+     }},
+    {"several DATA sections",
+     [](int id) { return Cat(Ref(id), "=A('x;#5=B(1);',", Before(id), ");\n", id % 50 ? "" : "ENDSEC;\nDATA;\n"); }},
+};
+
+TEST(ParallelLoad, StringsAndCommentsThatLookLikeInstancesLoadTheSameOnAnyThreadCount) {
+  for (const LookalikeCase& c : kLookalikes) {
+    SCOPED_TRACE(c.name);
+    std::string body;
+    for (int id = 1; body.size() < 3u * 1024 * 1024; ++id) body += c.instance(id);
+    const std::string text = Part21(body);
+    int r1 = -1, r8 = -1;
+    auto one = Load(text, &r1, 1);
+    auto many = Load(text, &r8, 8);
+    ASSERT_EQ(r1, 0);
+    ASSERT_EQ(r8, 0);
+    EXPECT_GT(one->GetInstanceCount(), 3000u);
+    ExpectSameModels(*one, *many, 1);
+    for (size_t k = 0; k < one->GetDiagnostics().size(); ++k) {
+      const DXSdaiDiagnostic& a = one->GetDiagnostics()[k];
+      const DXSdaiDiagnostic& b = many->GetDiagnostics()[k];
+      EXPECT_EQ(static_cast<int>(a.kind), static_cast<int>(b.kind)) << a.message;
+      EXPECT_EQ(a.offset, b.offset) << a.message;
+    }
+  }
+}
+
 TEST(ParallelLoad, LoadsRunningAtOnceEachGiveTheSameModel) {
   // Several loads share the reader's threads: each must still parse, renumber and resolve only its own file.
   std::ostringstream body;

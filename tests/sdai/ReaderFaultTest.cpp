@@ -142,3 +142,119 @@ TEST(ReaderFaults, ManyFaultsAreCappedNotFloodingMemory) {
   EXPECT_EQ(d->FindInstance(1)->GetParameter(0).GetAggregate()->GetMemberCount(), 50000);
 }
 }  // namespace
+
+namespace {
+// An apostrophe that cannot end its string, where the string could not go on (a ',' or ')' must follow
+// the end), is taken into the string with a warning; the instance is kept.
+struct ApostropheCase {
+  const char* name;
+  std::string body;                 // the DATA body, starting on line 2
+  DXSdaiInstanceId id;              // the instance whose first parameter is looked at
+  const char* value;                // its first parameter (Render), "" when the instance is dropped
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> warnings;  // line and column of each warning
+};
+
+const ApostropheCase kApostrophes[] = {
+    {"a name with an apostrophe", "#1=PRODUCT('Tom's part','x','',());", 1, "s:Tom's part", {{2, 16}}},
+    {"several in one string: one warning", "#1=A('it's Tom's','x');", 1, "s:it's Tom's", {{2, 9}}},
+    {"an apostrophe before blanks and a letter", "#1=A('it' s',\n'x');", 1, "s:it' s", {{2, 9}}},
+    {"on its own line", "#1=A(1);\n#2=A('O'Neil' );", 2, "s:O'Neil", {{3, 8}}},
+    {"an end before blanks, a comment and ')'", "#1=A('a'  /* c */ );", 1, "s:a", {}},
+    {"an end before a line break and ','", "#1=A('a'\n,'b');", 1, "s:a", {}},
+    {"doubled apostrophes", "#1=A('it''s');", 1, "s:it''s", {}},
+    {"a string that would swallow the next instance ends where it did",
+     "#1=A('Tom's);\n#2=A('x');", 2, "s:x", {}},
+    {"a missing comma between two strings", "#1=A('a' 'b');", 1, "s:a' 'b", {{2, 8}}},
+};
+
+TEST(ReaderFaults, ApostrophesThatCannotEndAStringAreKeptInIt) {
+  for (const ApostropheCase& c : kApostrophes) {
+    SCOPED_TRACE(c.name);
+    int result = -1;
+    auto m = Load(Part21(c.body), &result);
+    EXPECT_EQ(result, 0);
+    const DXSdaiAppInstance* instance = m->FindInstance(c.id);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(Render(instance->GetParameter(0)), c.value);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> warnings;
+    for (const DXSdaiDiagnostic& d : m->GetDiagnostics())
+      if (d.kind == DXSdaiDiagnosticKind::StrayApostrophe) {
+        warnings.emplace_back(d.line, d.column);
+        EXPECT_EQ(d.instanceId, c.id);
+        EXPECT_NE(d.message.find("apostrophe"), std::string::npos);
+      }
+    EXPECT_EQ(warnings, c.warnings);
+  }
+}
+
+TEST(ReaderFaults, AStringThatWouldSwallowTheNextInstanceStillDropsOnlyItsOwn) {
+  auto m = Load(Part21("#1=A('Tom's);\n#2=A('x');"));
+  EXPECT_EQ(m->FindInstance(1), nullptr);
+  bool syntax = false;
+  for (const DXSdaiDiagnostic& d : m->GetDiagnostics()) syntax |= d.kind == DXSdaiDiagnosticKind::SyntaxError;
+  EXPECT_TRUE(syntax);
+}
+
+TEST(ReaderFaults, AHeaderStringWithAnApostropheIsKept) {
+  auto m = Load("ISO-10303-21;HEADER;FILE_DESCRIPTION((''),'2;1');\nFILE_NAME('Tom's file','',(''),(''),'','','');"
+                "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));ENDSEC;DATA;\n#1=A(1);\nENDSEC;END-ISO-10303-21;\n");
+  EXPECT_EQ(m->GetHeader().name, "Tom's file");
+  ASSERT_FALSE(m->GetDiagnostics().empty());
+  const DXSdaiDiagnostic& d = m->GetDiagnostics().front();
+  EXPECT_EQ(static_cast<int>(d.kind), static_cast<int>(DXSdaiDiagnosticKind::StrayApostrophe));
+  EXPECT_EQ(d.line, 2u);
+  EXPECT_EQ(d.column, 15u);
+}
+}  // namespace
+
+namespace {
+TEST(ReaderFaults, ApostrophesThatEndNothingCostTheirTextOnce) {
+  // Every string of one long instance is followed by a letter: each lone apostrophe is looked past, up to
+  // the next instance, in vain. Done once per stretch of text, the load ends in a moment; done per string,
+  // it would not end.
+  std::string body = "#1=A(";
+  for (int i = 0; i < 200000; ++i) body += "'a'x";
+  body += ");\n#2=B('it's');\n";
+  for (unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    int result = -1;
+    auto m = Load(Part21(body), &result, threads);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(m->FindInstance(1), nullptr);
+    ASSERT_NE(m->FindInstance(2), nullptr);
+    EXPECT_EQ(Render(m->FindInstance(2)->GetParameter(0)), "s:it's");
+  }
+}
+}  // namespace
+
+namespace {
+TEST(ReaderFaults, FaultsBeyondTheLimitAreStillCounted) {
+  std::string body;
+  for (int i = 0; i < 5000; ++i) {
+    body += '#';
+    body += std::to_string(i + 1);
+    body += "=A(,);\n";
+  }
+  std::string refs = "#5001=B((";
+  for (int i = 0; i < 3000; ++i) {
+    refs += i ? ",#" : "#";
+    refs += std::to_string(100000 + i);
+  }
+  int result = -1;
+  auto m = Load(Part21(body + refs + "));"), &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(m->GetFaultCount(DXSdaiDiagnosticKind::SyntaxError), 5000u);
+  EXPECT_EQ(m->GetFaultCount(DXSdaiDiagnosticKind::DanglingReference), 3000u);
+  EXPECT_LT(m->GetDiagnostics().size(), 8000u);
+  EXPECT_EQ(m->GetFaultCount(DXSdaiDiagnosticKind::DuplicateId), 0u);
+}
+
+TEST(ReaderFaults, ADataPartOfFaultsAloneIsNothingRead) {
+  int result = -1;
+  auto m = Load(Part21("#1=A(,);\n#2=B(;"), &result);
+  EXPECT_GT(result, 0);
+  EXPECT_EQ(m->GetInstanceCount(), 0u);
+  auto empty = Load(Part21(""), &result);
+  EXPECT_EQ(result, 0) << "an empty DATA section is no fault";
+}
+}  // namespace

@@ -177,6 +177,17 @@ TEST(ReaderGrammar, HeaderFieldsAreDecoded) {
   EXPECT_EQ(m->GetInstanceCount(), 0u);
 }
 
+TEST(ReaderGrammar, TheFirstSchemaTheDictionaryKnowsIsTheModels) {
+  auto m = Load(Part21("#1=CARTESIAN_POINT('',(0.,0.,0.));", "NOT_A_SCHEMA','CONFIGURATION_CONTROL_3D_DESIGN_ED2_MIM_LF"));
+  ASSERT_NE(m->GetDictionary(), nullptr);
+  EXPECT_EQ(m->GetDictionary()->Id(), DXSdaiSchemaId::AP203e2);
+  EXPECT_EQ(m->GetSchemaName(), "CONFIGURATION_CONTROL_3D_DESIGN_ED2_MIM_LF");
+  EXPECT_TRUE(m->GetDiagnostics().empty());
+  auto unknown = Load(Part21("#1=CARTESIAN_POINT('',(0.,0.,0.));", "NOT_A_SCHEMA','NOR_THIS"));
+  EXPECT_EQ(unknown->GetDictionary(), nullptr);
+  EXPECT_EQ(unknown->GetSchemaName(), "NOT_A_SCHEMA");
+}
+
 TEST(ReaderGrammar, SchemaWithObjectIdentifierChoosesItsDictionary) {
   auto m = Load(Part21("#1=CARTESIAN_POINT('',(0.,0.,0.));", "AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }"));
   ASSERT_NE(m->GetDictionary(), nullptr);

@@ -290,6 +290,7 @@ std::string Header(const std::string& schema, const std::string& name = "part.st
 
 TEST_F(HeaderTest, SchemaNameChoice) {
   const char* ap203e1 = DXSdaiSchemaDictionary::Get(DXSdaiSchemaId::AP203e1).SchemaName();
+  const char* ap203e2 = DXSdaiSchemaDictionary::Get(DXSdaiSchemaId::AP203e2).SchemaName();
   const char* ap214 = DXSdaiSchemaDictionary::Get(DXSdaiSchemaId::AP214).SchemaName();
   const char* ap242e1 = DXSdaiSchemaDictionary::Get(DXSdaiSchemaId::AP242e1).SchemaName();
   const char* ap242e2 = DXSdaiSchemaDictionary::Get(DXSdaiSchemaId::AP242e2).SchemaName();
@@ -314,6 +315,9 @@ TEST_F(HeaderTest, SchemaNameChoice) {
        "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('" + std::string(300000, 'x') +
            "'),'2;1');\nFILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\nENDSEC;\n",
        ap203e1},
+      {"AP203 ed2 short name", Header("'CONFIGURATION_CONTROL_3D_DESIGN_ED2_MIM_LF'"), ap203e2},
+      {"AP242 short name", Header("'AP242_MANAGED_MODEL_BASED_3D_ENGINEERING'"), ap242e2},
+      {"AP242 ed1 short name", Header("'ap242_managed_model_based_3d_engineering { 1 0 10303 442 1 1 4 }'"), ap242e1},
       {"unknown schema", Header("'NOT_A_SCHEMA'"), nullptr},
       {"no schema", Header(""), nullptr},
       {"no header", "DATA;\n#1=CARTESIAN_POINT('',(0.,0.,0.));\nENDSEC;\n", nullptr},

@@ -159,7 +159,7 @@ TEST_F(XmlDocumentTest, SeverityRule) {
     Import run = Run(kDoc / c.file, c.options);
     EXPECT_EQ(run.hr, c.hr);
     bool failed = run.hr == E_FAIL;
-    EXPECT_EQ(run.Has("ERROR! Parsing of the xml file failed.", 0), failed);
+    EXPECT_EQ(run.Has("ERROR! Parsing of the xml file failed:", 0), failed);
     EXPECT_EQ(run.doc->GetNodeContainer() != nullptr, !failed);
     EXPECT_FALSE(run.Has("XSD file not accessible", 1));
   }
@@ -187,7 +187,7 @@ TEST_F(XmlDocumentTest, BrokenFilesFail) {
     Import run = Run(kDoc / file);
     EXPECT_EQ(run.hr, E_FAIL);
     EXPECT_TRUE(run.Has("ERROR! The error raised by the parser is:", 0));
-    EXPECT_TRUE(run.Has("ERROR! Parsing of the xml file failed.", 0));
+    EXPECT_TRUE(run.Has("ERROR! Parsing of the xml file failed:", 0));
     EXPECT_EQ(run.doc->GetNodeContainer(), nullptr);
     for (const auto& l : run.lines) EXPECT_EQ(l.text.find("lollol"), std::string::npos);
   }
@@ -240,7 +240,7 @@ TEST_F(XmlDocumentTest, ASchemaThatDoesNotLoadMeansNoValidation) {
 TEST_F(XmlDocumentTest, NothingToReadKeepsTheTree) {
   Import run = Run(kDoc / "nothing_to_read.stpx");
   EXPECT_EQ(run.hr, S_FALSE);
-  EXPECT_TRUE(run.Has("WARNING! There is no information that can be processed by the system.", 1));
+  EXPECT_TRUE(run.Has("WARNING! There is no information that can be processed by the system in", 1));
   ASSERT_NE(run.doc->GetNodeContainer(), nullptr);
   EXPECT_NE(run.doc->GetNodeContainer()->FindNode("p1"), nullptr);
 }
@@ -277,7 +277,7 @@ TEST_F(XmlDocumentTest, WithoutALogMessagesGoToTheErrorChannel) {
   EXPECT_EQ(doc->Initialize((kDoc / "truncated.stpx").string()), E_FAIL);
   bool parserMessage = false;
   for (const auto& m : GetExchangeErr()->GetMessages())
-    parserMessage |= m.text.find("ERROR! Parsing of the xml file failed.") != std::string::npos && m.severity == 0;
+    parserMessage |= m.text.find("ERROR! Parsing of the xml file failed:") != std::string::npos && m.severity == 0;
   EXPECT_TRUE(parserMessage);
   KOVResetExchangeErr();
 }
@@ -369,12 +369,12 @@ TEST_F(XmlDocumentTest, ABusinessObjectModelFileValidatesAgainstTheRealSchema) {
   Import bad = Run(bom / "must-fail-validation.stpx");
   EXPECT_EQ(bad.hr, S_OK);
   EXPECT_TRUE(bad.Has("ERROR! The error raised by the parser is:", 0));
-  EXPECT_FALSE(bad.Has("ERROR! Parsing of the xml file failed.", 0));
+  EXPECT_FALSE(bad.Has("ERROR! Parsing of the xml file failed:", 0));
   ASSERT_NE(bad.doc->GetNodeContainer(), nullptr);
 
   Import strict = Run(bom / "must-fail-validation.stpx", {{"STP_to_PDM_Mode", "TRUE"}, {"VURN_STP_XSDCHECKMODE", "strict"}});
   EXPECT_EQ(strict.hr, E_FAIL);
-  EXPECT_TRUE(strict.Has("ERROR! Parsing of the xml file failed.", 0));
+  EXPECT_TRUE(strict.Has("ERROR! Parsing of the xml file failed:", 0));
 }
 
 TEST_F(XmlDocumentTest, CorpusFilesParseWithoutTheirUnknownSchema) {

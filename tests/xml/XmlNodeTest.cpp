@@ -68,12 +68,12 @@ TEST(XmlNode, ReferencesAndDefinitionsShareOneNode) {
   KOVStepXMLNode* forward = t.Element("Related", {{"uidRef", "pv1"}, {"xsi:type", "n0:Ignored"}}, &ref);
   EXPECT_TRUE(ref);
   EXPECT_EQ(forward->GetName().str(), "");
-  EXPECT_EQ(forward->type.str(), "Ignored");
+  EXPECT_EQ(forward->GetType().str(), "Ignored");
   KOVStepXMLNode* defined = t.Element("PartVersion", {{"uid", "pv1"}}, &ref);
   EXPECT_FALSE(ref);
   EXPECT_EQ(defined, forward);
   EXPECT_EQ(defined->GetName().str(), "PartVersion");
-  EXPECT_EQ(defined->type.str(), "Ignored");  // a definition without type keeps the old one
+  EXPECT_EQ(defined->GetType().str(), "Ignored");  // a definition without type keeps the old one
   EXPECT_EQ(t.Element("PartView", {{"uid", "pv1"}, {"xsi:type", "PartView"}}), defined);
   EXPECT_EQ(defined->GetName().str(), "PartView");
   EXPECT_EQ(t.c->GetPartViewCount(), 1u);
@@ -89,7 +89,7 @@ TEST(XmlNode, TypeKeepsThePartAfterOnePrefix) {
       {"ns:PartView", "PartView"}, {"PartView", "PartView"}, {"a:b:c", "a:b:c"}};
   for (const auto& [text, expected] : cases) {
     Container t;
-    EXPECT_EQ(t.Element("Part", {{"uid", "p"}, {"xsi:type", text}})->type.str(), expected) << text;
+    EXPECT_EQ(t.Element("Part", {{"uid", "p"}, {"xsi:type", text}})->GetType().str(), expected) << text;
   }
 }
 

@@ -24,7 +24,8 @@ class TrackingReader : public KOVStepXMLReader {
                             "AssemblyOccurrenceRelationshipSubstitution", "AssemblyViewRelationshipSubstitution",
                             "ProductConfiguration", "KinematicMechanismAssociation", "Part", "GeometricDimension",
                             "GeometricTolerance", "PropertyDefinition"}) {
-      if (const auto* list = GetTrackedList(key)) tracked[key] = *list;
+      std::vector<KOVStepXMLNode*> copy;
+      if (GetTrackedList(key, copy)) tracked[key] = copy;
     }
     return KOVStepXMLReader::EndDocument();
   }
@@ -61,7 +62,7 @@ inline std::string Uids(const std::vector<KOVStepXMLNode*>& nodes) {
 
 inline void DumpNode(std::ostringstream& out, const KOVStepXMLNode* node, bool isRoot) {
   out << (isRoot ? std::string("(root)") : node->uid.str()) << " " << node->GetName().str();
-  if (!node->type.IsNull()) out << " :" << node->type.str();
+  if (!node->GetType().IsNull()) out << " :" << node->GetType().str();
   out << "\n";
   for (const auto& [name, attribute] : node->GetSortedAttributes()) {
     if (isRoot && (name == "FilePath" || name == "Path")) continue;
@@ -81,8 +82,14 @@ inline std::string Dump(const Parsed& parsed) {
   for (const auto& [key, nodes] : parsed.reader->tracked)
     if (!nodes.empty()) out << "tracked " << key << ":" << Uids(nodes) << "\n";
   out << "roots:" << Uids(parsed.reader->GetRoots()) << "\n";
-  for (const auto& m : parsed.reader->GetMessages())
-    out << "message " << static_cast<int>(m.severity) << ": " << m.text.str() << "\n";
+  for (const auto& m : parsed.reader->GetMessages()) {
+    // Paths of the fixtures differ from one checkout to another.
+    std::string text = m.text.str();
+    const std::string fixtures = std::filesystem::path(RAVELIN_FIXTURES).lexically_normal().string();
+    for (size_t at = text.find(fixtures); at != std::string::npos; at = text.find(fixtures, at))
+      text.replace(at, fixtures.size(), "<fixtures>");
+    out << "message " << static_cast<int>(m.severity) << ": " << text << "\n";
+  }
   return out.str();
 }
 

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "KOVDXFileServices.h"
 #include "KOVDisplayAdvController.h"
@@ -57,9 +59,10 @@ KOVUnicodeString SetupText(const char* key, const char* defaultText) {
 }  // namespace
 
 KOVStepXMLInputDocument::~KOVStepXMLInputDocument() {
+  // The representations point into the tree: they go before it.
+  _representations.RemoveAll();
   _nodeContainer = nullptr;
   _log = nullptr;
-  _representations.RemoveAll();
   _temporaryDirectory.Reset();
 }
 
@@ -113,6 +116,15 @@ HRESULT KOVStepXMLInputDocument::Initialize(const KOVUnicodeString& path) {
   // The tree names the file the caller gave, not the unpacked copy.
   KOVVar<KOVStepXMLReader> reader;
   reader.Attach(new KOVStepXMLReader(path));
+  int depth = 0;
+  if (KOVDXEnvironmentVariable::GetValue("RAVELIN_XML_MAX_DEPTH", depth) && depth > 0)
+    reader->SetMaximumDepth(static_cast<size_t>(depth));
+  {
+    KOVVar<KOVStepXMLNodeContainer> tree;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(_filePath.str()), ec);
+    if (!ec && SUCCEEDED(reader->GetNodeContainer(tree))) tree->ReserveForFileSize(size);
+  }
   KOVISAXContentHandler_var content(reader.get());
   if (!content) {
     PutUnicodeMessage(SetupText("StepXMLReaderNULL", "ERROR! The StepXMLReader variable is null."), -1, -1);
@@ -145,6 +157,8 @@ HRESULT KOVStepXMLInputDocument::Initialize(const KOVUnicodeString& path) {
   HRESULT r = sax->Parse(source.get());
   sax->SetContentHandler(nullptr);
   sax->SetErrorHandler(nullptr);
+  // A refused document was stopped part way: it fails as a broken one does.
+  if (reader->Refused()) r = E_FAIL;
 
   int smallest = 2;
   for (const auto& message : reader->GetMessages()) {
@@ -153,9 +167,9 @@ HRESULT KOVStepXMLInputDocument::Initialize(const KOVUnicodeString& path) {
   }
 
   if (ParseFailsBySeverity(smallest, r)) {
-    PutUnicodeMessage(
-        KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLParserKO", {path.str()}, "ERROR! Parsing of the xml file failed."),
-        0, 0);
+    PutUnicodeMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLParserKO", {path.str()},
+                                               "ERROR! Parsing of the xml file failed: " + path.str()),
+                      0, 0);
     return E_FAIL;
   }
   if (FAILED(r)) return r;
@@ -164,7 +178,8 @@ HRESULT KOVStepXMLInputDocument::Initialize(const KOVUnicodeString& path) {
   reader->GetNodeContainer(_nodeContainer);
   if (!_nodeContainer || !_nodeContainer->HasContent()) {
     PutUnicodeMessage(KOVStepXMLMessage::Build("NothingToRead", {_filePath.str()},
-                                               "WARNING! There is no information that can be processed by the system."),
+                                               "WARNING! There is no information that can be processed by the system "
+                                               "in " + path.str() + "."),
                       0, 1);
     return S_FALSE;
   }
@@ -181,6 +196,14 @@ void KOVStepXMLInputDocument::ChooseSchema(KOVISAXXMLReader* reader, KOVIXMLSAX2
   KOVVar<KOVStepXMLXSDChooser> chooser;
   chooser.Attach(new KOVStepXMLXSDChooser());
   KOVStepXMLXSDChooser::GetSchemaLocation(chooser.get(), _filePath, location);
+  // The parser refuses a lone URL outright when validating: the file is read unvalidated instead.
+  if (chooser->IsSingleLocation()) {
+    PutUnicodeMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XSDLocationWithoutNamespace", {location.str()},
+                                               "WARNING! The schema location " + location.str() +
+                                                   " gives no namespace, the validation will not be performed"),
+                      0, 1);
+    return;
+  }
 
   KOVSysRTVWalker walker;
   walker.AppendRTVSubDir("resources");
@@ -208,6 +231,9 @@ void KOVStepXMLInputDocument::ChooseSchema(KOVISAXXMLReader* reader, KOVIXMLSAX2
   }
 
   KOVIXMLSchemaLoader_var loader{KOVISAXXMLReader_var(reader)};
+  std::string sought = !schemaFile.IsNull() ? schemaFile.str()
+                       : !location.IsNull() ? location.str()
+                                            : std::string("bom.xsd or DomainModel.xsd");
   if (!schemaFile.IsNull() && loader) {
     KOVIXMLInputSource_var schema;
     factory->CreateInputSource(schemaFile, "STEPAP242_xsd-schema", schema);
@@ -217,8 +243,9 @@ void KOVStepXMLInputDocument::ChooseSchema(KOVISAXXMLReader* reader, KOVIXMLSAX2
       return;
     }
   }
-  PutUnicodeMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.UnaccessibleXSDFile", {},
-                                             "WARNING! XSD file not accessible, the validation will not be performed"),
+  PutUnicodeMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.UnaccessibleXSDFile", {sought},
+                                             "WARNING! XSD file not accessible, the validation will not be performed: " +
+                                                 sought),
                     0, 1);
 }
 

@@ -3,56 +3,111 @@
 
 #include <algorithm>
 
-KOVStepXMLNode::KOVStepXMLNode(KOVStepXMLNode* rootNode) : root(rootNode) {}
+#include "KOVStepXMLNodeContainer.h"
+
+KOVStepXMLNode::KOVStepXMLNode(KOVStepXMLNodeContainer* owner, KOVStepXMLNode* rootNode)
+    : root(rootNode), _owner(owner), _name(owner->Intern("")), _type(_name) {}
 
 KOVStepXMLNode::~KOVStepXMLNode() {
   root = nullptr;
   cachedObject = nullptr;
 }
 
-HRESULT KOVStepXMLNode::SetAttribute(const KOVDXUnicodeString& name, const KOVUnicodeString& value, int rank) {
+ULONG KOVStepXMLNode::Release() {
+  const ULONG count = RefCount();
+  return count <= 1 ? count : KOVBaseUnknown::Release();
+}
+
+void KOVStepXMLNode::SetName(const KOVUnicodeString& name) { _name = _owner->Intern(name.str()); }
+void KOVStepXMLNode::SetType(std::string_view type) { _type = _owner->Intern(type); }
+
+HRESULT KOVStepXMLNode::SetAttribute(const KOVDXUnicodeString& name, KOVUnicodeString value, int rank) {
   if (value.IsNull()) return E_INVALIDARG;
-  auto [it, inserted] = _attributes.try_emplace(name.str(), Attribute{value, rank});
-  if (!inserted && rank < it->second.rank) it->second = Attribute{value, rank};
+  Text key = _owner->Intern(name.str());
+  for (AttributeEntry& entry : _attributes) {
+    if (entry.name != key) continue;
+    if (rank < entry.attribute.rank) entry.attribute = Attribute{std::move(value), rank};
+    return S_OK;
+  }
+  _attributes.push_back({key, Attribute{std::move(value), rank}});
   return S_OK;
 }
 
 KOVUnicodeString KOVStepXMLNode::GetAttribute(const KOVDXUnicodeString& name) const {
-  auto it = _attributes.find(name.str());
-  return it == _attributes.end() ? KOVUnicodeString() : it->second.value;
+  Text key = _owner->FindInterned(name.str());
+  if (key)
+    for (const AttributeEntry& entry : _attributes)
+      if (entry.name == key) return entry.attribute.value;
+  return {};
+}
+
+const KOVStepXMLNode::Tag* KOVStepXMLNode::FindTag(Text tag) const {
+  for (const Tag& entry : _tags)
+    if (entry.tag == tag) return &entry;
+  return nullptr;
 }
 
 HRESULT KOVStepXMLNode::AddChild(const KOVDXUnicodeString& tag, KOVStepXMLNode* child, int rank) {
   if (!child) return E_INVALIDARG;
-  auto [it, inserted] = _childIndex.try_emplace(tag.str(), _children.size());
-  if (inserted) {
-    _children.push_back(ChildLinks{tag, {}, rank});
+  Text key = _owner->Intern(tag.str());
+  Tag* entry = const_cast<Tag*>(FindTag(key));
+  if (!entry) {
+    _tags.push_back({key, rank, static_cast<std::uint32_t>(_links.size())});
+    _links.push_back({key, child});
+    return S_OK;
   }
-  ChildLinks& links = _children[it->second];
-  if (!links.nodes.empty()) {
-    if (rank > links.rank) return S_OK;
-    if (rank < links.rank) links.nodes.clear();
+  if (rank > entry->rank) return S_OK;
+  if (rank < entry->rank) {
+    // The tag's first link keeps its place, so that the tags stay in the order of their first link.
+    entry->rank = rank;
+    _links[entry->first].node = child;
+    const std::uint32_t first = entry->first;
+    size_t kept = first + 1;
+    for (size_t i = first + 1; i < _links.size(); ++i)
+      if (_links[i].tag != key) _links[kept++] = _links[i];
+    if (kept != _links.size()) {
+      _links.resize(kept);
+      for (Tag& other : _tags) {
+        if (other.first <= first) continue;
+        std::uint32_t position = first + 1;
+        while (_links[position].tag != other.tag) ++position;
+        other.first = position;
+      }
+    }
+    return S_OK;
   }
-  links.rank = rank;
-  links.nodes.push_back(child);
+  _links.push_back({key, child});
   return S_OK;
 }
 
 KOVStepXMLNode* KOVStepXMLNode::GetFirstChild(const KOVDXUnicodeString& tag) const {
-  auto it = _childIndex.find(tag.str());
-  if (it == _childIndex.end() || _children[it->second].nodes.empty()) return nullptr;
-  return _children[it->second].nodes.front();
+  Text key = _owner->FindInterned(tag.str());
+  const Tag* entry = key ? FindTag(key) : nullptr;
+  return entry ? _links[entry->first].node : nullptr;
 }
 
 void KOVStepXMLNode::GetChildren(const KOVDXUnicodeString& tag, std::vector<KOVStepXMLNode*>& list) const {
-  auto it = _childIndex.find(tag.str());
-  if (it == _childIndex.end()) return;
-  for (KOVStepXMLNode* node : _children[it->second].nodes)
-    if (node) list.push_back(node);
+  Text key = _owner->FindInterned(tag.str());
+  const Tag* entry = key ? FindTag(key) : nullptr;
+  if (!entry) return;
+  for (size_t i = entry->first; i < _links.size(); ++i)
+    if (_links[i].tag == key) list.push_back(_links[i].node);
+}
+
+std::vector<KOVStepXMLNode::ChildLinks> KOVStepXMLNode::GetChildTable() const {
+  std::vector<ChildLinks> table;
+  for (const Tag& entry : _tags) {
+    ChildLinks links{*entry.tag, {}, entry.rank};
+    for (size_t i = entry.first; i < _links.size(); ++i)
+      if (_links[i].tag == entry.tag) links.nodes.push_back(_links[i].node);
+    table.push_back(std::move(links));
+  }
+  return table;
 }
 
 std::vector<std::pair<std::string, KOVStepXMLNode::Attribute>> KOVStepXMLNode::GetSortedAttributes() const {
-  std::vector<std::pair<std::string, Attribute>> out(_attributes.begin(), _attributes.end());
+  std::vector<std::pair<std::string, Attribute>> out;
+  for (const AttributeEntry& entry : _attributes) out.emplace_back(entry.name->str(), entry.attribute);
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return out;
 }
@@ -74,12 +129,11 @@ KOVUnicodeString KOVStepXMLNode::GetIdentifier() const {
 // answers an empty identifier, and so does every node read once the budget is spent.
 KOVUnicodeString KOVStepXMLNode::IdentifierVisiting(std::vector<const KOVStepXMLNode*>& visiting,
                                                     size_t& budget) const {
-  static const KOVDXUnicodeString kIdentifierContainer("IdentifierContainer");
   KOVUnicodeString id = GetAttribute("Id");
   if (!id.IsNull()) return id;
   if (budget == 0 || std::find(visiting.begin(), visiting.end(), this) != visiting.end()) return {};
   --budget;
-  KOVStepXMLNode* container = GetFirstChild(kIdentifierContainer);
+  KOVStepXMLNode* container = GetFirstChild("IdentifierContainer");
   if (!container) return {};
   std::vector<KOVStepXMLNode*> identifiers;
   container->GetChildren("Identifier", identifiers);

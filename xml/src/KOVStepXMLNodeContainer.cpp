@@ -1,76 +1,196 @@
-// KOVStepXMLNodeContainer: node creation by uid, reference or generated id, and the node's name and type.
+// KOVStepXMLNodeContainer: the node arena, the uid table, interned texts, and the name and type of an element's node.
 #include "KOVStepXMLNodeContainer.h"
 
-#include "KOVToken.h"
+#include <algorithm>
+#include <new>
+
+
+namespace {
+// FNV-1a with a final mix: uids of a file often differ only in their last characters, which plain
+// FNV-1a leaves in nearby low bits, the bits the table is indexed by.
+std::uint32_t HashOf(std::string_view text) {
+  std::uint32_t hash = 0x811c9dc5u;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x01000193u;
+  hash ^= hash >> 16;
+  hash *= 0x85ebca6bu;
+  hash ^= hash >> 13;
+  hash *= 0xc2b2ae35u;
+  hash ^= hash >> 16;
+  return hash;
+}
+
+const std::string kGeneratedPrefix = "VirtualContainerID_";
+
+// The unprefixed type: the second of exactly two non-empty pieces between colons, else the text whole.
+std::string_view UnprefixedType(std::string_view text) {
+  std::string_view second;
+  int pieces = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(':', at), text.size());
+    if (end > at && ++pieces == 2) second = text.substr(at, end - at);
+    at = end + 1;
+  }
+  return pieces == 2 ? second : text;
+}
+
+size_t PowerOfTwoAtLeast(size_t n) {
+  size_t out = 16;
+  while (out < n) out *= 2;
+  return out;
+}
+}  // namespace
 
 KOVStepXMLNodeContainer::~KOVStepXMLNodeContainer() {
   // Cached exchange objects may hold the container's nodes: drop them all before any node goes.
   for (KOVStepXMLNode* node : _nodes) node->cachedObject = nullptr;
   if (_root) _root->cachedObject = nullptr;
-  for (KOVStepXMLNode* node : _nodes) node->Release();
+  for (KOVStepXMLNode* node : _nodes) node->~KOVStepXMLNode();
+  if (_root) _root->~KOVStepXMLNode();
   _nodes.clear();
-  _uidMap.clear();
-  if (_root) _root->Release();
   _root = nullptr;
 }
 
+const KOVDXUnicodeString* KOVStepXMLNodeContainer::Intern(std::string_view text) {
+  auto found = _textIndex.find(text);
+  if (found != _textIndex.end()) return found->second;
+  const KOVDXUnicodeString* stored = &_texts.emplace_back(text);
+  _textIndex.emplace(std::string_view(stored->str()), stored);
+  return stored;
+}
+
+const KOVDXUnicodeString* KOVStepXMLNodeContainer::FindInterned(std::string_view text) const {
+  auto found = _textIndex.find(text);
+  return found == _textIndex.end() ? nullptr : found->second;
+}
+
+KOVStepXMLNode* KOVStepXMLNodeContainer::NewNode() {
+  if (_usedInBlock == kNodesPerBlock) {
+    _blocks.push_back(std::make_unique<Block>());
+    _usedInBlock = 0;
+  }
+  void* place = _blocks.back()->bytes + sizeof(KOVStepXMLNode) * _usedInBlock++;
+  return new (place) KOVStepXMLNode(this, _root);
+}
+
+// AP242 XML files hold about one node per 180 bytes, half of them with generated ids that the table
+// leaves out; it is kept at most three quarters full.
+void KOVStepXMLNodeContainer::ReserveForFileSize(std::uint64_t bytes) {
+  const size_t expected = static_cast<size_t>(bytes / 180);
+  const size_t indexed = expected / 2;
+  if (indexed * 4 > _slots.size() * 3) Grow(PowerOfTwoAtLeast(indexed * 4 / 3 + 1));
+  _nodes.reserve(expected);
+}
+
+void KOVStepXMLNodeContainer::Grow(size_t slots) {
+  std::vector<Slot> old = std::move(_slots);
+  _slots.assign(slots, Slot{});
+  _filled = 0;
+  for (const Slot& slot : old)
+    if (slot.node) Insert(slot.hash, slot.node);
+}
+
+void KOVStepXMLNodeContainer::Insert(std::uint32_t hash, std::uint32_t node) {
+  const size_t mask = _slots.size() - 1;
+  size_t at = hash & mask;
+  while (_slots[at].node) at = (at + 1) & mask;
+  _slots[at] = Slot{hash, node};
+  ++_filled;
+}
+
 HRESULT KOVStepXMLNodeContainer::CreateRootNode(KOVStepXMLNode*& node) {
-  if (!_root) _root = new KOVStepXMLNode(nullptr);
+  if (!_root) _root = NewNode();
+  _root->root = nullptr;
   node = _root;
   return S_OK;
 }
 
 KOVStepXMLNode* KOVStepXMLNodeContainer::CreateNode(const KOVUnicodeString& uid) {
-  if (uid.IsNull()) return nullptr;
-  auto* node = new KOVStepXMLNode(_root);
-  node->uid = uid;
+  return uid.IsNull() ? nullptr : AddNode(uid, FindNode(uid) != nullptr);
+}
+
+KOVStepXMLNode* KOVStepXMLNodeContainer::AddNode(KOVUnicodeString uid, bool known, bool indexed) {
+  if (_nodes.size() >= UINT32_MAX - 1) return nullptr;
+  KOVStepXMLNode* node = NewNode();
+  node->uid = std::move(uid);
   _nodes.push_back(node);
-  _uidMap.try_emplace(uid.str(), node);
+  if (!known && indexed) Index(static_cast<std::uint32_t>(_nodes.size()));
   return node;
+}
+
+void KOVStepXMLNodeContainer::Index(std::uint32_t node) {
+  if ((_filled + 1) * 4 > _slots.size() * 3) Grow(PowerOfTwoAtLeast((_filled + 1) * 2));
+  Insert(HashOf(_nodes[node - 1]->uid.str()), node);
+}
+
+// Every node whose uid has the generated form was made so far with a generated id, never indexed.
+void KOVStepXMLNodeContainer::IndexGeneratedIds() {
+  _generatedFormSeen = true;
+  for (size_t i = 0; i < _nodes.size(); ++i)
+    if (_nodes[i]->uid.StartsWith(kGeneratedPrefix)) Index(static_cast<std::uint32_t>(i + 1));
 }
 
 HRESULT KOVStepXMLNodeContainer::GetOrCreateNode(const KOVUnicodeString& uid, KOVStepXMLNode*& node) {
   node = FindNode(uid);
-  if (!node) node = CreateNode(uid);
+  if (!node && !uid.IsNull()) node = AddNode(uid, false);
   return S_OK;
 }
 
 KOVStepXMLNode* KOVStepXMLNodeContainer::FindNode(const KOVUnicodeString& uid) const {
-  auto it = _uidMap.find(uid.str());
-  return it == _uidMap.end() ? nullptr : it->second;
+  // The first look-up of the generated form enters the generated ids made so far.
+  if (!_generatedFormSeen && uid.StartsWith(kGeneratedPrefix))
+    const_cast<KOVStepXMLNodeContainer*>(this)->IndexGeneratedIds();
+  if (_slots.empty()) return nullptr;
+  const std::uint32_t hash = HashOf(uid.str());
+  const size_t mask = _slots.size() - 1;
+  for (size_t at = hash & mask; _slots[at].node; at = (at + 1) & mask) {
+    const Slot& slot = _slots[at];
+    if (slot.hash == hash && _nodes[slot.node - 1]->uid == uid) return _nodes[slot.node - 1];
+  }
+  return nullptr;
+}
+
+KOVStepXMLNodeContainer::ElementIds KOVStepXMLNodeContainer::ReadElementIds(const KOVISAXAttributes* attributes) {
+  ElementIds ids;
+  if (!attributes) return ids;
+  ids.hasUid = attributes->GetValue("uid", ids.uid) == S_OK;
+  ids.hasUidRef = attributes->GetValue("uidRef", ids.uidRef) == S_OK;
+  // The type only counts for an element with a uid or a reference.
+  if (ids.uid.IsNull() && ids.uidRef.IsNull()) return ids;
+  for (size_t i = 0; i < attributes->GetLength(); ++i) {
+    if (attributes->GetLocalName(i).Compare("type") > 0) {
+      ids.type = attributes->GetValue(i);
+      break;
+    }
+  }
+  return ids;
 }
 
 HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName,
                                                    const KOVISAXAttributes* attributes, KOVStepXMLNode*& node,
                                                    bool& isReference) {
+  return CreateElementNode(elementName, ReadElementIds(attributes), node, isReference);
+}
+
+HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName, ElementIds ids,
+                                                   KOVStepXMLNode*& node, bool& isReference) {
   node = nullptr;
   isReference = false;
-  KOVUnicodeString uid, reference, typeText;
-  bool found = false;
-  if (attributes) {
-    // An empty uid or uidRef counts as absent, so that the element still gets a node of its own.
-    if (attributes->GetValue("uid", uid) == S_OK && !uid.IsNull()) {
-      found = true;
-    } else if (attributes->GetValue("uidRef", reference) == S_OK && !reference.IsNull()) {
-      uid = reference;
-      found = true;
-    }
-    if (found) {
-      for (size_t i = 0; i < attributes->GetLength(); ++i) {
-        if (attributes->GetLocalName(i).Compare("type") > 0) {
-          typeText = attributes->GetValue(i);
-          break;
-        }
-      }
-      node = FindNode(uid);
-    }
-  }
+  // An empty uid or uidRef counts as absent, so that the element still gets a node of its own.
+  const bool byReference = ids.uid.IsNull() && !ids.uidRef.IsNull();
+  KOVUnicodeString& given = byReference ? ids.uidRef : ids.uid;
+  const bool found = !given.IsNull();
+  KOVUnicodeString uid;
+  if (found) node = FindNode(given);
   if (!node) {
-    if (!found) uid = "VirtualContainerID_" + std::to_string(_generatedIdCounter++);
-    node = CreateNode(uid);
+    // Generated ids never repeat one another: they enter the uid table only once the file uses their form.
+    if (!found) uid = KOVUnicodeString(kGeneratedPrefix + std::to_string(_generatedIdCounter++));
+    if (found)
+      node = AddNode(std::move(given), false);
+    else
+      node = _generatedFormSeen ? CreateNode(uid) : AddNode(std::move(uid), false, false);
     if (!node) return E_FAIL;
   }
-  if (reference.IsNull()) {
+  if (!byReference) {
     node->SetName(elementName);
     if (elementName == KOVUnicodeString("PartView")) {
       ++_partViewCount;
@@ -81,9 +201,6 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& eleme
   } else {
     isReference = true;
   }
-  if (!typeText.IsNull()) {
-    std::vector<std::string> pieces = KOVToken::Split(typeText.str(), ":");
-    node->type = pieces.size() == 2 ? KOVUnicodeString(pieces[1]) : typeText;
-  }
+  if (!ids.type.IsNull()) node->SetType(UnprefixedType(ids.type.str()));
   return S_OK;
 }

@@ -6,10 +6,13 @@
 #include <climits>
 #include <filesystem>
 #include <string_view>
+#include <tuple>
 #include <system_error>
 
+#include "KOVDXFileSystem.h"
 #include "KOVEnvironment.h"
 #include "KOVStepXMLMessage.h"
+#include "KOVStepXMLServices.h"
 
 namespace {
 using NameSet = std::unordered_set<std::string>;
@@ -119,19 +122,36 @@ bool IsOccurrenceOrRelationship(const std::string& name) {
   return name == "Occurrence" || name == "ViewOccurrenceRelationship";
 }
 
-// The platform comparison, without its case-folded copies when both names are plain ASCII.
-bool SameName(const KOVUnicodeString& a, const KOVUnicodeString& b) {
-  const std::string& x = a.str();
-  const std::string& y = b.str();
-  auto ascii = [](const std::string& t) {
-    return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  };
-  if (!ascii(x) || !ascii(y)) return a.Compare(b) > 0;
-  if (x.size() != y.size()) return false;
-  for (size_t i = 0; i < x.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(x[i])) != std::tolower(static_cast<unsigned char>(y[i]))) return false;
-  return true;
+// The key under which names equal but for letter case meet, as the platform comparison sees them.
+std::string FoldedName(const std::string& name) {
+  if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string out = name;
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+  }
+  return KOVUnicodeString(name).ToUpper().str();
 }
+
+// The namespaces of the AP242 object models, with or without their scheme and edition.
+bool IsAP242Namespace(std::string_view uri) {
+  for (std::string_view scheme : {"http://", "https://"})
+    if (uri.substr(0, scheme.size()) == scheme) {
+      uri.remove_prefix(scheme.size());
+      break;
+    }
+  for (std::string_view prefix : {"standards.iso.org/iso/ts/10303/-4442/", "standards.iso.org/iso/ts/10303/-3001/",
+                                  "www.cax-if.org/documents/AP242/"})
+    if (uri.substr(0, prefix.size()) == prefix) return true;
+  return false;
+}
+
+const char* const kTrackedKeys[] = {"PartVersion", "OccurrenceSingleOccurrence", "ProductConcept",
+                                    "ProductClassRelationship", "RepresentationLinkMotionAlongPath",
+                                    "DocumentDefinition", "ExternalItem", "PartView",
+                                    "PartRelationshipAlternatePartRelationship", "PartVersionRelationship",
+                                    "AssemblyOccurrenceRelationshipSubstitution", "AssemblyViewRelationshipSubstitution"};
+const char* const kLateTrackedKeys[] = {"KinematicMechanismAssociation", "Part", "GeometricDimension",
+                                        "GeometricTolerance", "PropertyDefinition"};
 
 // A view, so that the whitespace between tags, met at almost every closing tag, is never copied.
 void Trim(std::string_view& text, char c) {
@@ -159,6 +179,8 @@ KOVStepXMLReader::KOVStepXMLReader(const KOVUnicodeString& filePath) {
 }
 
 KOVStepXMLReader::~KOVStepXMLReader() {
+  // Representations may point into the tree: they go first.
+  _representations.RemoveAll();
   _container = nullptr;
   _root = nullptr;
   Reset();
@@ -166,14 +188,69 @@ KOVStepXMLReader::~KOVStepXMLReader() {
 
 void KOVStepXMLReader::Reset() {
   _nameStack.clear();
+  for (auto& positions : _namePositions) positions.clear();
   _objectStack.clear();
   _openDepths.clear();
-  _containerOfElement.clear();
-  _elementOfContainer.clear();
-  _objectElements.clear();
   _textBuffer.clear();
   _referenceFlag = false;
   _tracked.clear();
+}
+
+const KOVStepXMLReader::ElementName* KOVStepXMLReader::Intern(const std::string& name) {
+  auto found = _names.find(name);
+  if (found != _names.end()) return &found->second;
+  ElementName& entry = _names[name];
+  entry.text = KOVDXUnicodeString(name);
+  auto [fold, added] = _foldIds.try_emplace(FoldedName(name), _foldIds.size());
+  entry.foldId = fold->second;
+  if (added) _namePositions.emplace_back();
+  entry.isObject = std::find_if(std::begin(kObjectElements), std::end(kObjectElements),
+                                [&](const char* n) { return name == n; }) != std::end(kObjectElements);
+  entry.isBackLink = BackLinkElements().count(name) > 0;
+  entry.isWrapper = StringWrappers().count(name) > 0;
+  entry.isWrappedValue = WrappedValueNames().count(name) > 0;
+  entry.isDirectValue = DirectValueNames().count(name) > 0;
+  auto startsKey = [&](const char* key) { return std::string_view(key).substr(0, name.size()) == name; };
+  entry.mayBeTracked = std::any_of(std::begin(kTrackedKeys), std::end(kTrackedKeys), startsKey) ||
+                       std::any_of(std::begin(kLateTrackedKeys), std::end(kLateTrackedKeys), startsKey) ||
+                       name == "ProductConfiguration";
+  for (const auto& pair : kPairs) {
+    if (name == pair[0]) entry.container = Intern(pair[1]);
+    if (name == pair[1]) entry.element = Intern(pair[0]);
+  }
+  return &entry;
+}
+
+// With namespaces on, a prefixed element of the AP242 object model is known by its local name.
+const KOVUnicodeString& KOVStepXMLReader::ElementNameOf(const KOVUnicodeString& nameSpace,
+                                                        const KOVUnicodeString& localName,
+                                                        const KOVUnicodeString& qName) {
+  if (nameSpace.IsNull() || localName.IsNull() || localName.str() == qName.str()) return qName;
+  auto [it, added] = _ap242Namespaces.try_emplace(nameSpace.str(), false);
+  if (added) it->second = IsAP242Namespace(nameSpace.str());
+  return it->second ? localName : qName;
+}
+
+void KOVStepXMLReader::PushName(const ElementName* name) {
+  _namePositions[name->foldId].push_back(_nameStack.size());
+  _nameStack.push_back(name);
+}
+
+void KOVStepXMLReader::PopName() {
+  if (_nameStack.empty()) return;
+  std::vector<size_t>& positions = _namePositions[_nameStack.back()->foldId];
+  if (!positions.empty()) positions.pop_back();
+  _nameStack.pop_back();
+}
+
+void KOVStepXMLReader::AddMessage(KOVUnicodeString text, std::int8_t severity) {
+  _messages.push_back({std::move(text), severity});
+}
+
+std::string KOVStepXMLReader::Position() const {
+  if (!_locator) return "";
+  return "line " + std::to_string(_locator->GetLineNumber()) + ", column " +
+         std::to_string(_locator->GetColumnNumber());
 }
 
 HRESULT KOVStepXMLReader::StartDocument() {
@@ -181,21 +258,10 @@ HRESULT KOVStepXMLReader::StartDocument() {
   _messages.clear();
   _representations.RemoveAll();
   _roots.clear();
-  for (const auto& pair : kPairs) {
-    if (_containerOfElement.count(pair[0]) || _elementOfContainer.count(pair[1])) continue;
-    _containerOfElement.emplace(pair[0], pair[1]);
-    _elementOfContainer.emplace(pair[1], pair[0]);
-  }
-  for (const char* name : kObjectElements) _objectElements.insert(name);
-  for (const char* key : {"PartVersion", "OccurrenceSingleOccurrence", "ProductConcept", "ProductClassRelationship",
-                          "RepresentationLinkMotionAlongPath", "DocumentDefinition", "ExternalItem", "PartView",
-                          "PartRelationshipAlternatePartRelationship", "PartVersionRelationship",
-                          "AssemblyOccurrenceRelationshipSubstitution", "AssemblyViewRelationshipSubstitution"})
-    _tracked[key];
+  _refused = false;
+  for (const char* key : kTrackedKeys) _tracked[key];
   if (KOVDXEnvironmentVariable::HasBeenSet("STEPPDM_AdvancedFilter_Definition")) _tracked["ProductConfiguration"];
-  for (const char* key : {"KinematicMechanismAssociation", "Part", "GeometricDimension", "GeometricTolerance",
-                          "PropertyDefinition"})
-    _tracked[key];
+  for (const char* key : kLateTrackedKeys) _tracked[key];
   return S_OK;
 }
 
@@ -211,6 +277,11 @@ HRESULT KOVStepXMLReader::Characters(const KOVUnicodeString& text) {
   return S_OK;
 }
 
+HRESULT KOVStepXMLReader::SetDocumentLocator(const KOVISAXLocator* locator) {
+  _locator = locator;
+  return S_OK;
+}
+
 HRESULT KOVStepXMLReader::Error(const KOVSAXParseException* exception) { return ReportParserError(exception); }
 HRESULT KOVStepXMLReader::FatalError(const KOVSAXParseException* exception) { return ReportParserError(exception); }
 
@@ -220,15 +291,18 @@ HRESULT KOVStepXMLReader::ReportParserError(const KOVSAXParseException* exceptio
 }
 
 void KOVStepXMLReader::AddParserMessage(const KOVSAXParseException& exception) {
-  const std::string& text = exception.GetMessage().str();
-  _messages.push_back({KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLParserMsg", {text},
-                                                "ERROR! The error raised by the parser is:" + text),
-                       0});
+  const std::string text = "line " + std::to_string(exception.GetLineNumber()) + ", column " +
+                           std::to_string(exception.GetColumnNumber()) + ": " + exception.GetMessage().str();
+  AddMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLParserMsg", {text},
+                                      "ERROR! The error raised by the parser is: " + text),
+             0);
 }
 
-const std::vector<KOVStepXMLNode*>* KOVStepXMLReader::GetTrackedList(const std::string& key) const {
+bool KOVStepXMLReader::GetTrackedList(const std::string& key, std::vector<KOVStepXMLNode*>& copy) const {
   auto it = _tracked.find(key);
-  return it == _tracked.end() ? nullptr : &it->second;
+  if (it == _tracked.end()) return false;
+  copy = it->second;
+  return true;
 }
 
 HRESULT KOVStepXMLReader::GetRepresentations(KOVListValKOVIExchangeRepresentation_var& list) const {
@@ -242,25 +316,47 @@ HRESULT KOVStepXMLReader::GetNodeContainer(KOVVar<KOVStepXMLNodeContainer>& cont
   return S_OK;
 }
 
+const KOVStepXMLReader::ElementName* KOVStepXMLReader::NameOfNode(const KOVStepXMLNode* node) {
+  const KOVUnicodeString* text = &node->GetName();
+  auto [it, added] = _nodeNames.try_emplace(text, nullptr);
+  if (added) it->second = Intern(text->str());
+  return it->second;
+}
+
+int KOVStepXMLReader::DepthOf(const ElementName* name) const {
+  const std::vector<size_t>& positions = _namePositions[name->foldId];
+  if (positions.empty()) return static_cast<int>(_nameStack.size());
+  return static_cast<int>(_nameStack.size() - 1 - positions.back());
+}
+
 int KOVStepXMLReader::GetElementDepth(const KOVUnicodeString& name) const {
-  for (size_t i = 0; i < _nameStack.size(); ++i)
-    if (SameName(_nameStack[i], name)) return static_cast<int>(i);
-  return static_cast<int>(_nameStack.size());
+  auto it = _names.find(name.str());
+  size_t foldId = 0;
+  if (it != _names.end()) {
+    foldId = it->second.foldId;
+  } else {
+    auto fold = _foldIds.find(FoldedName(name.str()));
+    if (fold == _foldIds.end()) return static_cast<int>(_nameStack.size());
+    foldId = fold->second;
+  }
+  const std::vector<size_t>& positions = _namePositions[foldId];
+  if (positions.empty()) return static_cast<int>(_nameStack.size());
+  return static_cast<int>(_nameStack.size() - 1 - positions.back());
 }
 
 KOVStepXMLNode* KOVStepXMLReader::GetCurrentNode() const { return _objectStack.empty() ? nullptr : _objectStack.front(); }
 
-void KOVStepXMLReader::WarnEmptyUid(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes) {
-  if (!attributes) return;
-  KOVUnicodeString value;
-  for (const char* name : {"uid", "uidRef"}) {
-    if (attributes->GetValue(name, value) == S_OK && value.IsNull()) {
-      std::string element = elementName.str();
-      _messages.push_back({KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLEmptyUid", {name, element},
-                                                    std::string("WARNING! An empty ") + name +
-                                                        " is ignored in the element " + element + "."),
-                           1});
-    }
+void KOVStepXMLReader::WarnEmptyUid(const KOVUnicodeString& elementName,
+                                    const KOVStepXMLNodeContainer::ElementIds& ids) {
+  for (const auto& [name, given, value] : {std::tuple{"uid", ids.hasUid, &ids.uid},
+                                            std::tuple{"uidRef", ids.hasUidRef, &ids.uidRef}}) {
+    if (!given || !value->IsNull()) continue;
+    std::string element = elementName.str();
+    std::string where = Position();
+    AddMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLEmptyUid", {name, element, where},
+                                        std::string("WARNING! An empty ") + name + " is ignored in the element " +
+                                            element + (where.empty() ? "" : " at " + where) + "."),
+               1);
   }
 }
 
@@ -271,10 +367,11 @@ HRESULT KOVStepXMLReader::OpenObject(const KOVUnicodeString& elementName, const 
     _objectStack.push_front(nullptr);
     return E_FAIL;
   }
-  WarnEmptyUid(elementName, attributes);
+  KOVStepXMLNodeContainer::ElementIds ids = KOVStepXMLNodeContainer::ReadElementIds(attributes);
+  WarnEmptyUid(elementName, ids);
   KOVStepXMLNode* current = GetCurrentNode();
-  if (FAILED(_container->CreateElementNode(elementName, attributes, node, _referenceFlag))) node = nullptr;
-  if (current && node) current->AddChild(elementName, node, _referenceFlag ? 0 : GetElementDepth(current->GetName()));
+  if (FAILED(_container->CreateElementNode(elementName, std::move(ids), node, _referenceFlag))) node = nullptr;
+  if (current && node) current->AddChild(elementName, node, _referenceFlag ? 0 : DepthOf(NameOfNode(current)));
   _objectStack.push_front(node);
   return S_OK;
 }
@@ -284,14 +381,14 @@ HRESULT KOVStepXMLReader::LinkReference(const KOVDXUnicodeString& tag, const KOV
   KOVStepXMLNode* node = nullptr;
   _container->GetOrCreateNode(uid, node);
   if (KOVStepXMLNode* current = GetCurrentNode())
-    current->AddChild(tag, node, _referenceFlag ? 0 : GetElementDepth(current->GetName()));
+    current->AddChild(tag, node, _referenceFlag ? 0 : DepthOf(NameOfNode(current)));
   return S_OK;
 }
 
 HRESULT KOVStepXMLReader::SetNodeAttribute(KOVStepXMLNode* node, const KOVDXUnicodeString& name,
-                                           const KOVUnicodeString& value) {
+                                           KOVUnicodeString value) {
   if (!node) return E_INVALIDARG;
-  return node->SetAttribute(name, value, GetElementDepth(node->GetName()));
+  return node->SetAttribute(name, std::move(value), DepthOf(NameOfNode(node)));
 }
 
 // A back link made by a reference gets the largest rank: it is kept only while no element that
@@ -299,51 +396,64 @@ HRESULT KOVStepXMLReader::SetNodeAttribute(KOVStepXMLNode* node, const KOVDXUnic
 void KOVStepXMLReader::AddBackLink(KOVStepXMLNode* node, const KOVUnicodeString& ownName) {
   if (!node || _objectStack.size() < 2 || !_objectStack[1]) return;
   KOVStepXMLNode* parent = _objectStack[1];
-  node->AddChild(parent->GetName(), parent, _referenceFlag ? INT_MAX : GetElementDepth(ownName));
+  node->AddChild(parent->GetName(), parent, _referenceFlag ? INT_MAX : DepthOf(Intern(ownName.str())));
 }
 
 void KOVStepXMLReader::Track(const KOVUnicodeString& elementName, KOVStepXMLNode* node) {
   if (!node) return;
   auto it = _tracked.find(elementName.str());
   // Without a type the joined key is the name itself, already looked up.
-  if (it == _tracked.end() && !node->type.IsNull()) it = _tracked.find(elementName.str() + node->type.str());
+  if (it == _tracked.end() && !node->GetType().IsNull()) it = _tracked.find(elementName.str() + node->GetType().str());
   if (it != _tracked.end()) it->second.push_back(node);
 }
 
-HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString&, const KOVUnicodeString&, const KOVUnicodeString& qName,
-                                       const KOVISAXAttributes* attributes) {
-  const std::string& name = qName.str();
+HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const KOVUnicodeString& localName,
+                                       const KOVUnicodeString& qName, const KOVISAXAttributes* attributes) {
+  if (_refused) return E_ABORT;
+  // Refused as soon as the bound is passed, before the parser goes any deeper.
+  if (_nameStack.size() >= _maximumDepth) {
+    _refused = true;
+    const std::string where = Position();
+    AddMessage("ERROR! The XML document is nested deeper than " + std::to_string(_maximumDepth) + " elements" +
+                   (where.empty() ? "" : " at " + where) + " (element " + qName.str() + "): it is not read.",
+               0);
+    return E_ABORT;
+  }
+  const ElementName* entry = Intern(ElementNameOf(nameSpace, localName, qName).str());
+  const KOVUnicodeString& elementName = entry->text;
+  const std::string& name = elementName.str();
   _textBuffer.clear();
   if (KOVStepXMLNode* current = GetCurrentNode()) {
-    auto paired = _elementOfContainer.find(current->GetName().str());
-    if (paired != _elementOfContainer.end() && paired->second != name) _objectStack.pop_front();
+    const ElementName* currentName = NameOfNode(current);
+    if (currentName->element && currentName->element != entry) _objectStack.pop_front();
   }
-  if (!_objectElements.count(name)) {
-    _nameStack.push_front(qName);
+  if (!entry->isObject) {
+    PushName(entry);
     return S_OK;
   }
-  _openDepths.push_back(_objectStack.size());
   KOVStepXMLNode* node = nullptr;
-  auto container = _containerOfElement.find(name);
-  if (container != _containerOfElement.end()) {
-    KOVUnicodeString containerName(container->second);
+  if (entry->container) {
+    const KOVUnicodeString& containerName = entry->container->text;
     KOVStepXMLNode* current = GetCurrentNode();
     if (!current || current->GetName() != containerName) {
       KOVStepXMLNode* group = nullptr;
       OpenObject(containerName, nullptr, group);
       if (IsOccurrenceOrRelationship(name)) AddBackLink(group, containerName);
     }
-    OpenObject(qName, attributes, node);
-    if (IsOccurrenceOrRelationship(name)) AddBackLink(node, qName);
+    _openDepths.push_back(_objectStack.size());
+    OpenObject(elementName, attributes, node);
+    if (IsOccurrenceOrRelationship(name)) AddBackLink(node, elementName);
   } else if (name == "Id" || name == "VersionId") {
+    _openDepths.push_back(_objectStack.size());
     KOVUnicodeString id;
     if (attributes && attributes->GetValue("id", id) == S_OK && !id.IsNull())
-      SetNodeAttribute(GetCurrentNode(), qName, id);
+      SetNodeAttribute(GetCurrentNode(), elementName, id);
     OpenObject("IdentifierContainer", nullptr, node);
   } else {
-    OpenObject(qName, attributes, node);
-    if (BackLinkElements().count(name)) {
-      AddBackLink(node, qName);
+    _openDepths.push_back(_objectStack.size());
+    OpenObject(elementName, attributes, node);
+    if (entry->isBackLink) {
+      AddBackLink(node, elementName);
     } else if (name == "ExchangeContext") {
       if (_root && node) _root->AddChild("ExchangeContext", node, _referenceFlag ? 0 : GetElementDepth(""));
     } else if (name == "Identifier") {
@@ -359,22 +469,24 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString&, const KOVUnicode
       if (attributes && attributes->GetValue("URL", url) == S_OK && !url.IsNull()) LinkReference("URL", url);
     }
   }
-  Track(qName, node);
-  _nameStack.push_front(qName);
+  if (entry->mayBeTracked) Track(elementName, node);
+  PushName(entry);
   return S_OK;
 }
 
-HRESULT KOVStepXMLReader::EndElement(const KOVUnicodeString&, const KOVUnicodeString&, const KOVUnicodeString& qName) {
-  const std::string& name = qName.str();
+HRESULT KOVStepXMLReader::EndElement(const KOVUnicodeString& nameSpace, const KOVUnicodeString& localName,
+                                     const KOVUnicodeString& qName) {
+  if (_refused) return E_ABORT;
+  const KOVUnicodeString& elementName = ElementNameOf(nameSpace, localName, qName);
+  // A well-formed end closes the innermost element: its entry is at hand.
+  const ElementName* entry = !_nameStack.empty() && _nameStack.back()->text == elementName ? _nameStack.back()
+                                                                                           : Intern(elementName.str());
   if (!_textBuffer.empty()) {
     StoreElementText();
     _textBuffer.clear();
   }
-  auto popName = [this] {
-    if (!_nameStack.empty()) _nameStack.pop_front();
-  };
-  if (!_objectElements.count(name)) {
-    popName();
+  if (!entry->isObject) {
+    PopName();
     return S_OK;
   }
   size_t floor = 0;
@@ -382,26 +494,13 @@ HRESULT KOVStepXMLReader::EndElement(const KOVUnicodeString&, const KOVUnicodeSt
     floor = _openDepths.back();
     _openDepths.pop_back();
   }
-  if (_objectStack.empty() || !_objectStack.front()) {
-    // The entry of an element that made no node: drop it, so its siblings still link to their parent.
-    if (_objectStack.size() > floor) _objectStack.pop_front();
-    popName();
-    return E_FAIL;
-  }
-  if (_containerOfElement.count(name) || _referenceFlag) {
-    if (_objectStack.size() > floor) _objectStack.pop_front();
-    _referenceFlag = false;
-    popName();
-    return S_OK;
-  }
-  const KOVUnicodeString target = (name == "Id" || name == "VersionId") ? KOVUnicodeString("IdentifierContainer") : qName;
-  while (_objectStack.size() > floor) {
-    KOVStepXMLNode* front = _objectStack.front();
-    _objectStack.pop_front();
-    if (front && front->GetName() == target) break;
-  }
-  popName();
-  return S_OK;
+  const bool made = !_objectStack.empty() && _objectStack.front();
+  // Back to the element's own node: whatever opened inside it, containers of its paired children
+  // included, closes with it, and a paired element keeps the container its siblings share.
+  while (_objectStack.size() > floor) _objectStack.pop_front();
+  _referenceFlag = false;
+  PopName();
+  return made ? S_OK : E_FAIL;
 }
 
 HRESULT KOVStepXMLReader::StoreElementText() {
@@ -412,17 +511,61 @@ HRESULT KOVStepXMLReader::StoreElementText() {
   if (text.empty()) return S_FALSE;
   KOVStepXMLNode* current = GetCurrentNode();
   if (!current || _nameStack.empty()) return E_FAIL;
-  const std::string& leaf = _nameStack[0].str();
-  if (StringWrappers().count(leaf) && _nameStack.size() >= 2) {
-    const std::string& parent = _nameStack[1].str();
-    if (WrappedValueNames().count(parent)) SetNodeAttribute(current, KOVDXUnicodeString(parent), KOVUnicodeString(text));
-  } else if (DirectValueNames().count(leaf)) {
-    SetNodeAttribute(current, KOVDXUnicodeString(leaf), KOVUnicodeString(text));
+  const ElementName* leaf = _nameStack.back();
+  if (leaf->isWrapper && _nameStack.size() >= 2) {
+    const ElementName* parent = _nameStack[_nameStack.size() - 2];
+    if (parent->isWrappedValue) SetNodeAttribute(current, parent->text, KOVUnicodeString(text));
+  } else if (leaf->isDirectValue) {
+    SetNodeAttribute(current, leaf->text, KOVUnicodeString(text));
   }
   return S_OK;
 }
 
-void KOVStepXMLReader::ResolveExternalItems() {}
+void KOVStepXMLReader::ResolveExternalItems() {
+  if (!KOVDXEnvironmentVariable::HasBeenSet("KOVSTEPPDM_IgnoreMissingExtFile"))
+    for (KOVStepXMLNode* item : _tracked["ExternalItem"]) CheckExternalFile(item);
+  for (KOVStepXMLNode* definition : _tracked["DocumentDefinition"]) {
+    if (!definition) continue;
+    const std::string uid = definition->uid.str();
+    const std::string container = "The DocumentDefinition XML container UID=" + uid;
+    const std::string refused = "Import of such data is not supported (DocumentDefinition UID=" + uid + ").";
+    std::vector<KOVStepXMLClassificationRecord> classifications;
+    KOVStepXMLServices::ReadClassifications(definition, classifications);
+    bool acceptedReference = false;
+    for (const KOVStepXMLClassificationRecord& record : classifications) {
+      if (!KOVStepXMLServices::Equals(record.classText, "reference")) continue;
+      if (KOVDXEnvironmentVariable::HasBeenSet("STEPPDM_IncrementalImport")) {
+        acceptedReference = true;
+        continue;
+      }
+      AddMessage(container + " is classified as \"reference\".", 2);
+      AddMessage("According to STEP AP242 XML recommended practice, this indicates that an incremental data exchange "
+                 "has taken place using reference mechanism.",
+                 2);
+      AddMessage(refused, 0);
+    }
+    std::vector<KOVStepXMLNode*> files;
+    definition->GetChildren("DigitalFile", files);
+    if (files.empty() && !acceptedReference) {
+      AddMessage(container + " does not contain any DigitalFile.", 2);
+      AddMessage(refused, 0);
+    }
+  }
+}
+
+// Only a regular file counts: a device or a pipe named by a file could not be read as one.
+void KOVStepXMLReader::CheckExternalFile(KOVStepXMLNode* node) {
+  KOVDXUnicodeString path;
+  if (node && _root) KOVStepXMLServices::ResolveFilePath(node, _root->GetAttribute("Path"), path);
+  if (!path.IsNull() && (KOVDXFileSystem::IsFile(path) || KOVDXFileSystem::IsFile(path + "z") ||
+                         KOVDXFileSystem::IsFile(path + "Z")))
+    return;
+  const std::string named = !path.IsNull() ? path.str()
+                                           : "without a name (ExternalItem UID=" + (node ? node->uid.str() : "") + ")";
+  AddMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.UnaccessibleExternalFile", {named},
+                                      "ERROR! external file not accessible: " + named),
+             0);
+}
 
 void KOVStepXMLReader::BuildRepresentations() {
   // Each single occurrence removes the first remaining copy of the part version that defines it;

@@ -20,7 +20,15 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
     std::int8_t severity;
   };
 
+  // The deepest element nesting read by default; a deeper document is refused.
+  static constexpr size_t kDefaultMaximumDepth = 4096;
+
   explicit KOVStepXMLReader(const KOVUnicodeString& filePath);
+
+  void SetMaximumDepth(size_t depth) { _maximumDepth = depth; }
+  size_t GetMaximumDepth() const { return _maximumDepth; }
+  // True once the document was refused (nested deeper than the maximum depth): the parse stopped there.
+  bool Refused() const { return _refused; }
 
   HRESULT StartDocument() override;
   HRESULT EndDocument() override;
@@ -29,6 +37,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   HRESULT EndElement(const KOVUnicodeString& nameSpace, const KOVUnicodeString& localName,
                      const KOVUnicodeString& qName) override;
   HRESULT Characters(const KOVUnicodeString& text) override;
+  HRESULT SetDocumentLocator(const KOVISAXLocator* locator) override;
   HRESULT Error(const KOVSAXParseException* exception) override;
   HRESULT FatalError(const KOVSAXParseException* exception) override;
 
@@ -40,12 +49,13 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   const std::vector<Message>& GetMessages() const { return _messages; }
   // The part versions that no single occurrence instantiates, found at the end of the document.
   const std::vector<KOVStepXMLNode*>& GetRoots() const { return _roots; }
-  // The nodes filed under a tracked key so far; null for a key that is not tracked.
-  const std::vector<KOVStepXMLNode*>* GetTrackedList(const std::string& key) const;
+  // A copy of the nodes filed under a tracked key so far (the lists are emptied at the end of the
+  // document); false for a key that is not tracked.
+  bool GetTrackedList(const std::string& key, std::vector<KOVStepXMLNode*>& copy) const;
 
   HRESULT OpenObject(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes, KOVStepXMLNode*& node);
   HRESULT LinkReference(const KOVDXUnicodeString& tag, const KOVUnicodeString& uid);
-  HRESULT SetNodeAttribute(KOVStepXMLNode* node, const KOVDXUnicodeString& name, const KOVUnicodeString& value);
+  HRESULT SetNodeAttribute(KOVStepXMLNode* node, const KOVDXUnicodeString& name, KOVUnicodeString value);
   int GetElementDepth(const KOVUnicodeString& name) const;
   KOVStepXMLNode* GetCurrentNode() const;
   HRESULT StoreElementText();
@@ -55,25 +65,59 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   ~KOVStepXMLReader() override;
 
  private:
+  // One element name as the reader knows it, interned once: its tables are looked up when it is first met.
+  struct ElementName {
+    KOVDXUnicodeString text;
+    size_t foldId = 0;  // shared by names that differ only in letter case
+    bool isObject = false;
+    bool isBackLink = false;
+    bool isWrapper = false;
+    bool isWrappedValue = false;
+    bool isDirectValue = false;
+    bool mayBeTracked = false;  // a tracked key starts with the name
+    const ElementName* container = nullptr;  // the container of a paired element
+    const ElementName* element = nullptr;    // the element of a container
+  };
+
+  const ElementName* Intern(const std::string& name);
+  // The entry of a node's name: node names are texts the container interns, so their address is the key.
+  const ElementName* NameOfNode(const KOVStepXMLNode* node);
+  int DepthOf(const ElementName* name) const;
+  const KOVUnicodeString& ElementNameOf(const KOVUnicodeString& nameSpace, const KOVUnicodeString& localName,
+                                        const KOVUnicodeString& qName);
+  void PushName(const ElementName* name);
+  void PopName();
+  void AddMessage(KOVUnicodeString text, std::int8_t severity);
+  std::string Position() const;
+
   void ResolveExternalItems();
+  void CheckExternalFile(KOVStepXMLNode* node);
   void BuildRepresentations();
   void AddBackLink(KOVStepXMLNode* node, const KOVUnicodeString& ownName);
   void Track(const KOVUnicodeString& elementName, KOVStepXMLNode* node);
-  void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes);
+  void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVStepXMLNodeContainer::ElementIds& ids);
 
   std::vector<Message> _messages;
   KOVListValKOVIExchangeRepresentation_var _representations;
   KOVStepXMLNode* _root = nullptr;
   KOVVar<KOVStepXMLNodeContainer> _container;
   std::unordered_map<std::string, std::vector<KOVStepXMLNode*>> _tracked;
-  std::unordered_set<std::string> _objectElements;
-  std::unordered_map<std::string, std::string> _containerOfElement;
-  std::unordered_map<std::string, std::string> _elementOfContainer;
+  // Node-based, so that the interned names keep their addresses.
+  std::unordered_map<std::string, ElementName> _names;
+  std::unordered_map<std::string, size_t> _foldIds;
+  std::unordered_map<const KOVUnicodeString*, const ElementName*> _nodeNames;
+  std::unordered_map<std::string, bool> _ap242Namespaces;
   bool _referenceFlag = false;
   std::string _textBuffer;
-  std::deque<KOVUnicodeString> _nameStack;
+  // Innermost last. Beside it, for each folded name, the stack positions where it stands, so that the
+  // depth of a name is found without scanning the stack.
+  std::vector<const ElementName*> _nameStack;
+  std::vector<std::vector<size_t>> _namePositions;
   std::deque<KOVStepXMLNode*> _objectStack;
-  // Object-stack size when each open object element started: its end never pops below it.
+  // Object-stack size when each open object element's own node was pushed: its end pops back to it.
   std::vector<size_t> _openDepths;
   std::vector<KOVStepXMLNode*> _roots;
+  const KOVISAXLocator* _locator = nullptr;
+  size_t _maximumDepth = kDefaultMaximumDepth;
+  bool _refused = false;
 };

@@ -13,7 +13,9 @@ HRESULT KOVStepXMLXSDChooser::StartElement(const KOVUnicodeString&, const KOVUni
     size_t colon = name.rfind(':');
     if (colon != std::string::npos) name = name.substr(colon + 1);
     if (KOVUnicodeString(name).Compare("schemalocation") <= 0) continue;
-    for (const std::string& token : KOVToken::Split(attributes->GetValue(i).str(), " ")) {
+    const std::vector<std::string> tokens = KOVToken::Split(attributes->GetValue(i).str(), " ");
+    _tokens = tokens.size();
+    for (const std::string& token : tokens) {
       _location = KOVUnicodeString(token);
       if (_location.SearchSubString(".xsd") > 0) return E_ABORT;
     }

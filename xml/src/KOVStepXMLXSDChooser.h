@@ -16,10 +16,13 @@ class KOVStepXMLXSDChooser : public KOVSAXDefaultHandler {
                                    KOVUnicodeString& location);
 
   const KOVUnicodeString& GetLocation() const { return _location; }
+  // True when the attribute that gave the location holds one URL alone, not namespace and location pairs.
+  bool IsSingleLocation() const { return _tokens == 1; }
 
  protected:
   ~KOVStepXMLXSDChooser() override = default;
 
  private:
   KOVUnicodeString _location;
+  size_t _tokens = 0;
 };

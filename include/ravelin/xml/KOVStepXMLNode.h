@@ -1,7 +1,8 @@
 // KOVStepXMLNode: one object of a parsed AP242 XML file, with its ranked children and attributes.
 #pragma once
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,8 +11,14 @@
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-// A node is owned by its container; children links and the root pointer never own, and links
-// may form cycles. Ranks: smaller is nearer to the owning object and wins.
+class KOVStepXMLNodeContainer;
+
+// A node is owned by its container, which holds its memory: children links and the root pointer
+// never own, and links may form cycles. Ranks: smaller is nearer to the owning object and wins.
+//
+// Files hold hundreds of thousands of nodes with a few links and attributes each, so a node keeps
+// them in two small flat arrays, and its names (element, tags, attribute names, type) are texts the
+// container interns once: no per-node tables, and one comparison of pointers per entry.
 class KOVStepXMLNode : public KOVBaseUnknown {
  public:
   struct ChildLinks {
@@ -24,13 +31,19 @@ class KOVStepXMLNode : public KOVBaseUnknown {
     int rank = 0;
   };
 
-  explicit KOVStepXMLNode(KOVStepXMLNode* rootNode);
+  KOVStepXMLNode(KOVStepXMLNodeContainer* owner, KOVStepXMLNode* rootNode);
 
-  const KOVUnicodeString& GetName() const { return _name; }
-  void SetName(const KOVUnicodeString& name) { _name = name; }
+  // The container's arena holds the node: the last reference never frees it.
+  ULONG Release() override;
+
+  const KOVUnicodeString& GetName() const { return *_name; }
+  void SetName(const KOVUnicodeString& name);
+  // The unprefixed type; empty when the element gave none.
+  const KOVUnicodeString& GetType() const { return *_type; }
+  void SetType(std::string_view type);
 
   // E_INVALIDARG for an empty value; a stored value stays unless the new rank is smaller.
-  HRESULT SetAttribute(const KOVDXUnicodeString& name, const KOVUnicodeString& value, int rank);
+  HRESULT SetAttribute(const KOVDXUnicodeString& name, KOVUnicodeString value, int rank);
   KOVUnicodeString GetAttribute(const KOVDXUnicodeString& name) const;
 
   // E_INVALIDARG for a null child. A greater rank than the tag's is ignored, a smaller one replaces
@@ -43,12 +56,11 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   // The "Id" attribute, else the id of the exchange-identification Identifier, else of the last one.
   KOVUnicodeString GetIdentifier() const;
 
-  // The whole children table, tags in the order of their first link.
-  const std::vector<ChildLinks>& GetChildTable() const { return _children; }
+  // The whole children table, tags in the order of their first link (built for each call).
+  std::vector<ChildLinks> GetChildTable() const;
   // Attribute names in ascending order, for walks that must not depend on hashing.
   std::vector<std::pair<std::string, Attribute>> GetSortedAttributes() const;
 
-  KOVUnicodeString type;
   KOVUnicodeString uid;
   KOVStepXMLNode* root = nullptr;
   KOVBaseUnknown_var cachedObject;
@@ -57,10 +69,30 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   ~KOVStepXMLNode() override;
 
  private:
+  friend class KOVStepXMLNodeContainer;
+  using Text = const KOVDXUnicodeString*;
+  struct Link {
+    Text tag;
+    KOVStepXMLNode* node;
+  };
+  // One per tag: its rank and the position of its first link.
+  struct Tag {
+    Text tag;
+    int rank;
+    std::uint32_t first;
+  };
+  struct AttributeEntry {
+    Text name;
+    Attribute attribute;
+  };
+
+  const Tag* FindTag(Text tag) const;
   KOVUnicodeString IdentifierVisiting(std::vector<const KOVStepXMLNode*>& visiting, size_t& budget) const;
 
-  KOVUnicodeString _name;
-  std::vector<ChildLinks> _children;
-  std::unordered_map<std::string, size_t> _childIndex;
-  std::unordered_map<std::string, Attribute> _attributes;
+  KOVStepXMLNodeContainer* _owner;
+  Text _name;
+  Text _type;
+  std::vector<Link> _links;
+  std::vector<Tag> _tags;
+  std::vector<AttributeEntry> _attributes;
 };

@@ -1,8 +1,10 @@
 // KOVStepXMLNodeContainer: owns every node of one parsed AP242 XML file and finds them by uid.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -11,9 +13,14 @@
 #include "KOVStepXMLNode.h"
 #include "KOVUnicodeString.h"
 
+// Nodes live in blocks of an arena that goes with the container, all at once; the uid table is an
+// open-addressing table of node numbers, sized from the file when the reader knows its size.
 class KOVStepXMLNodeContainer : public KOVBaseUnknown {
  public:
   KOVStepXMLNodeContainer() = default;
+
+  // Sizes the uid table for a file of that many bytes.
+  void ReserveForFileSize(std::uint64_t bytes);
 
   // Creates the root (no uid, not in the uid map); called once.
   HRESULT CreateRootNode(KOVStepXMLNode*& node);
@@ -21,9 +28,18 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   KOVStepXMLNode* CreateNode(const KOVUnicodeString& uid);
   // The node of the uid, created empty on first use (a forward reference); null for an empty uid.
   HRESULT GetOrCreateNode(const KOVUnicodeString& uid, KOVStepXMLNode*& node);
+  // What an opening element says of its node, read from its attributes once.
+  struct ElementIds {
+    KOVUnicodeString uid, uidRef, type;
+    bool hasUid = false, hasUidRef = false;  // the attribute is there, perhaps empty
+  };
+  static ElementIds ReadElementIds(const KOVISAXAttributes* attributes);
+
   // The node an opening element defines or refers to ("uid", else "uidRef", else a generated uid).
   HRESULT CreateElementNode(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes,
                             KOVStepXMLNode*& node, bool& isReference);
+  HRESULT CreateElementNode(const KOVUnicodeString& elementName, ElementIds ids, KOVStepXMLNode*& node,
+                            bool& isReference);
   KOVStepXMLNode* FindNode(const KOVUnicodeString& uid) const;
 
   KOVStepXMLNode* GetRootNode() const { return _root; }
@@ -32,14 +48,42 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   // Every node with a uid, in creation order.
   const std::vector<KOVStepXMLNode*>& GetNodes() const { return _nodes; }
 
+  // The one copy of a text (element names, tags, attribute names, types) that nodes point to.
+  const KOVDXUnicodeString* Intern(std::string_view text);
+  // The interned copy, or null when the text was never interned (so no node uses it).
+  const KOVDXUnicodeString* FindInterned(std::string_view text) const;
+
  protected:
   ~KOVStepXMLNodeContainer() override;
 
  private:
+  static constexpr size_t kNodesPerBlock = 4096;
+  struct Block {
+    alignas(KOVStepXMLNode) unsigned char bytes[sizeof(KOVStepXMLNode) * kNodesPerBlock];
+  };
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t node = 0;  // 1 + index in _nodes; 0 for an empty slot
+  };
+
+  KOVStepXMLNode* NewNode();
+  // known: the uid is in the table already (the new node is owned, not found by it); indexed: enter it.
+  KOVStepXMLNode* AddNode(KOVUnicodeString uid, bool known, bool indexed = true);
+  void Index(std::uint32_t node);
+  void IndexGeneratedIds();
+  void Insert(std::uint32_t hash, std::uint32_t node);
+  void Grow(size_t slots);
+
   std::uint64_t _generatedIdCounter = 0;
   std::uint64_t _partViewCount = 0;
   bool _hasContent = false;
+  bool _generatedFormSeen = false;  // a uid or uidRef of the file has the form of a generated id
   KOVStepXMLNode* _root = nullptr;
-  std::unordered_map<std::string, KOVStepXMLNode*> _uidMap;
-  std::vector<KOVStepXMLNode*> _nodes;  // one reference each
+  std::vector<std::unique_ptr<Block>> _blocks;
+  size_t _usedInBlock = kNodesPerBlock;
+  std::vector<KOVStepXMLNode*> _nodes;
+  std::vector<Slot> _slots;
+  size_t _filled = 0;
+  std::deque<KOVDXUnicodeString> _texts;
+  std::unordered_map<std::string_view, const KOVDXUnicodeString*> _textIndex;
 };
