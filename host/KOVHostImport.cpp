@@ -18,6 +18,7 @@
 #include "KOVHostLogFile.h"
 #include "KOVHostMessageTexts.h"
 #include "KOVDXFileServices.h"
+#include "KOVHostOutputDocument.h"
 #include "KOVDisplayAdvController.h"
 #include "KOVLogFileFactory.h"
 #include "KOVStepOptionsFromVURN.h"
@@ -216,6 +217,8 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
       return new KOVHostLogFile(logPath);
     });
 
+  KOVHostOutputDocument::SetBuildShapes(request.properties);
+
   KOVUnicodeString caller("ravelin-import");
   KOVVar<KOVStepToZ5> task;
   task.Attach(new KOVStepToZ5());
@@ -223,6 +226,7 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   for (const auto& [name, value] : request.options)
     task->AddInputDocumentOption(KOVUnicodeString(name), KOVUnicodeString(value));
   HRESULT hr = task->PerformDXTask();
+  KOVHostOutputDocument::SetBuildShapes(false);
   progress->Finish();
   KOVDisplayAdvController::SetCurrentController(nullptr);
   KOVSetLogFileFactory(nullptr);

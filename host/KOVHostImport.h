@@ -16,6 +16,7 @@ class KOVHostImport {
     std::string logPath;                                        // conversion log; empty: none written
     std::string tracePath;                                      // STEP trace; empty: not written
     bool progress = false;                                      // progress line on standard error
+    bool properties = false;  // the host builds the shapes received and computes their properties
   };
 
   struct Outcome {

@@ -27,6 +27,17 @@ json Optional(const std::optional<T>& v) {
   return v ? json(*v) : json(nullptr);
 }
 
+json Attributes(const std::vector<KOVHostShapeWalk::Attribute>& list) {
+  json a = json::array();
+  for (const auto& p : list)
+    a.push_back({{"name", p.name},
+                 {"value", p.value},
+                 {"type", p.type},
+                 {"value_with_unit", Optional(p.valueWithUnit)},
+                 {"unit", Optional(p.unit)}});
+  return a;
+}
+
 template <class Values>
 json Doubles(const Values& values) {
   json a = json::array();
@@ -68,6 +79,7 @@ json Element(const KOVHostShapeWalk::Element& e) {
     if (!e.shells.empty()) o["shells"] = Shells(e.shells);
     if (!e.faces.empty()) o["faces"] = Faces(e.faces);
     if (e.kind == "edge") o["edge"] = e.edge;
+    if (!e.attributes.empty()) o["attributes"] = Attributes(e.attributes);
     return o;
 }
 
@@ -101,36 +113,78 @@ json Faces(const std::vector<KOVHostShapeWalk::Face>& faces) {
                     {"surface", f.surface ? Element(*f.surface) : json(nullptr)},
                     {"loops", std::move(loops)}});
     AddPresentation(f.presentation, list.back());
+    if (!f.attributes.empty()) list.back()["attributes"] = Attributes(f.attributes);
   }
   return list;
 }
 
 json Shells(const std::vector<KOVHostShapeWalk::Shell>& shells) {
   json list = json::array();
-  for (const KOVHostShapeWalk::Shell& s : shells)
+  for (const KOVHostShapeWalk::Shell& s : shells) {
     list.push_back({{"id", s.id},
                     {"closed", s.closed},
                     {"orientation", s.orientation < 0 ? json(nullptr) : json(s.orientation)},
                     {"faces", Faces(s.faces)}});
+    if (!s.attributes.empty()) list.back()["attributes"] = Attributes(s.attributes);
+  }
   return list;
 }
 
 void Topology(const KOVHostShapeWalk::Topology& t, json& o) {
   json edges = json::array();
-  for (const auto& [id, e] : t.edges)
+  for (const auto& [id, e] : t.edges) {
     edges.push_back({{"id", id},
                      {"result", KOVHostJsonWriter::ResultName(e.result)},
                      {"reversed", e.reversed},
                      {"curve", e.curve ? Element(*e.curve) : json(nullptr)},
                      {"start", IdOrNull(e.start)},
                      {"end", IdOrNull(e.end)}});
+    if (!e.attributes.empty()) edges.back()["attributes"] = Attributes(e.attributes);
+  }
   json vertices = json::array();
-  for (const auto& [id, v] : t.vertices)
+  for (const auto& [id, v] : t.vertices) {
     vertices.push_back({{"id", id},
                         {"result", KOVHostJsonWriter::ResultName(v.result)},
                         {"point", v.result == S_OK ? Doubles(v.point) : json(nullptr)}});
+    if (!v.attributes.empty()) vertices.back()["attributes"] = Attributes(v.attributes);
+  }
   o["edges"] = std::move(edges);
   o["vertices"] = std::move(vertices);
+}
+
+json Failures(const std::vector<KOVHostModeller::Failure>& failures) {
+  json list = json::array();
+  for (const KOVHostModeller::Failure& f : failures)
+    list.push_back({{"id", f.id}, {"kind", f.kind}, {"reason", f.reason}});
+  return list;
+}
+
+void Measures(const KOVHostModeller::Properties& p, json& o) {
+  o["volume"] = KOVHostJsonWriter::Rounded(p.volume);
+  o["area"] = KOVHostJsonWriter::Rounded(p.area);
+  o["centroid"] = Doubles(p.centroid);
+  o["box"] = p.hasBox ? Doubles(p.box) : json(nullptr);
+}
+
+json Shapes(const KOVHostModeller::Part& part) {
+  json o;
+  Measures(part.properties, o);
+  json solids = json::array();
+  for (const KOVHostModeller::Solid& s : part.solids) {
+    json so = {{"id", s.id}, {"name", s.name}, {"faces", s.faces}};
+    Measures(s.properties, so);
+    size_t failed = 0;
+    for (const auto& f : s.failures) failed += f.kind == "face" ? 1 : 0;
+    so["faces_not_built"] = failed;
+    so["failures"] = Failures(s.failures);
+    so["open_shells"] = s.openShells;
+    solids.push_back(std::move(so));
+  }
+  o["solids"] = std::move(solids);
+  o["failures"] = Failures(part.failures);
+  o["built"] = json::object();
+  for (const auto& [kind, n] : part.built) o["built"][kind] = n;
+  return o;
 }
 
 json Document(const KOVHostRecord::Document& d) {
@@ -149,6 +203,7 @@ json Document(const KOVHostRecord::Document& d) {
   }
   o["representations"] = std::move(reps);
   o["roots"] = d.roots;
+  if (d.shapes) o["shapes"] = Shapes(*d.shapes);
   return o;
 }
 
@@ -170,7 +225,7 @@ json Product(const KOVHostRecord::Product& p) {
                {"current_path", Optional(p.currentFilePath)},
                {"original_path", Optional(p.originalFilePath)},
                {"internal", Optional(p.isInternalComponent)}};
-  o["user_properties"] = Properties(p.userProperties, true);
+  o["user_properties"] = Attributes(p.userProperties);
   o["plm_attributes"] = Properties(p.plmAttributes, true);
   o["owner"] = Properties(p.owner, false);
   o["approver"] = Properties(p.approver, false);
@@ -240,7 +295,8 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   o["counts"] = {{"products", r.ProductCount()},
                  {"instances", r.InstanceCount()},
                  {"documents", r.DocumentCount()},
-                 {"messages", r.messages.size()}};
+                 {"messages", r.messages.size()},
+                 {"attributes", r.AttributeCount()}};
   const KOVHostRecord::PresentationCounts presentation = r.CountPresentation();
   o["counts"]["colours"] = presentation.colours;
   o["counts"]["layers"] = presentation.layers;
@@ -251,6 +307,11 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   o["counts"]["faces"] = topology.faces;
   o["counts"]["edges"] = topology.edges;
   o["counts"]["vertices"] = topology.vertices;
+  double volume = 0, area = 0;
+  if (r.ShapeTotals(volume, area)) {
+    o["counts"]["volume"] = Rounded(volume);
+    o["counts"]["area"] = Rounded(area);
+  }
   json msgs = json::array();
   for (const auto& m : r.messages) {
     msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},

@@ -2,6 +2,7 @@
 #include "KOVHostOutputDocument.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "KOVHostCreatedDocument.h"
@@ -103,6 +104,17 @@ void ReadValidationProperties(KOVIExchangeInputDocument* document, KOVHostRecord
 
 }  // namespace
 
+namespace {
+std::atomic<bool>& BuildShapesFlag() {
+  static std::atomic<bool> flag{false};
+  return flag;
+}
+}  // namespace
+
+void KOVHostOutputDocument::SetBuildShapes(bool build) { BuildShapesFlag() = build; }
+
+bool KOVHostOutputDocument::BuildShapes() { return BuildShapesFlag(); }
+
 KOVHostOutputDocument::KOVHostOutputDocument(std::string name) : _name(std::move(name)) {}
 
 KOVHostOutputDocument::~KOVHostOutputDocument() = default;
@@ -137,9 +149,16 @@ HRESULT KOVHostOutputDocument::Convert(const KOVIExchangeInputDocument_var& inpu
   _path.clear();
   WalkDocument(input.get(), _record->document, true);
   _record->roots = _record->document.roots;
-  // Sub-documents are closed before the top document, last opened first.
-  for (auto it = _subDocuments.rbegin(); it != _subDocuments.rend(); ++it) (*it)->Close();
+  // Sub-documents are closed before the top document, last opened first. A document's Close hands the part the
+  // host's last computed properties: those of that document's shapes.
+  const bool built = BuildShapes();
+  for (auto it = _subDocuments.rbegin(); it != _subDocuments.rend(); ++it) {
+    if (built) KOVDXGvp::SetLastGeometricProperties(_built.count(it->get()) ? _built[it->get()] : KOVDXGvp());
+    (*it)->Close();
+  }
   _subDocuments.clear();
+  if (built) KOVDXGvp::SetLastGeometricProperties(_built.count(input.get()) ? _built[input.get()] : KOVDXGvp());
+  _built.clear();
   _record->converted = true;
   _created.Attach(new KOVHostCreatedDocument(_record));
   KOVHostRecord::SetLast(_record);
@@ -173,8 +192,13 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
     KOVIExchangeRepresentation_var rep;
     HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
     out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}});
-    if (KOVIExchangeBoundaryRepresentation_var brep = rep)
+    if (KOVIExchangeBoundaryRepresentation_var brep = rep) {
       out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get(), out.representations.back().topology);
+      if (BuildShapes()) {
+        out.shapes = KOVHostModeller::Build(brep.get());
+        if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
+      }
+    }
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;
@@ -283,10 +307,7 @@ bool KOVHostOutputDocument::BeginProduct(const KOVIExchangeProduct_var& product,
   if (uidResult == S_OK) p.uid = uid;
   p.filePath = Text([&](KOVUnicodeString& s) { return product->GetFilePath(s); });
 
-  if (KOVIExchangeUserProperties_var user(product); user) {
-    KOVListValKOVUnicodeString n, v, t, vu, u;
-    if (user->GetUserProperties(n, v, t, vu, u) == S_OK) p.userProperties = Pairs(n, v, &t);
-  }
+  KOVHostShapeWalk::ReadAttributes(product.get(), p.userProperties);
   if (KOVIExchangePLMProperties_var plm(product); plm) {
     KOVListValKOVUnicodeString n, v, t;
     if (plm->GetPLMObjectAttributes(n, v, t) == S_OK) p.plmAttributes = Pairs(n, v, &t);
@@ -352,5 +373,6 @@ void KOVHostOutputDocument::FinishProduct(ProductFrame& frame) {
     if (referenced) --_documentDepth;
     _onPath.erase(frame.key);
     _path.pop_back();
+    if (_built.count(document.get())) KOVDXGvp::SetPartGVP(KOVUnicodeString(p.name), _built[document.get()]);
   }
 }

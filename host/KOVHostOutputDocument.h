@@ -1,5 +1,6 @@
 // KOVHostOutputDocument: the stand-in host's output document; Convert walks the input document into a host record.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -31,6 +32,10 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   // Referenced files open one inside another at most this deep; the walk reports the deeper ones.
   static constexpr int kMaxReferencedDepth = 64;
 
+  // Whether Convert builds the boundary representations with the modeller and measures them (off by default).
+  static void SetBuildShapes(bool build);
+  static bool BuildShapes();
+
   // The representation names asked of every document, in this order.
   static const std::vector<std::string>& RepresentationNames();
 
@@ -55,4 +60,5 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   std::vector<std::string> _path;                            // products on the current walk, to refuse cycles
   std::unordered_set<std::string> _onPath;                   // the same keys, for a look-up that stays cheap
   int _documentDepth = 0;                                    // referenced documents open on the current walk
+  std::map<KOVIExchangeInputDocument*, KOVDXGvp> _built;      // properties of the documents whose shapes were built
 };

@@ -58,6 +58,20 @@ KOVHostRecord::PresentationCounts KOVHostRecord::CountPresentation() const {
   return counts;
 }
 
+size_t KOVHostRecord::AttributeCount() const {
+  auto ofDocument = [](const Document& d) {
+    size_t n = 0;
+    for (const Representation& r : d.representations) n += KOVHostShapeWalk::CountAttributes(r.elements, r.topology);
+    return n;
+  };
+  size_t n = ofDocument(document);
+  for (const auto& [key, p] : products) {
+    n += p.userProperties.size();
+    if (p.document) n += ofDocument(*p.document);
+  }
+  return n;
+}
+
 KOVHostShapeWalk::TopologyCounts KOVHostRecord::TopologyCount() const {
   KOVHostShapeWalk::TopologyCounts total;
   auto add = [&total](const Document& d) {
@@ -74,6 +88,21 @@ KOVHostShapeWalk::TopologyCounts KOVHostRecord::TopologyCount() const {
   for (const auto& [key, p] : products)
     if (p.document) add(*p.document);
   return total;
+}
+
+bool KOVHostRecord::ShapeTotals(double& volume, double& area) const {
+  volume = area = 0;
+  bool built = false;
+  auto add = [&](const Document& d) {
+    if (!d.shapes) return;
+    built = true;
+    volume += d.shapes->properties.volume;
+    area += d.shapes->properties.area;
+  };
+  add(document);
+  for (const auto& [key, p] : products)
+    if (p.document) add(*p.document);
+  return built;
 }
 
 const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {

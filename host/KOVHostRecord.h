@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "KOVHostModeller.h"
 #include "KOVHostShapeWalk.h"
 #include "KOVTypes.h"
 
@@ -37,6 +38,8 @@ class KOVHostRecord {
     std::map<std::string, std::vector<double>> validationProperties;  // property code -> values, only for S_OK answers
     std::vector<Representation> representations;
     std::vector<std::string> roots;  // keys of its root products, for a document with a product structure
+    // What the modeller built of its boundary representation, when the host was asked to build shapes.
+    std::optional<KOVHostModeller::Part> shapes;
   };
 
   struct Instance {
@@ -59,7 +62,8 @@ class KOVHostRecord {
     std::optional<std::string> approvalStatus, approvalLevel, revision;
     std::optional<std::string> fileName, fileExtension, currentFilePath, originalFilePath;
     std::optional<int> isInternalComponent;
-    std::vector<Property> userProperties, plmAttributes, owner, approver, objectInformation;
+    std::vector<KOVHostShapeWalk::Attribute> userProperties;
+    std::vector<Property> plmAttributes, owner, approver, objectInformation;
     std::vector<Instance> instances;
     std::unique_ptr<Document> document;  // the product's own input document, when it gave one
     HRESULT documentResult = S_FALSE;
@@ -107,10 +111,14 @@ class KOVHostRecord {
 
   size_t InstanceCount() const;
   size_t DocumentCount() const;
+  // User-defined attributes received: of the products, and of the elements of every document walked.
+  size_t AttributeCount() const;
   // Products reached from the roots, counted once each.
   size_t ProductCount() const { return products.size(); }
   // Distinct solids, shells, faces, edges and vertices over the documents received, each part once.
   KOVHostShapeWalk::TopologyCounts TopologyCount() const;
+  // Volume and area summed over the solids of the documents received, each part once; false when no shapes were built.
+  bool ShapeTotals(double& volume, double& area) const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
 

@@ -37,6 +37,7 @@
 #include "KOVIExchangeTabulatedCylinder.h"
 #include "KOVIExchangeTrimmedSurface.h"
 #include "KOVIExchangeTorus.h"
+#include "KOVIExchangeUserProperties.h"
 #include "KOVIExchangeVertex.h"
 #include "KOVIExchangeVolume.h"
 
@@ -397,7 +398,29 @@ KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element, in
   if (KOVIExchangeCurve_var curve = handle) ReadCurve(curve.get(), out);
   if (KOVIExchangeSurface_var surface = handle) ReadSurface(surface.get(), out);
   out.presentation = ReadPresentation(element, out.kind == "point");
+  if (KOVIExchangeUserProperties_var user = handle)
+    out.answers["user_properties"] = ReadAttributes(element, out.attributes);
   return out;
+}
+
+HRESULT KOVHostShapeWalk::ReadAttributes(KOVBaseUnknown* object, std::vector<Attribute>& attributes) {
+  attributes.clear();
+  KOVBaseUnknown_var handle(object);
+  KOVIExchangeUserProperties_var user = handle;
+  if (!user) return E_NOINTERFACE;
+  KOVListValKOVUnicodeString names, values, types, valuesWithUnit, units;
+  const HRESULT hr = user->GetUserProperties(names, values, types, valuesWithUnit, units);
+  if (hr != S_OK) return hr;
+  for (int i = 1; i <= names.Size(); ++i) {
+    Attribute a;
+    a.name = names[i].str();
+    if (i <= values.Size()) a.value = values[i].str();
+    if (i <= types.Size()) a.type = types[i].str();
+    if (i <= valuesWithUnit.Size()) a.valueWithUnit = valuesWithUnit[i].str();
+    if (i <= units.Size()) a.unit = units[i].str();
+    attributes.push_back(std::move(a));
+  }
+  return hr;
 }
 
 std::vector<KOVHostShapeWalk::Element> KOVHostShapeWalk::Walk(KOVIExchangeBoundaryRepresentation* representation) {
@@ -435,12 +458,15 @@ int IdOf(KOVBaseUnknown* element) {
   return id;
 }
 
-int WalkVertex(KOVIExchangeVertex* vertex, KOVHostShapeWalk::Topology& topology) {
+// An element the host lists itself has its attributes read by Describe: the walks below read those of the
+// topology it reaches (readAttributes), once each, for every read is a delivery the library counts.
+int WalkVertex(KOVIExchangeVertex* vertex, KOVHostShapeWalk::Topology& topology, bool readAttributes = true) {
   const int id = IdOf(vertex);
   auto [it, added] = topology.vertices.try_emplace(id);
   if (!added) return id;
   KOVHostShapeWalk::Vertex& out = it->second;
   out.id = id;
+  if (readAttributes) KOVHostShapeWalk::ReadAttributes(vertex, out.attributes);
   double point[3] = {0, 0, 0};
   try {
     out.result = vertex->GetPoint(point);
@@ -451,12 +477,13 @@ int WalkVertex(KOVIExchangeVertex* vertex, KOVHostShapeWalk::Topology& topology)
   return id;
 }
 
-int WalkEdge(KOVIExchangeEdge* edge, KOVHostShapeWalk::Topology& topology) {
+int WalkEdge(KOVIExchangeEdge* edge, KOVHostShapeWalk::Topology& topology, bool readAttributes = true) {
   const int id = IdOf(edge);
   auto [it, added] = topology.edges.try_emplace(id);
   if (!added) return id;
   it->second.id = id;
   KOVHostShapeWalk::Edge out = it->second;
+  if (readAttributes) KOVHostShapeWalk::ReadAttributes(edge, out.attributes);
   try {
     out.reversed = edge->IsReversed();
     if (KOVIExchangeCurve_var curve = edge->GetCurve())
@@ -499,11 +526,13 @@ KOVHostShapeWalk::Loop WalkLoop(KOVIExchangeLoop* loop, KOVHostShapeWalk::Topolo
   return out;
 }
 
-KOVHostShapeWalk::Face WalkFace(KOVIExchangeFace* face, int orientation, KOVHostShapeWalk::Topology& topology) {
+KOVHostShapeWalk::Face WalkFace(KOVIExchangeFace* face, int orientation, KOVHostShapeWalk::Topology& topology,
+                                bool readAttributes = true) {
   KOVHostShapeWalk::Face out;
   out.id = IdOf(face);
   out.orientation = orientation;
   out.presentation = KOVHostShapeWalk::ReadPresentation(face, false);
+  if (readAttributes) KOVHostShapeWalk::ReadAttributes(face, out.attributes);
   try {
     if (KOVIExchangeSurface_var surface = face->GetSurface())
       out.surface = std::make_shared<KOVHostShapeWalk::Element>(KOVHostShapeWalk::Describe(surface.get()));
@@ -521,9 +550,11 @@ KOVHostShapeWalk::Face WalkFace(KOVIExchangeFace* face, int orientation, KOVHost
   return out;
 }
 
-KOVHostShapeWalk::Shell WalkShell(KOVIExchangeShell* shell, KOVHostShapeWalk::Topology& topology) {
+KOVHostShapeWalk::Shell WalkShell(KOVIExchangeShell* shell, KOVHostShapeWalk::Topology& topology,
+                                  bool readAttributes = true) {
   KOVHostShapeWalk::Shell out;
   out.id = IdOf(shell);
+  if (readAttributes) KOVHostShapeWalk::ReadAttributes(shell, out.attributes);
   try {
     out.closed = shell->IsClosed() == S_OK;
     const int orientation = shell->GetOrientation();
@@ -557,18 +588,18 @@ void KOVHostShapeWalk::DescribeTopology(KOVBaseUnknown* element, Element& out, T
     }
   } else if (KOVIExchangeShell_var shell = handle) {
     out.kind = "shell";
-    out.shells.push_back(WalkShell(shell.get(), topology));
+    out.shells.push_back(WalkShell(shell.get(), topology, false));
   } else if (KOVIExchangeFace_var face = handle) {
     out.kind = "face";
-    out.faces.push_back(WalkFace(face.get(), 1, topology));
+    out.faces.push_back(WalkFace(face.get(), 1, topology, false));
     out.result = out.faces.back().result;
   } else if (KOVIExchangeEdge_var edge = handle) {
     out.kind = "edge";
-    out.edge = WalkEdge(edge.get(), topology);
+    out.edge = WalkEdge(edge.get(), topology, false);
     out.result = topology.edges[out.edge].result;
   } else if (KOVIExchangeVertex_var vertex = handle) {
     out.kind = "vertex";
-    const int id = WalkVertex(vertex.get(), topology);
+    const int id = WalkVertex(vertex.get(), topology, false);
     out.result = topology.vertices[id].result;
     if (out.result == S_OK) out.data["point"] = topology.vertices[id].point;
   }
@@ -587,4 +618,20 @@ KOVHostShapeWalk::TopologyCounts KOVHostShapeWalk::CountTopology(const std::vect
     for (const Face& face : element.faces) faces.insert(face.id);
   }
   return {solids.size(), shells.size(), faces.size(), topology.edges.size(), topology.vertices.size()};
+}
+
+size_t KOVHostShapeWalk::CountAttributes(const std::vector<Element>& elements, const Topology& topology) {
+  size_t n = 0;
+  auto ofShell = [&n](const Shell& shell) {
+    n += shell.attributes.size();
+    for (const Face& face : shell.faces) n += face.attributes.size();
+  };
+  for (const Element& element : elements) {
+    n += element.attributes.size();
+    for (const Shell& shell : element.shells) ofShell(shell);
+    for (const Face& face : element.faces) n += face.attributes.size();
+  }
+  for (const auto& [id, edge] : topology.edges) n += edge.attributes.size();
+  for (const auto& [id, vertex] : topology.vertices) n += vertex.attributes.size();
+  return n;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ class KOVHostShapeWalk {
     bool shown = true;
     std::vector<std::string> groups;
   };
+  // One user-defined attribute as an object hands it over; a value with its unit and a unit name only when the
+  // object's lists held them.
+  struct Attribute {
+    std::string name;
+    std::string value;
+    std::string type;
+    std::optional<std::string> valueWithUnit;
+    std::optional<std::string> unit;
+  };
+
   struct Shell;
   struct Face;
 
@@ -54,6 +65,7 @@ class KOVHostShapeWalk {
     std::vector<Shell> shells;                            // of a volume, or the shell itself for kind "shell"
     std::vector<Face> faces;                              // the face itself for kind "face"
     int edge = 0;                                         // the edge's id for kind "edge"
+    std::vector<Attribute> attributes;                    // its user properties, when it answered S_OK
   };
 
   // The topology of a boundary representation; edges and vertices are shared, so they are kept once, by id,
@@ -62,6 +74,7 @@ class KOVHostShapeWalk {
     int id = 0;
     HRESULT result = S_OK;  // of GetPoint
     std::vector<double> point;
+    std::vector<Attribute> attributes;  // its user properties, read once
   };
   struct Edge {
     int id = 0;
@@ -70,6 +83,7 @@ class KOVHostShapeWalk {
     std::shared_ptr<Element> curve;
     int start = 0;
     int end = 0;
+    std::vector<Attribute> attributes;  // its user properties, read once
   };
   struct EdgeUse {
     int edge = 0;
@@ -90,12 +104,14 @@ class KOVHostShapeWalk {
     std::shared_ptr<Element> surface;
     std::vector<Loop> loops;
     Presentation presentation;
+    std::vector<Attribute> attributes;  // its user properties, read once
   };
   struct Shell {
     int id = 0;
     bool closed = false;
     int orientation = -1;  // 1 or 0 for an oriented shell, -1 otherwise
     std::vector<Face> faces;
+    std::vector<Attribute> attributes;  // its user properties, read once
   };
   struct Topology {
     std::map<int, Edge> edges;
@@ -117,6 +133,10 @@ class KOVHostShapeWalk {
   // depth counts the elements above this one that handed it over; children are not read beyond a few levels,
   // so that a file whose curves contain themselves cannot make the walk endless.
   static Element Describe(KOVBaseUnknown* element, int depth = 0);
+  // The user properties of an object (a product or an element): the answer, and the attributes of an S_OK one.
+  static HRESULT ReadAttributes(KOVBaseUnknown* object, std::vector<Attribute>& attributes);
   // Counts by kind, for the summary.
   static std::map<std::string, int> Count(const std::vector<Element>& elements);
+  // User-defined attributes of the elements and of the topology reached below them.
+  static size_t CountAttributes(const std::vector<Element>& elements, const Topology& topology);
 };

@@ -16,6 +16,42 @@ std::string Num(double v) {
   return buf;
 }
 
+std::string Measures(const KOVHostModeller::Properties& p) {
+  const auto& c = p.centroid;
+  std::string text = "volume " + Num(p.volume) + ", area " + Num(p.area) + ", centroid (" + Num(c[0]) + ", " +
+                     Num(c[1]) + ", " + Num(c[2]) + ")";
+  if (p.hasBox)
+    text += ", box (" + Num(p.box[0]) + ", " + Num(p.box[1]) + ", " + Num(p.box[2]) + ") to (" + Num(p.box[3]) +
+            ", " + Num(p.box[4]) + ", " + Num(p.box[5]) + ")";
+  return text;
+}
+
+// One part's solids and what could not be built, a few lines each: the JSON record has all of them.
+void Shapes(const std::string& owner, const KOVHostModeller::Part& part, std::ostringstream& out) {
+  constexpr size_t kMaxLines = 10;
+  if (!part.solids.empty()) {
+    out << "  " << owner << ": " << part.solids.size() << " solids, " << Measures(part.properties);
+    if (part.FailedFaces()) out << ", " << part.FailedFaces() << " faces not built";
+    out << "\n";
+  }
+  size_t lines = 0, skipped = 0;
+  auto line = [&](const std::string& text) {
+    if (lines++ < kMaxLines)
+      out << "    " << text << "\n";
+    else
+      ++skipped;
+  };
+  for (const KOVHostModeller::Solid& s : part.solids) {
+    const std::string solid = "solid #" + std::to_string(s.id) + (s.name.empty() ? "" : " '" + s.name + "'");
+    if (part.solids.size() > 1) line(solid + ": " + Measures(s.properties));
+    for (const auto& f : s.failures)
+      line(solid + ": " + f.kind + " #" + std::to_string(f.id) + " not built: " + f.reason);
+    for (int shell : s.openShells) line(solid + ": shell #" + std::to_string(shell) + " does not close");
+  }
+  for (const auto& f : part.failures) line(f.kind + " #" + std::to_string(f.id) + " not built: " + f.reason);
+  if (skipped) out << "    ... and " << skipped << " more lines in the JSON record\n";
+}
+
 class TreePrinter {
  public:
   TreePrinter(const KOVHostRecord& r, std::ostringstream& out, size_t maxLines) : _r(r), _out(out), _max(maxLines) {}
@@ -126,6 +162,15 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   if (topology.solids || topology.shells || topology.faces || topology.edges || topology.vertices)
     out << "Topology: " << topology.solids << " solids, " << topology.shells << " shells, " << topology.faces
         << " faces, " << topology.edges << " edges, " << topology.vertices << " vertices\n";
+  if (const size_t attributes = r.AttributeCount()) out << "User-defined attributes: " << attributes << "\n";
+
+  double volume = 0, area = 0;
+  if (r.ShapeTotals(volume, area)) {
+    out << "Shapes: volume " << Num(volume) << ", area " << Num(area) << "\n";
+    if (r.document.shapes) Shapes(r.document.path.empty() ? r.input : r.document.path, *r.document.shapes, out);
+    for (const auto& [key, p] : r.products)
+      if (p.document && p.document->shapes) Shapes(key, *p.document->shapes, out);
+  }
 
   out << "Validation: ";
   switch (r.gvpStatus) {

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
   app.add_option("--report", reportPath, "write the conversion report");
   app.add_option("--log", request.logPath, "write the conversion log");
   app.add_option("--trace", request.tracePath, "write the STEP trace");
+  app.add_flag("--properties", request.properties,
+               "build the solids received with the modeller and print their volume, area, centroid and box");
   app.add_option("--option", options, "NAME=VALUE handed to the input document's options (repeatable)")
       ->allow_extra_args(false);
   std::string switchHelp = "SWITCH=VALUE sets a STEP import switch (repeatable); switches:";

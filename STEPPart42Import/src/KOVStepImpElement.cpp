@@ -246,12 +246,14 @@ HRESULT KOVStepImpElement::GetUserProperties(KOVListValKOVUnicodeString& names, 
   GetId(id);
   KOVStepImpFileManagers* managers = KOVStepImpFileManagers::Current();
   if (!managers || !managers->StepImpUDA()) return E_FAIL;
-  KOVRawCollint kinds;
-  managers->StepImpUDA()->GetUDA(id, names, values, types, kinds);
+  KOVRawCollint flags;
+  const int before = types.Size();
+  managers->StepImpUDA()->GetUDA(id, names, values, types, flags);
   KOVUnicodeString ownerType;
   GetType(ownerType);
-  for (int i = 1; i <= types.Size() && i <= kinds.Size(); ++i)
-    managers->StepImpUDA()->StoreUDA_VPcomputed(ownerType, types[i], kinds[i]);
+  // Only what this call appended is counted: the caller's lists may hold entries of their own.
+  for (int i = 1; before + i <= types.Size() && i <= flags.Size(); ++i)
+    managers->StepImpUDA()->StoreUDA_VPcomputed(ownerType, types[before + i], flags[i]);
   return S_OK;
 }
 

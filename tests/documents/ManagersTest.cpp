@@ -108,7 +108,12 @@ TEST(ManagersTest, UserAttributesAndTheirCounters) {
   uda.StoreUDA_VPcomputed(owner, type, 0);
   uda.StoreUDA_VPcomputed(owner, type, 0);
   ASSERT_NE(uda.Get_Current_VP_Computed(pd), nullptr);
-  EXPECT_EQ((uda.Get_Current_VP_Computed(pd)->counts[{"PRODUCT_DEFINITION", "string"}]), 2);
+  const KOVStpUDA* record = uda.Get_Current_VP_Computed(pd);
+  EXPECT_EQ(record->_ProductDefinition, pd);
+  EXPECT_EQ(record->_Counters[KOVStpUDA::Part], 2);
+  EXPECT_EQ(record->_Counters[KOVStpUDA::String], 2);
+  EXPECT_EQ(record->_Counters[KOVStpUDA::Unsupported], 2);
+  KOVStepImpUDA::_CurrentStepPD = nullptr;
 }
 
 TEST(ManagersTest, PmiReaderWithoutAnnotations) {

@@ -1,11 +1,30 @@
 // KOVStpUDA: counters of the user-defined attributes delivered for one product definition.
 #pragma once
-#include <map>
-#include <string>
-#include <utility>
+#include <cstdint>
+
+class DXSdaiAppInstance;
 
 class KOVStpUDA {
  public:
-  // Count per (owner entity type, attribute type).
-  std::map<std::pair<std::string, std::string>, int> counts;
+  // The counters in the order of the check and its report.
+  enum Counter {
+    Part,
+    Point,
+    Wire,
+    Shell,
+    Solid,
+    String,
+    Integer,
+    Real,
+    Boolean,
+    Measure,
+    Unsupported,  // measures of an unknown unit, delivered as text
+    GeoSet,
+    CounterCount
+  };
+
+  explicit KOVStpUDA(DXSdaiAppInstance* productDefinition = nullptr) : _ProductDefinition(productDefinition) {}
+
+  DXSdaiAppInstance* _ProductDefinition;  // not owned
+  std::int32_t _Counters[CounterCount] = {};
 };

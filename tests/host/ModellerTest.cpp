@@ -1,0 +1,347 @@
+// The host's modeller: solids built from what the import presents, their properties, the faces it cannot build,
+// the platform's records of computed properties, and the real files.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "KOVDXGvp.h"
+#include "KOVHostImport.h"
+#include "KOVHostJsonWriter.h"
+#include "KOVHostSummary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+KOVHostImport::Outcome Import(const fs::path& path, bool properties = true) {
+  KOVDXGvp::ResetStatics();
+  KOVHostImport::Request request;
+  request.path = path.string();
+  request.properties = properties;
+  return KOVHostImport::Run(request);
+}
+
+// The documents of a record whose shapes were built.
+std::vector<const KOVHostRecord::Document*> Built(const KOVHostRecord& record) {
+  std::vector<const KOVHostRecord::Document*> out;
+  if (record.document.shapes) out.push_back(&record.document);
+  for (const auto& [key, product] : record.products)
+    if (product.document && product.document->shapes) out.push_back(product.document.get());
+  return out;
+}
+
+// The one part of a single-part file.
+const KOVHostModeller::Part* OnlyPart(const KOVHostRecord& record) {
+  const KOVHostModeller::Part* found = nullptr;
+  for (const KOVHostRecord::Document* d : Built(record))
+    if (!d->shapes->solids.empty()) {
+      if (found) return nullptr;
+      found = &*d->shapes;
+    }
+  return found;
+}
+
+struct Exact {
+  const char* file;
+  double volume, area;
+  std::array<double, 3> centroid;
+};
+
+// The fixtures' values worked out by hand: the cube of 10 less its void of 2, the cylinder of radius 5 and
+// height 10; the inch files hold the same numbers in inches.
+const double kInch = 25.4;
+const Exact kExact[] = {
+    {"shape/cube-brep-mm.stp", 1000.0 - 8.0, 600.0 + 24.0, {5, 5, 5}},
+    {"shape/cube-brep-inch-deg.stp", (1000.0 - 8.0) * kInch * kInch * kInch, (600.0 + 24.0) * kInch * kInch,
+     {5 * kInch, 5 * kInch, 5 * kInch}},
+    {"shape/cylinder-brep-mm.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), {0, 0, 5}},
+    {"shape/cylinder-brep-inch-deg.stp", kPi * 25 * 10 * kInch * kInch * kInch,
+     kPi * (2 * 5 * 10 + 2 * 25) * kInch * kInch, {0, 0, 5 * kInch}},
+    // The same cylinder whose side is a line revolved about the axis (its face against the surface), and whose
+    // side is a cylinder of radius 4 offset by 1.
+    {"host/cylinder-of-revolution.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), {0, 0, 5}},
+    {"host/cylinder-of-offset.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), {0, 0, 5}},
+};
+
+TEST(Modeller, FixturesGiveTheirExactVolumeAreaAndCentroid) {
+  for (const Exact& e : kExact) {
+    SCOPED_TRACE(e.file);
+    KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / e.file);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+    const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->solids.size(), 1u);
+    const KOVHostModeller::Solid& solid = part->solids.front();
+    EXPECT_TRUE(solid.failures.empty());
+    EXPECT_TRUE(solid.openShells.empty());
+    EXPECT_NEAR(solid.properties.volume, e.volume, e.volume * 1e-9);
+    EXPECT_NEAR(solid.properties.area, e.area, e.area * 1e-9);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(solid.properties.centroid[i], e.centroid[i], 1e-9 * kInch * 10);
+    EXPECT_DOUBLE_EQ(part->properties.volume, solid.properties.volume);
+    EXPECT_TRUE(solid.properties.hasBox);
+  }
+}
+
+// A hemisphere whose cap has no seam and whose disk's plane runs against it, and a cone frustum: the sphere,
+// the cone and a face's reversed parametrisation, each solid against its formula.
+TEST(Modeller, SpheresAndConesGiveTheirExactProperties) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "host/hemisphere-and-frustum.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->solids.size(), 2u);
+  const double slant = std::sqrt(36.0 + 4.0);
+  const struct {
+    const char* name;
+    double volume, area;
+    std::array<double, 3> centroid;
+  } expected[] = {
+      {"hemisphere", 2.0 / 3.0 * kPi * 125, 3 * kPi * 25, {0, 0, 3.0 * 5 / 8}},
+      {"frustum", kPi * 6 * (4 + 8 + 16) / 3, kPi * (6 * slant + 4 + 16), {20, 0, 6.0 * (4 + 16 + 48) / (4 * 28)}},
+  };
+  for (size_t k = 0; k < 2; ++k) {
+    const KOVHostModeller::Solid& solid = part->solids[k];
+    SCOPED_TRACE(solid.name);
+    EXPECT_EQ(solid.name, expected[k].name);
+    EXPECT_TRUE(solid.failures.empty());
+    EXPECT_TRUE(solid.openShells.empty());
+    EXPECT_NEAR(solid.properties.volume, expected[k].volume, expected[k].volume * 1e-9);
+    EXPECT_NEAR(solid.properties.area, expected[k].area, expected[k].area * 1e-9);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(solid.properties.centroid[i], expected[k].centroid[i], 1e-8);
+  }
+  const double volume = expected[0].volume + expected[1].volume;
+  EXPECT_NEAR(part->properties.volume, volume, volume * 1e-9);
+  EXPECT_NEAR(part->properties.centroid[0], 20 * expected[1].volume / volume, 1e-8);
+  EXPECT_NEAR(part->properties.box[3], 24.0, 1e-6);
+}
+
+// Geometry outside solids: every conic and elementary kind (and the B-spline curve beside them) is built; only the fixtures' deliberately bad elements
+// (a circle of radius 0, cones whose semi-angle is out of range) are refused, by id.
+TEST(Modeller, EveryConicAndElementarySurfaceBuilds) {
+  const struct {
+    const char* file;
+    std::map<std::string, size_t> built;
+    std::vector<int> refused;
+  } cases[] = {
+      {"shape/conics-surfaces-mm.stp",
+       {{"bspline_curve", 1}, {"circle", 1}, {"cone", 2}, {"cylinder", 1}, {"ellipse", 1}, {"hyperbola", 1},
+        {"line", 1}, {"parabola", 1}, {"plane", 1}, {"point", 2}, {"sphere", 1}, {"torus", 2}},
+       {57, 24}},
+      {"shape/conics-surfaces-inch-deg.stp",
+       {{"circle", 1}, {"cone", 1}, {"cylinder", 1}, {"ellipse", 1}, {"line", 1}, {"parabola", 1}, {"plane", 1},
+        {"point", 1}, {"sphere", 1}, {"torus", 1}},
+       {41}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / c.file);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+    std::vector<const KOVHostRecord::Document*> built = Built(*outcome.record);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built.front()->shapes->built, c.built);
+    std::vector<int> refused;
+    for (const auto& f : built.front()->shapes->failures) refused.push_back(f.id);
+    EXPECT_EQ(refused, c.refused);
+  }
+}
+
+// A box whose top is a B-spline surface of degrees 2 and 1 (z = 10 + 0.8 x - 0.08 x^2) bounded by B-spline arcs.
+TEST(Modeller, BSplineFacesGiveTheirPropertiesWithinAMillionth) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "host/box-with-bspline-top.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  const KOVHostModeller::Solid& solid = part->solids.front();
+  EXPECT_TRUE(solid.failures.empty());
+  EXPECT_TRUE(solid.openShells.empty());
+  // The top's arc length: the integral of sqrt(1 + w^2) for w = 0.8 - 0.16 x over x from 0 to 10.
+  const double arc = 6.25 * (0.8 * std::sqrt(1.64) + std::asinh(0.8));
+  const double volume = 3400.0 / 3, area = 300 + 2 * 340.0 / 3 + 10 * arc;
+  EXPECT_NEAR(solid.properties.volume, volume, volume * 1e-6);
+  EXPECT_NEAR(solid.properties.area, area, area * 1e-6);
+  EXPECT_NEAR(solid.properties.centroid[0], 5.0, 1e-6);
+  EXPECT_NEAR(solid.properties.centroid[1], 5.0, 1e-6);
+  EXPECT_NEAR(solid.properties.centroid[2], 483.0 / 85, 483.0 / 85 * 1e-6);
+  EXPECT_NEAR(solid.properties.box[5], 12.0, 1e-6);
+  EXPECT_EQ(part->built.at("bspline_surface"), 1u);
+  EXPECT_EQ(part->built.at("bspline_curve"), 2u);
+}
+
+TEST(Modeller, BoxesHoldTheSolids) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "shape/cylinder-brep-mm.stp");
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  const std::array<double, 6> expected = {-5, -5, 0, 5, 5, 10};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(part->properties.box[i], expected[i], 1e-6) << i;
+}
+
+TEST(Modeller, PropertiesReachThePlatformRecordOfThePart) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "shape/cube-brep-mm.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  KOVDXGvp gvp;
+  ASSERT_EQ(KOVDXGvp::GetPartGVP(KOVUnicodeString("cube"), gvp), 0);
+  EXPECT_NEAR(gvp.GetVolume(), 992.0, 1e-6);
+  EXPECT_NEAR(gvp.GetArea(), 624.0, 1e-6);
+  double c[3], box[6];
+  gvp.GetCentroid(c);
+  EXPECT_NEAR(c[0], 5.0, 1e-9);
+  ASSERT_TRUE(gvp.GetBoundingBox(box));
+  EXPECT_NEAR(box[3], 10.0, 1e-6);
+}
+
+TEST(Modeller, OffByDefaultNothingIsBuilt) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "shape/cube-brep-mm.stp", false);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  EXPECT_TRUE(Built(*outcome.record).empty());
+  KOVDXGvp gvp;
+  EXPECT_EQ(KOVDXGvp::GetPartGVP(KOVUnicodeString("cube"), gvp) >= 0 && gvp.HasVolume(), false);
+  const nlohmann::json j = nlohmann::json::parse(KOVHostJsonWriter::ToText(*outcome.record));
+  EXPECT_FALSE(j["counts"].contains("volume"));
+  EXPECT_EQ(KOVHostSummary::ToText(*outcome.record).find("Shapes:"), std::string::npos);
+}
+
+// The edge e_rev stands on a line of no direction: its two faces cannot be built, the rest of the solid is.
+TEST(Modeller, AFaceThatCannotBeBuiltIsReportedAndTheRestIsBuilt) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "host/cube-with-unbuildable-edge.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  const KOVHostModeller::Solid& solid = part->solids.front();
+  ASSERT_EQ(solid.failures.size(), 2u);
+  std::vector<int> ids;
+  for (const auto& f : solid.failures) {
+    ids.push_back(f.id);
+    EXPECT_EQ(f.kind, "face");
+    EXPECT_EQ(f.reason, "edge #26: the line has no direction");
+  }
+  EXPECT_EQ(ids, (std::vector<int>{117, 141}));
+  EXPECT_EQ(part->FailedFaces(), 2u);
+  EXPECT_EQ(solid.faces, 10u);
+  EXPECT_EQ(solid.openShells, std::vector<int>{155});
+  // The void and four faces of the outer box remain.
+  EXPECT_GT(solid.properties.area, 0.0);
+
+  const nlohmann::json j = nlohmann::json::parse(KOVHostJsonWriter::ToText(*outcome.record));
+  const std::string summary = KOVHostSummary::ToText(*outcome.record);
+  EXPECT_NE(summary.find("face #117 not built: edge #26: the line has no direction"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("shell #155 does not close"), std::string::npos) << summary;
+  bool found = false;
+  for (const auto& [key, p] : j["products"].items()) {
+    if (p["document"].is_null() || !p["document"].contains("shapes")) continue;
+    const auto& s = p["document"]["shapes"]["solids"][0];
+    EXPECT_EQ(s["faces_not_built"], 2);
+    EXPECT_EQ(s["failures"][0]["id"], 117);
+    EXPECT_EQ(s["open_shells"], nlohmann::json::array({155}));
+    found = true;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(Modeller, TheRecordCountsVolumeAndAreaOfEachPartOnce) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "shape/cube-brep-mm.stp");
+  const nlohmann::json j = nlohmann::json::parse(KOVHostJsonWriter::ToText(*outcome.record));
+  EXPECT_DOUBLE_EQ(j["counts"]["volume"].get<double>(), 992.0);
+  EXPECT_DOUBLE_EQ(j["counts"]["area"].get<double>(), 624.0);
+  EXPECT_NE(KOVHostSummary::ToText(*outcome.record).find("Shapes: volume 992, area 624"), std::string::npos);
+}
+
+// --- the real files ------------------------------------------------------------------------------------------------
+
+fs::path Corpus() { return fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step"; }
+
+TEST(ModellerCorpus, EverySolidOfTheKicadAndCaxifModelsBuilds) {
+  if (!fs::exists(Corpus())) GTEST_SKIP() << "no corpus at " << Corpus();
+  size_t files = 0, solids = 0;
+  for (const char* folder : {"kicad", "caxif"})
+    for (const auto& entry : fs::directory_iterator(Corpus() / folder)) {
+      SCOPED_TRACE(entry.path().filename().string());
+      KOVHostImport::Outcome outcome = Import(entry.path());
+      ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+      ++files;
+      for (const KOVHostRecord::Document* d : Built(*outcome.record)) {
+        for (const auto& f : d->shapes->failures) ADD_FAILURE() << f.kind << " #" << f.id << ": " << f.reason;
+        for (const KOVHostModeller::Solid& s : d->shapes->solids) {
+          ++solids;
+          for (const auto& f : s.failures)
+            ADD_FAILURE() << "solid #" << s.id << " " << f.kind << " #" << f.id << ": " << f.reason;
+          EXPECT_TRUE(s.openShells.empty()) << "solid #" << s.id;
+          EXPECT_GT(s.properties.volume, 0.0) << "solid #" << s.id;
+          EXPECT_GT(s.properties.area, 0.0) << "solid #" << s.id;
+        }
+      }
+    }
+  EXPECT_GT(files, 0u);
+  EXPECT_GT(solids, files);
+}
+
+// The validation properties the NIST files carry, as the files give them (a length factor turns them into mm).
+struct Carried {
+  const char* file;
+  double factor;
+  double volume, area;  // area -1: the file gives none
+  std::array<double, 3> centroid;
+};
+
+const Carried kCarried[] = {
+    {"nist_ctc_01_asme1_ap203.stp", 1, 14642797.5186875, 807968.623428625,
+     {-2.34759451885768, -1.35368249554456, -32.298500367861}},
+    {"nist_ctc_01_asme1_ap242-e1.stp", 1, 14644822.6361138, -1,
+     {-2.29264395139875, -1.36345168588643, -32.2974419857648}},
+    {"nist_ctc_03_asme1_ap242-e2.stp", 1, 332122.9076263, -1, {-118.329746932968, 242.86422820302, 69.31685776493}},
+    {"nist_ctc_04_asme1_ap242-e1.stp", 1, 17519780.2203940004, 1022497.095954,
+     {-0.0079803627, 360.9458561866, -7.8767441293}},
+    {"nist_ftc_06_asme1_ap242-e1.stp", 1, 3323146.147506, 283373.215850, {2.5966807E-05, 29.0049381, -109.591754}},
+    {"nist_ftc_07_asme1_ap242-e2.stp", 25.4, 105.281727, 607.789556, {0.0343334756, -2.5405975251, 0.0012080661}},
+    {"nist_ftc_08_asme1_ap242-e1.stp", 25.4, 30.733573, 297.144802, {0.0996406905, -0.0023299187, 0.9991948331}},
+};
+
+void PrintTo(const Carried& c, std::ostream* os) { *os << c.file; }
+
+class ModellerNist : public ::testing::TestWithParam<Carried> {};
+
+TEST_P(ModellerNist, ComputedPropertiesAgreeWithTheFile) {
+  const Carried& c = GetParam();
+  const fs::path path = Corpus() / "nist" / c.file;
+  if (!fs::exists(path)) GTEST_SKIP() << "no corpus file " << path;
+  KOVHostImport::Outcome outcome = Import(path);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  for (const KOVHostModeller::Solid& s : part->solids) {
+    for (const auto& f : s.failures) ADD_FAILURE() << f.kind << " #" << f.id << ": " << f.reason;
+    EXPECT_TRUE(s.openShells.empty()) << "solid #" << s.id;
+  }
+
+  const double f = c.factor;
+  const double centroid[3] = {c.centroid[0] * f, c.centroid[1] * f, c.centroid[2] * f};
+  KOVDXGvp file;
+  file.SetVolume(c.volume * f * f * f);
+  if (c.area >= 0) file.SetArea(c.area * f * f);
+  file.SetCentroid(centroid);
+  KOVDXGvp difference;
+  double errors[6];
+  EXPECT_TRUE(part->Gvp().Equivalent(file, 0.0, difference, errors))
+      << "volume " << part->properties.volume << " against " << c.volume * f * f * f << " (" << errors[5]
+      << " %), area " << part->properties.area << " (" << errors[2] << " %), centroid distance " << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ModellerNist, ::testing::ValuesIn(kCarried),
+                         [](const ::testing::TestParamInfo<Carried>& info) {
+                           std::string name = info.param.file;
+                           name = name.substr(0, name.find(".stp"));
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+}  // namespace
