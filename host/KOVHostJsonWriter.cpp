@@ -187,6 +187,33 @@ json Shapes(const KOVHostModeller::Part& part) {
   return o;
 }
 
+json TessNodes(const std::vector<KOVHostTessWalk::Node>& nodes) {
+  json out = json::array();
+  for (const auto& n : nodes) {
+    json o = {{"kind", n.kind}, {"type", n.type}, {"entity", n.entity}, {"type_name", n.typeName}, {"id", n.id},
+              {"colour_result", KOVHostJsonWriter::ResultName(n.colourResult)}};
+    if (n.colourResult == S_OK) o["colour"] = {n.colour[0], n.colour[1], n.colour[2], n.colour[3]};
+    if (n.placement) o["placement"] = std::vector<float>(n.placement->begin(), n.placement->end());
+    if (n.geometryResult != S_FALSE) {
+      o["geometry_result"] = KOVHostJsonWriter::ResultName(n.geometryResult);
+      const std::pair<const char*, int> counts[] = {
+          {"points", n.points},       {"normals", n.normals},           {"triangles", n.triangles},
+          {"strips", n.strips},       {"strip_triangles", n.stripTriangles}, {"fans", n.fans},
+          {"fan_triangles", n.fanTriangles}, {"line_strip_points", n.lineStripPoints},
+          {"edge_indices", n.edgeIndices}};
+      for (const auto& [key, value] : counts)
+        if (value) o[key] = value;
+    }
+    if (!n.validation.empty()) {
+      o["validation_properties"] = json::object();
+      for (const auto& [key, values] : n.validation) o["validation_properties"][key] = Doubles(values);
+    }
+    if (!n.children.empty()) o["children"] = TessNodes(n.children);
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
 json Document(const KOVHostRecord::Document& d) {
   json o;
   o["path"] = d.path;
@@ -200,6 +227,7 @@ json Document(const KOVHostRecord::Document& d) {
     reps.push_back({{"name", r.name}, {"result", KOVHostJsonWriter::ResultName(r.result)}, {"present", r.present}});
     if (!r.elements.empty()) reps.back()["elements"] = Elements(r.elements);
     if (!r.topology.edges.empty() || !r.topology.vertices.empty()) Topology(r.topology, reps.back());
+    if (!r.tessellated.empty()) reps.back()["tessellated"] = TessNodes(r.tessellated);
   }
   o["representations"] = std::move(reps);
   o["roots"] = d.roots;
@@ -312,6 +340,9 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
     o["counts"]["volume"] = Rounded(volume);
     o["counts"]["area"] = Rounded(area);
   }
+  const KOVHostTessWalk::Counts tessellated = r.TessellatedCount();
+  o["counts"]["tessellated_nodes"] = tessellated.nodes;
+  o["counts"]["triangles"] = tessellated.triangles;
   json msgs = json::array();
   for (const auto& m : r.messages) {
     msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},

@@ -14,6 +14,7 @@
 #include "KOVIExchangeProductRepresentation.h"
 #include "KOVIExchangeRepresentation.h"
 #include "KOVIExchangeBoundaryRepresentation.h"
+#include "KOVIExchangeTessellatedRepresentation.h"
 #include "KOVIExchangeUserProperties.h"
 #include "KOVIExchangeValidationProperties.h"
 
@@ -191,7 +192,7 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
   for (const std::string& name : RepresentationNames()) {
     KOVIExchangeRepresentation_var rep;
     HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
-    out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}});
+    out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}, {}});
     if (KOVIExchangeBoundaryRepresentation_var brep = rep) {
       out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get(), out.representations.back().topology);
       if (BuildShapes()) {
@@ -199,6 +200,8 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
         if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
       }
     }
+    if (KOVIExchangeTessellatedRepresentation_var tess = rep)
+      out.representations.back().tessellated = KOVHostTessWalk::Walk(tess.get());
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;

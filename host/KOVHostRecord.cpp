@@ -105,6 +105,20 @@ bool KOVHostRecord::ShapeTotals(double& volume, double& area) const {
   return built;
 }
 
+KOVHostTessWalk::Counts KOVHostRecord::TessellatedCount() const {
+  KOVHostTessWalk::Counts total;
+  std::map<std::string, size_t> seen;  // a part's nodes reach the host from its own document and from the top one
+  auto add = [&](const Document& d) {
+    for (const Representation& r : d.representations) KOVHostTessWalk::CountDistinct(r.tessellated, seen);
+  };
+  add(document);
+  for (const auto& [key, p] : products)
+    if (p.document) add(*p.document);
+  total.nodes = seen.size();
+  for (const auto& [id, triangles] : seen) total.triangles += triangles;
+  return total;
+}
+
 const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {
   auto it = products.find(key);
   return it == products.end() ? nullptr : &it->second;

@@ -10,6 +10,7 @@
 
 #include "KOVHostModeller.h"
 #include "KOVHostShapeWalk.h"
+#include "KOVHostTessWalk.h"
 #include "KOVTypes.h"
 
 class KOVHostRecord {
@@ -28,6 +29,7 @@ class KOVHostRecord {
     bool present = false;
     std::vector<KOVHostShapeWalk::Element> elements;  // of a boundary representation
     KOVHostShapeWalk::Topology topology;              // its shared edges and vertices
+    std::vector<KOVHostTessWalk::Node> tessellated;   // of a tessellated representation
   };
 
   // Header and PDM information, orientation and validation properties of one input document.
@@ -119,6 +121,8 @@ class KOVHostRecord {
   KOVHostShapeWalk::TopologyCounts TopologyCount() const;
   // Volume and area summed over the solids of the documents received, each part once; false when no shapes were built.
   bool ShapeTotals(double& volume, double& area) const;
+  // Tessellated nodes and their triangles over the documents received.
+  KOVHostTessWalk::Counts TessellatedCount() const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
 

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 seconds="${RAVELIN_FUZZ_SECONDS:-45}"
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELIN_FUZZ=ON \
-  -DRAVELIN_TESTS=OFF -DRAVELIN_BENCH=OFF >/dev/null
+  -DRAVELIN_TESTS=OFF -DRAVELIN_BENCH=OFF -DRAVELIN_WERROR="${RAVELIN_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --target fuzz_part21_reader fuzz_sdai_string fuzz_archive_unpacker fuzz_xml_reader \
   make_archive_seeds -- -j3
 

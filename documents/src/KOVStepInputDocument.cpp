@@ -8,6 +8,7 @@
 #include "DXSdaiModel.h"
 #include "KOVDXAnnotationSetVP.h"
 #include "KOVDXGvp.h"
+#include "KOVDXSTEPTessellatedRepresentation.h"
 #include "KOVDXTvp.h"
 #include "KOVMsgCatalog.h"
 #include "KOVStepImpGVP.h"
@@ -218,8 +219,7 @@ HRESULT KOVStepInputDocument::GetRepresentation(const KOVUnicodeString& name, KO
     return _ProductStructureRep ? S_OK : E_FAIL;
   }
   if (n == "BoundaryRepresentation") return GetBoundaryRepresentation(representation);
-  // The object of this representation is not built yet: it answers as when its object cannot be made.
-  if (n == "TessellatedRepresentation") return E_FAIL;
+  if (n == "TessellatedRepresentation") return GetTessellatedRepresentation(representation);
   if (n == "3dTessellatedAnnotationRepresentation") return KOVStepTools::AreAnnotationsImported() ? E_FAIL : S_FALSE;
   if (n == "3dSemanticAnnotationRepresentation") return KOVStepTools::AreSemanticAnnotationsImported() ? E_FAIL : S_FALSE;
   if (n == "CompositesRepresentation") return E_FAIL;
@@ -247,16 +247,38 @@ HRESULT KOVStepInputDocument::GetBoundaryRepresentation(KOVIExchangeRepresentati
                                                     &_FakeGeomSetMapping));
     }
     KOVListValKOVBaseUnknown_var* elements = made ? made->GetListOfElements() : nullptr;
-    // A preferred tessellated representation would displace this one; its object cannot be made yet, so it stays
-    // absent and the boundary representation is kept.
-    if (elements && !elements->IsEmpty() && (!KOVStepTools::IsPreferedTessRep() || !_TessellatedRep))
-      _BoundaryRep = static_cast<KOVIExchangeRepresentation*>(made.get());
+    if (elements && !elements->IsEmpty()) {
+      // A preferred tessellated representation, when the file has one, displaces this one.
+      if (KOVStepTools::IsPreferedTessRep() && !_TessellatedRep) {
+        KOVIExchangeRepresentation_var ignored;
+        GetTessellatedRepresentation(ignored);
+      }
+      if (!KOVStepTools::IsPreferedTessRep() || !_TessellatedRep)
+        _BoundaryRep = static_cast<KOVIExchangeRepresentation*>(made.get());
+    }
     if (!_BoundaryRep) answer = E_FAIL;
   }
   representation = _BoundaryRep;
   KOVStepOptions* options = KOVStepTools::GetStepOptions();
   if (options && options->IsActiveSTEPPersistenceMode()) OverloadDocumentPath();
   return answer;
+}
+
+HRESULT KOVStepInputDocument::GetTessellatedRepresentation(KOVIExchangeRepresentation_var& representation) {
+  if (!_TessellatedRep) {
+    KOVStepSdaiLink* link = GetSdaiLinkRep();
+    if (!link) return E_FAIL;
+    link->SetCurrentProductRank(_RootRank);
+    KOVStpAsmProd* product = link->GetProd(_Mode == 1 ? _RootRank : 0);
+    KOVVar<KOVDXSTEPTessellatedRepresentation> made;
+    made.Attach(new KOVDXSTEPTessellatedRepresentation(product ? product->name : KOVUnicodeString()));
+    made->InitRepresentation(link);
+    int count = 0;
+    made->GetNbRepresentations(count);
+    if (count != 0) _TessellatedRep = static_cast<KOVIExchangeRepresentation*>(made.get());
+  }
+  representation = _TessellatedRep;
+  return _TessellatedRep ? S_OK : E_FAIL;
 }
 
 HRESULT KOVStepInputDocument::GetDocumentPATH(KOVUnicodeString& path) {

@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -900,4 +901,40 @@ TEST_F(Cli, ATemporaryFolderThatTakesNothingIsNamedInTheReason) {
   else ::setenv("TMPDIR", saved.c_str(), 1);
   EXPECT_EQ(r.exitCode, 4) << r.err;
   EXPECT_NE(r.err.find("no temporary directory can be made in /proc ("), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, TessellatedNodesReachTheRecordWithTheirCounts) {
+  const fs::path json = _dir / "t.json";
+  CliRun r = Import({RAVELIN_FIXTURES "/documents/tessellated-inch.stp", "--json", json.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Tessellated: "), std::string::npos) << r.out;
+  nlohmann::json j = nlohmann::json::parse(ReadAll(json));
+  nlohmann::json tess;
+  for (const auto& rep : j["document"]["representations"])
+    if (rep["name"] == "TessellatedRepresentation") tess = rep;
+  ASSERT_EQ(tess["result"], "S_OK");
+  ASSERT_EQ(tess["tessellated"].size(), 1u);
+  std::map<std::string, nlohmann::json> byId;
+  std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& nodes) {
+    for (const auto& n : nodes) {
+      if (!byId.count(n["id"].get<std::string>())) byId[n["id"].get<std::string>()] = n;
+      if (n.contains("children")) collect(n["children"]);
+    }
+  };
+  collect(tess["tessellated"]);
+  // Ids are the file's: #21 (three points by PNINDEX, one triangle), #22 (an index past the points, refused),
+  // #24 (two strips and a fan), #30 the point set and #31 the surface set, each its own child.
+  EXPECT_EQ(byId["21"]["points"], 3);
+  EXPECT_EQ(byId["21"]["triangles"], 1);
+  EXPECT_EQ(byId["21"]["type"], 2);
+  EXPECT_EQ(byId["22"]["geometry_result"], "E_FAIL");
+  EXPECT_EQ(byId["24"]["strip_triangles"], 3);
+  EXPECT_EQ(byId["24"]["fan_triangles"], 1);
+  EXPECT_EQ(byId["30"]["kind"], 3);
+  EXPECT_EQ(byId["30"]["children"][0]["points"], 2);
+  EXPECT_EQ(byId["31"]["children"][0]["kind"], 6);
+  EXPECT_EQ(byId["40"]["type_name"], "TESSELLATED_SHAPE_REPRESENTATION");
+  // Listed triangles and those of strips and fans, each distinct node once: #21, #24 (3 + 1), #31, #35 (2), #36.
+  EXPECT_EQ(j["counts"]["triangles"], 9);
+  EXPECT_EQ(j["counts"]["tessellated_nodes"], byId.size());
 }

@@ -8,9 +8,10 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "KOVStepArchiveUnpacker.h"
 #include "KOVStepAttrPointStyle.h"
@@ -83,12 +84,27 @@ TEST_F(StepToolsTest, OptionsAreSharedWithTheOptionsSlot) {
   EXPECT_EQ(KOVStepTools::GetStepOptions(), nullptr);
 }
 
+// The form xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx, lower-case hexadecimal digits, y one of 8, 9, a, b.
+bool IsVersion4Uuid(const std::string& id) {
+  if (id.size() != 36 || id[14] != '4' || std::string_view("89ab").find(id[19]) == std::string_view::npos) return false;
+  for (size_t i = 0; i < id.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const char c = id[i];
+    if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
 TEST_F(StepToolsTest, TaskIdentifiersAreFreshVersion4Uuids) {
-  const std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+  EXPECT_FALSE(IsVersion4Uuid("0123abcd-0123-3123-8123-0123456789ab"));
+  EXPECT_FALSE(IsVersion4Uuid("0123abcd-0123-4123-c123-0123456789ab"));
+  EXPECT_FALSE(IsVersion4Uuid("0123ABCD-0123-4123-8123-0123456789ab"));
+  EXPECT_FALSE(IsVersion4Uuid("0123abcd-0123-4123-8123-0123456789a"));
+  EXPECT_TRUE(IsVersion4Uuid("0123abcd-0123-4123-b123-0123456789ab"));
   std::set<std::string> seen;
   for (int i = 0; i < 50; ++i) {
     KOVUnicodeString id = KOVStepTools::GenerateNewTaskUUID();
-    EXPECT_TRUE(std::regex_match(id.str(), form)) << id.str();
+    EXPECT_TRUE(IsVersion4Uuid(id.str())) << id.str();
     EXPECT_EQ(KOVStepTools::GetCurrentTaskUUID(), id);
     seen.insert(id.str());
   }

@@ -72,6 +72,7 @@ class KOVStepInputDocument : public KOVIExchangeInputDocument, public KOVIInputF
   HRESULT GetBoundaryRepresentation(KOVIExchangeRepresentation_var& representation);
   HRESULT OpenFromPath(const KOVUnicodeString& path);
   void CheckTessellatedProperties();
+  HRESULT GetTessellatedRepresentation(KOVIExchangeRepresentation_var& representation);
   bool ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeString& name);
   bool OwnsFile() const { return _Mode == 0 || _Mode == -2 || _FromOtherFormat; }
   void DeleteLink(KOVStepSdaiLink*& link);

@@ -1,0 +1,138 @@
+// KOVHostTessWalk: the host's walk of a tessellated representation, through its exchange interface only.
+#include "KOVHostTessWalk.h"
+
+#include <algorithm>
+
+#include "KOVIExchangeTessellatedRepresentation.h"
+#include "KOVIExchangeValidationProperties.h"
+
+namespace {
+
+using Tess = KOVIExchangeTessellatedRepresentation;
+
+// Deeper trees are not made by any tessellated representation; the bound keeps a hostile file from the stack.
+constexpr int kMaxDepth = 64;
+
+void ReadGeometry(Tess* tess, const void* node, KOVHostTessWalk::Node& out) {
+  if (out.kind != 6) return;
+  if (out.type >= 1 && out.type <= 5) {
+    Tess::Face face;
+    out.geometryResult = tess->GetNodeFace(node, face);
+    out.points = face.nPoints;
+    out.normals = face.nNormals;
+    out.triangles = face.nTriangles;
+    out.strips = face.nStrips;
+    out.fans = face.nFans;
+    for (int i = 0; i < face.nStrips; ++i) out.stripTriangles += face.stripLengths[i] >= 3 ? face.stripLengths[i] - 2 : 0;
+    for (int i = 0; i < face.nFans; ++i) out.fanTriangles += face.fanLengths[i] >= 3 ? face.fanLengths[i] - 2 : 0;
+  } else if (out.type == 6 || out.type == 7) {
+    const void *face1 = nullptr, *face2 = nullptr;
+    const float* points = nullptr;
+    const int* indices = nullptr;
+    int count = 0, strips = 0;
+    if (out.type == 6 && tess->GetNodeConnectingEdge(node, face1, face2, points, count, indices) == S_OK) {
+      out.geometryResult = S_OK;
+      out.edgeIndices = count;
+    } else {
+      out.geometryResult = tess->GetNodeLineStrip(node, points, count, strips);
+      out.lineStripPoints = count;
+    }
+  } else if (out.type == 9) {
+    std::vector<float> points;
+    int count = 0;
+    out.geometryResult = tess->GetNodePoints(node, points, count);
+    out.points = count;
+  }
+}
+
+void ReadValidation(KOVIExchangeValidationProperties* vp, const void* node, KOVHostTessWalk::Node& out) {
+  using VP = KOVIExchangeValidationProperties;
+  if (!vp || (out.kind != 2 && out.kind != 3)) return;
+  void* n = const_cast<void*>(node);
+  const std::pair<const char*, int> counts[] = {{"facets", 7}, {"segments", 9}};
+  for (const auto& [key, code] : counts) {
+    int value = 0;
+    if (vp->GetVPFromNode(n, static_cast<VP::NameProperty>(code), value) == S_OK) out.validation[key] = {1.0 * value};
+  }
+  const std::pair<const char*, VP::NameProperty> values[] = {{"area", VP::SolidArea}, {"length", VP::WireLength}};
+  for (const auto& [key, code] : values) {
+    double value = 0;
+    if (vp->GetVPFromNode(n, code, value) == S_OK) out.validation[key] = {value};
+  }
+  const std::pair<const char*, VP::NameProperty> points[] = {{"centroid", VP::SolidCentroid},
+                                                             {"wire_centroid", VP::WireCentroid}};
+  for (const auto& [key, code] : points) {
+    double x = 0, y = 0, z = 0;
+    if (vp->GetVPFromNode(n, code, x, y, z) == S_OK) out.validation[key] = {x, y, z};
+  }
+}
+
+KOVHostTessWalk::Node ReadNode(Tess* tess, KOVIExchangeValidationProperties* vp, const void* node, int depth) {
+  KOVHostTessWalk::Node out;
+  KOVUnicodeString text;
+  if (tess->GetNodeEntityName(node, text) == S_OK) out.entity = text.str();
+  if (tess->GetNodeTypeName(node, text) != E_FAIL) out.typeName = text.str();
+  tess->GetNodeId(node, text);
+  out.id = text.str();
+  tess->GetNodeKind(node, out.kind);
+  float axes[9] = {}, origin[3] = {};
+  if (tess->GetNodePlacement(node, axes, origin) == S_OK) {
+    out.placement.emplace();
+    for (size_t i = 0; i < 12; ++i) (*out.placement)[i] = i < 9 ? axes[i] : origin[i - 9];
+  }
+  int count = 0;
+  tess->GetNbChildren(node, count);
+  std::vector<const void*> children;
+  for (int i = 0; i < count; ++i) {
+    const void* child = nullptr;
+    if (tess->GetChild(node, i, child) == S_OK && child) children.push_back(child);
+  }
+  // A set that is its own child reads as a leaf once its children were asked: the child is read as such.
+  for (const void* child : children) {
+    if (child == node) {
+      out.children.push_back(ReadNode(tess, vp, child, kMaxDepth));
+    } else if (depth < kMaxDepth) {
+      out.children.push_back(ReadNode(tess, vp, child, depth + 1));
+    }
+  }
+  tess->GetNodeType(node, out.type);
+  out.colourResult = tess->GetNodeColor(node, out.colour[0], out.colour[1], out.colour[2], out.colour[3]);
+  ReadGeometry(tess, node, out);
+  ReadValidation(vp, node, out);
+  return out;
+}
+
+}  // namespace
+
+std::vector<KOVHostTessWalk::Node> KOVHostTessWalk::Walk(KOVIExchangeTessellatedRepresentation* representation) {
+  std::vector<Node> out;
+  int count = 0;
+  if (!representation || representation->GetNbRepresentations(count) != S_OK) return out;
+  KOVIExchangeValidationProperties_var vp(KOVIExchangeTessellatedRepresentation_var{representation});
+  for (int i = 0; i < count; ++i) {
+    const void* root = nullptr;
+    if (representation->GetRepresentationNode(i, root) == S_OK && root) out.push_back(ReadNode(representation, vp.get(), root, 0));
+  }
+  return out;
+}
+
+KOVHostTessWalk::Counts KOVHostTessWalk::Count(const std::vector<Node>& nodes) {
+  Counts total;
+  for (const Node& node : nodes) {
+    ++total.nodes;
+    total.triangles += static_cast<size_t>(node.triangles + node.stripTriangles + node.fanTriangles);
+    const Counts below = Count(node.children);
+    total.nodes += below.nodes;
+    total.triangles += below.triangles;
+  }
+  return total;
+}
+
+void KOVHostTessWalk::CountDistinct(const std::vector<Node>& nodes, std::map<std::string, size_t>& seen) {
+  for (const Node& node : nodes) {
+    // A set is read twice (as container, then as its own leaf child): its triangles are those of the leaf.
+    size_t& triangles = seen[node.id];
+    triangles = std::max(triangles, static_cast<size_t>(node.triangles + node.stripTriangles + node.fanTriangles));
+    CountDistinct(node.children, seen);
+  }
+}
