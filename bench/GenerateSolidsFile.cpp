@@ -1,6 +1,7 @@
 // Writes a large valid AP214 assembly of drilled blocks: each part one solid of 7 faces, 15 edges, 10 vertices,
 // placed in the assembly on a grid. The top face of each block lies on a B-spline surface and its two edges
-// along x are cubic B-spline curves, so that every part carries free-form geometry as real parts do.
+// along x are cubic B-spline curves, so that every part carries free-form geometry as real parts do. With
+// "colours", every face has a styled item of one of eight shared colours.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,7 @@ std::string Ref(long id) {
 
 struct Context {
   long context, dx, dy, dz, origin;
+  long styles[8];  // the shared style assignments of the coloured faces; 0 without colours
 };
 
 // A block L x W x H drilled through along z at its centre; faces outward, loops counter-clockwise.
@@ -100,11 +102,14 @@ long WriteBlock(Writer& w, const Context& c, long seed) {
   const long seamLine = w.Emit("LINE('',#%ld,#%ld)", hb, seamVec);
   const long seam = w.Emit("EDGE_CURVE('',#%ld,#%ld,#%ld,.T.)", vb, vt, seamLine);
 
-  std::string faces;
+  std::string faces, styled;
   auto face = [&](const std::string& bounds, long surface, bool sense) {
     const long f = w.Emit("ADVANCED_FACE('',(%s),#%ld,%s)", bounds.c_str(), surface, sense ? ".T." : ".F.");
     if (!faces.empty()) faces += ',';
     faces += Ref(f);
+    if (!c.styles[0]) return;
+    if (!styled.empty()) styled += ',';
+    styled += Ref(w.Emit("STYLED_ITEM('',(#%ld),#%ld)", c.styles[(seed + f) % 8], f));
   };
   auto loop = [&](const int (*corners)[3]) {
     long uses[4];
@@ -157,14 +162,16 @@ long WriteBlock(Writer& w, const Context& c, long seed) {
   face(Ref(w.Emit("FACE_OUTER_BOUND('',#%ld,.T.)", side)), cylinder, false);
   const long shell = w.Emit("CLOSED_SHELL('',(%s))", faces.c_str());
   const long solid = w.Emit("MANIFOLD_SOLID_BREP('block %ld',#%ld)", seed, shell);
+  if (c.styles[0])
+    w.Emit("MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(%s),#%ld)", styled.c_str(), c.context);
   return w.Emit("ADVANCED_BREP_SHAPE_REPRESENTATION('block %ld',(#%ld,#%ld),#%ld)", seed, c.origin, solid, c.context);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT.stp MEGABYTES\n", argv[0]);
+  if (argc < 3 || (argc > 3 && std::string(argv[3]) != "colours")) {
+    std::fprintf(stderr, "usage: %s OUTPUT.stp MEGABYTES [colours]\n", argv[0]);
     return 2;
   }
   const double megabytes = std::atof(argv[2]);
@@ -196,6 +203,12 @@ int main(int argc, char** argv) {
   c.dz = w.Emit("DIRECTION('',(0.,0.,1.))");
   const long zero = w.Emit("CARTESIAN_POINT('',(0.,0.,0.))");
   c.origin = w.Emit("AXIS2_PLACEMENT_3D('',#%ld,#%ld,#%ld)", zero, c.dz, c.dx);
+  for (int k = 0; argc > 3 && k < 8; ++k) {
+    const long rgb = w.Emit("COLOUR_RGB('',%.3f,%.3f,0.5)", k / 8.0, 1 - k / 8.0);
+    const long fill = w.Emit("FILL_AREA_STYLE('',(#%ld))", w.Emit("FILL_AREA_STYLE_COLOUR('',#%ld)", rgb));
+    const long side = w.Emit("SURFACE_SIDE_STYLE('',(#%ld))", w.Emit("SURFACE_STYLE_FILL_AREA(#%ld)", fill));
+    c.styles[k] = w.Emit("PRESENTATION_STYLE_ASSIGNMENT((#%ld))", w.Emit("SURFACE_STYLE_USAGE(.BOTH.,#%ld)", side));
+  }
   const long pcontext = w.Emit("PRODUCT_CONTEXT('',#%ld,'mechanical')", app);
   const long dcontext = w.Emit("PRODUCT_DEFINITION_CONTEXT('part definition',#%ld,'design')", app);
   auto product = [&](const std::string& name) {

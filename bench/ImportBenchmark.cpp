@@ -86,8 +86,18 @@ struct Walk {
     }
   }
 
+  // What a host shows of an object: its colour, layer and visibility.
+  void Presentation(KOVBaseUnknown* object) {
+    if (KOVIExchangeProperty_var property{KOVBaseUnknown_var(object)}) {
+      double r = 0, g = 0, b = 0;
+      if (property->GetColor(r, g, b) == S_OK) sink += r + g + b;
+      sink += property->GetLayerValue() + property->IsShow();
+    }
+  }
+
   void Face(const KOVIExchangeFace_var& face) {
     ++faces;
+    Presentation(face.get());
     if (KOVIExchangeSurface_var surface = face->GetSurface()) Surface(surface);
     sink += face->IsParamReversed();
     if (KOVListValKOVIExchangeLoop_var* list = face->EnumLoops())

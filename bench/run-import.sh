@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Import benchmark: the whole import of generated assemblies of solids with a host walk down to the vertices,
-# run alternately with the peer's read and transfer of the same file when that benchmark is built.
+# run alternately with the peer's read and transfer of the same file when that benchmark is built, then the same
+# assembly with a colour on every face (compared by time per solid: the coloured file of the same size holds fewer).
 # Usage: bench/run-import.sh [MEGABYTES...] (50 and 200 by default); RAVELIN_BUILD names the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,7 @@ dir="$(mktemp -d "${TMPDIR:-/tmp}/ravelin-bench.XXXXXX")"
 cleanup() { [[ -d "$dir" && "$dir" == "${TMPDIR:-/tmp}"/ravelin-bench.* ]] && rm -rf -- "$dir"; }
 trap cleanup EXIT
 seconds() { sed -n 's/.* \([0-9.]*\) s, .*/\1/p' <<<"$1"; }
+solids() { sed -n 's/.*; \([0-9]*\) solids.*/\1/p' <<<"$1"; }
 for mb in "${sizes[@]}"; do
   file="$dir/solids-$mb.stp"
   "$build/bench/ravelin-bench-generate-solids" "$file" "$mb"
@@ -24,5 +26,14 @@ for mb in "${sizes[@]}"; do
       awk -v a="$(seconds "$ours")" -v b="$(seconds "$peer")" 'BEGIN { if (a > 0) printf "ratio:   %.1fx faster\n", b / a }'
     fi
   done
-  rm -f -- "$file"
+  coloured="$dir/solids-$mb-colours.stp"
+  "$build/bench/ravelin-bench-generate-solids" "$coloured" "$mb" colours
+  for ((run = 1; run <= runs; ++run)); do
+    plain="$("$build/bench/ravelin-bench-import" "$file")"
+    styled="$("$build/bench/ravelin-bench-import" "$coloured")"
+    echo "colours: $styled"
+    awk -v a="$(seconds "$plain")" -v b="$(seconds "$styled")" -v n="$(solids "$plain")" -v m="$(solids "$styled")" \
+      'BEGIN { if (a > 0 && m > 0) printf "colours: %+.0f%% of the time per solid without\n", 100 * (b / m * n - a) / a }'
+  done
+  rm -f -- "$file" "$coloured"
 done

@@ -45,6 +45,18 @@ json Doubles(const Values& values) {
   return a;
 }
 
+// The presentation keys of an element (or of any other exchanged object) beside its own keys.
+void AddPresentation(const KOVHostShapeWalk::Presentation& p, json& o) {
+  if (p.colour) o["colour"] = Doubles(*p.colour);
+  if (p.transparency) o["transparency"] = KOVHostJsonWriter::Rounded(*p.transparency);
+  if (p.lineType) o["line_type"] = *p.lineType;
+  if (p.lineWidth) o["line_width"] = KOVHostJsonWriter::Rounded(*p.lineWidth);
+  if (p.pointType) o["point_type"] = *p.pointType;
+  if (p.layer) o["layer"] = *p.layer;
+  o["shown"] = p.shown;
+  if (!p.groups.empty()) o["groups"] = p.groups;
+}
+
 json Shells(const std::vector<KOVHostShapeWalk::Shell>& shells);
 json Faces(const std::vector<KOVHostShapeWalk::Face>& faces);
 json Elements(const std::vector<KOVHostShapeWalk::Element>& elements);
@@ -60,6 +72,7 @@ json Element(const KOVHostShapeWalk::Element& e) {
     for (const auto& [key, values] : e.data) o["data"][key] = Doubles(values);
     o["answers"] = json::object();
     for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
+    AddPresentation(e.presentation, o);
     if (!e.text.empty()) o["text"] = e.text;
     if (!e.role.empty()) o["role"] = e.role;
     if (!e.children.empty()) o["children"] = Elements(e.children);
@@ -99,6 +112,7 @@ json Faces(const std::vector<KOVHostShapeWalk::Face>& faces) {
                     {"param_reversed", f.paramReversed},
                     {"surface", f.surface ? Element(*f.surface) : json(nullptr)},
                     {"loops", std::move(loops)}});
+    AddPresentation(f.presentation, list.back());
     if (!f.attributes.empty()) list.back()["attributes"] = Attributes(f.attributes);
   }
   return list;
@@ -311,6 +325,10 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
                  {"documents", r.DocumentCount()},
                  {"messages", r.messages.size()},
                  {"attributes", r.AttributeCount()}};
+  const KOVHostRecord::PresentationCounts presentation = r.CountPresentation();
+  o["counts"]["colours"] = presentation.colours;
+  o["counts"]["layers"] = presentation.layers;
+  o["counts"]["groups"] = presentation.groups;
   const KOVHostShapeWalk::TopologyCounts topology = r.TopologyCount();
   o["counts"]["solids"] = topology.solids;
   o["counts"]["shells"] = topology.shells;

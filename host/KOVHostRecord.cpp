@@ -2,6 +2,7 @@
 #include "KOVHostRecord.h"
 
 #include <mutex>
+#include <set>
 
 namespace {
 std::mutex& LastMutex() {
@@ -25,6 +26,36 @@ size_t KOVHostRecord::DocumentCount() const {
   for (const auto& [key, p] : products)
     if (p.document) ++n;
   return n;
+}
+
+KOVHostRecord::PresentationCounts KOVHostRecord::CountPresentation() const {
+  std::set<std::array<double, 3>> colours;
+  std::set<int> layers;
+  std::set<std::string> groups;
+  PresentationCounts counts;
+  auto count = [&](const KOVHostShapeWalk::Presentation& p) {
+    if (p.colour) colours.insert(*p.colour);
+    if (p.layer) layers.insert(*p.layer);
+    groups.insert(p.groups.begin(), p.groups.end());
+    if (!p.shown) ++counts.hidden;
+  };
+  // Faces are received inside their shells and volumes; each face is counted where it is received.
+  auto countDocument = [&](const Document& d) {
+    for (const Representation& rep : d.representations)
+      for (const KOVHostShapeWalk::Element& e : rep.elements) {
+        count(e.presentation);
+        for (const KOVHostShapeWalk::Shell& shell : e.shells)
+          for (const KOVHostShapeWalk::Face& face : shell.faces) count(face.presentation);
+        for (const KOVHostShapeWalk::Face& face : e.faces) count(face.presentation);
+      }
+  };
+  countDocument(document);
+  for (const auto& [key, p] : products)
+    if (p.document) countDocument(*p.document);
+  counts.colours = colours.size();
+  counts.layers = layers.size();
+  counts.groups = groups.size();
+  return counts;
 }
 
 size_t KOVHostRecord::AttributeCount() const {

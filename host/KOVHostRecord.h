@@ -102,6 +102,15 @@ class KOVHostRecord {
   bool createdDocument = false;
   bool converted = false;
 
+  // Distinct colours, layers and group names the elements of every document received, and the hidden elements.
+  struct PresentationCounts {
+    size_t colours = 0;
+    size_t layers = 0;
+    size_t groups = 0;
+    size_t hidden = 0;
+  };
+  PresentationCounts CountPresentation() const;
+
   size_t InstanceCount() const;
   size_t DocumentCount() const;
   // User-defined attributes received: of the products, and of the elements of every document walked.

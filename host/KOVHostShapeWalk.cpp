@@ -17,6 +17,8 @@
 #include "KOVIExchangeEdge.h"
 #include "KOVIExchangeEdgeUse.h"
 #include "KOVIExchangeEllipse.h"
+#include "KOVIExchangeExtendedGraphicProperty.h"
+#include "KOVIExchangeGroupProperty.h"
 #include "KOVIExchangeFace.h"
 #include "KOVIExchangeHyperbola.h"
 #include "KOVIExchangeLine.h"
@@ -202,6 +204,38 @@ void ReadCurveBounded(KOVIExchangeTrimmedSurface* surface, int depth, KOVHostSha
 
 }  // namespace
 
+KOVHostShapeWalk::Presentation KOVHostShapeWalk::ReadPresentation(KOVBaseUnknown* object, bool point) {
+  Presentation out;
+  KOVBaseUnknown_var handle(object);
+  if (KOVIExchangeProperty_var property = handle) {
+    double rgb[3] = {1, 1, 1};
+    // Components -1 mark an object that has a transparency but no colour.
+    if (property->GetColor(rgb[0], rgb[1], rgb[2]) == S_OK && !(rgb[0] == -1 && rgb[1] == -1 && rgb[2] == -1))
+      out.colour = std::array<double, 3>{rgb[0], rgb[1], rgb[2]};
+    out.shown = property->IsShow() != 0;
+    const int layer = property->GetLayerValue();
+    if (layer != 10000) out.layer = layer;
+    int type = 0;
+    double width = 0;
+    if (point) {
+      if (property->GetElemTypeValue(type) == S_OK) out.pointType = type;
+    } else {
+      if (property->GetElemTypeValue(type) == S_OK) out.lineType = type;
+      if (property->GetElemWidthValue(width) == S_OK) out.lineWidth = width;
+    }
+  }
+  if (KOVIExchangeExtendedGraphicProperty_var graphic = handle) {
+    double transparency = 0;
+    if (graphic->GetTransparency(transparency) == S_OK) out.transparency = transparency;
+  }
+  if (KOVIExchangeGroupProperty_var groups = handle) {
+    KOVListValKOVUnicodeString* names = nullptr;
+    if (groups->GetGroupsNames(names) == S_OK && names)
+      for (int k = 1; k <= names->Size(); ++k) out.groups.push_back((*names)[k].str());
+  }
+  return out;
+}
+
 KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element, int depth) {
   Element out;
   out.kind = "element";
@@ -363,6 +397,7 @@ KOVHostShapeWalk::Element KOVHostShapeWalk::Describe(KOVBaseUnknown* element, in
   }
   if (KOVIExchangeCurve_var curve = handle) ReadCurve(curve.get(), out);
   if (KOVIExchangeSurface_var surface = handle) ReadSurface(surface.get(), out);
+  out.presentation = ReadPresentation(element, out.kind == "point");
   if (KOVIExchangeUserProperties_var user = handle)
     out.answers["user_properties"] = ReadAttributes(element, out.attributes);
   return out;
@@ -496,6 +531,7 @@ KOVHostShapeWalk::Face WalkFace(KOVIExchangeFace* face, int orientation, KOVHost
   KOVHostShapeWalk::Face out;
   out.id = IdOf(face);
   out.orientation = orientation;
+  out.presentation = KOVHostShapeWalk::ReadPresentation(face, false);
   if (readAttributes) KOVHostShapeWalk::ReadAttributes(face, out.attributes);
   try {
     if (KOVIExchangeSurface_var surface = face->GetSurface())

@@ -1,6 +1,8 @@
 // KOVHostShapeWalk: what the stand-in host reads from the elements of a boundary representation.
 #pragma once
+#include <array>
 #include <map>
+#include <optional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,20 @@ class KOVIExchangeBoundaryRepresentation;
 
 class KOVHostShapeWalk {
  public:
+  // What an element, a face or any other exchanged object answers of its presentation, each only where it
+  // answers it: the colour (not the mark of a transparency without colour), the transparency, the line type and
+  // width of wireframe-like objects or the marker type of a point, the layer (10000 is none), whether it is
+  // shown, the names of its groups.
+  struct Presentation {
+    std::optional<std::array<double, 3>> colour;
+    std::optional<double> transparency;
+    std::optional<int> lineType;
+    std::optional<double> lineWidth;
+    std::optional<int> pointType;
+    std::optional<int> layer;
+    bool shown = true;
+    std::vector<std::string> groups;
+  };
   // One user-defined attribute as an object hands it over; a value with its unit and a unit name only when the
   // object's lists held them.
   struct Attribute {
@@ -41,6 +57,7 @@ class KOVHostShapeWalk {
     HRESULT result = S_OK;                                // of the kind's main data getter
     std::map<std::string, std::vector<double>> data;      // values by getter output name
     std::map<std::string, HRESULT> answers;               // results of the further getters
+    Presentation presentation;
     std::map<std::string, std::string> text;              // named texts (the knot form of a B-spline)
     // Elements the element hands over (segments, parent and profile curves, basis surfaces), each with its role.
     std::string role;
@@ -86,6 +103,7 @@ class KOVHostShapeWalk {
     int paramReversed = 0;
     std::shared_ptr<Element> surface;
     std::vector<Loop> loops;
+    Presentation presentation;
     std::vector<Attribute> attributes;  // its user properties, read once
   };
   struct Shell {
@@ -110,6 +128,8 @@ class KOVHostShapeWalk {
   // Reads the topology below a volume, shell, face, loop, edge use, edge or vertex into out and topology.
   static void DescribeTopology(KOVBaseUnknown* element, Element& out, Topology& topology);
   static TopologyCounts CountTopology(const std::vector<Element>& elements, const Topology& topology);
+  // The presentation of any exchanged object; point: whether its type value is a marker type.
+  static Presentation ReadPresentation(KOVBaseUnknown* object, bool point);
   // depth counts the elements above this one that handed it over; children are not read beyond a few levels,
   // so that a file whose curves contain themselves cannot make the walk endless.
   static Element Describe(KOVBaseUnknown* element, int depth = 0);

@@ -155,6 +155,9 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     for (const auto& [kind, n] : elementKinds) out << " " << n << " " << kind;
     out << "\n";
   }
+  if (const KOVHostRecord::PresentationCounts p = r.CountPresentation(); p.colours + p.layers + p.groups + p.hidden > 0)
+    out << "Presentation: " << p.colours << " colours, " << p.layers << " layers, " << p.groups << " groups, "
+        << p.hidden << " hidden elements\n";
   const KOVHostShapeWalk::TopologyCounts topology = r.TopologyCount();
   if (topology.solids || topology.shells || topology.faces || topology.edges || topology.vertices)
     out << "Topology: " << topology.solids << " solids, " << topology.shells << " shells, " << topology.faces

@@ -205,10 +205,6 @@ void KOVSTEPImportInterface::GetShapeRepElements(DXSdaiAppInstance* rep) {
     _elements->Append(element);
     ++appended;
     _positions.emplace(item, static_cast<std::uint64_t>(_elements->Size()));
-    KOVListValKOVUnicodeString* names = nullptr;
-    KOVStepImpGroups::StaticGetGroupsNames(names, item);
-    if (auto* impl = dynamic_cast<KOVStepImpElement*>(element->GetImpl())) impl->SetGroupsNames(names);
-    delete names;
   }
   if (appended > 0) UpdateTolerance(context, length);
 }

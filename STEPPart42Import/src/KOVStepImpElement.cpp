@@ -12,6 +12,7 @@
 #include "KOVRawColl.h"
 #include "KOVStepColourImported.h"
 #include "KOVStepImpFileManagers.h"
+#include "KOVStepImpGroups.h"
 #include "KOVStepImpGuard.h"
 #include "KOVStepImpUDA.h"
 #include "KOVStepImpVisibilityMngr.h"
@@ -65,6 +66,10 @@ int InstanceName(const DXSdaiAppInstance* instance, KOVUnicodeString& name) {
 
 KOVStepImpElement::KOVStepImpElement(DXSdaiAppInstance* instance) : _instance(instance) {
   compteurmax = std::max(compteurmax, ++compteur);
+  // Every element takes its group names when it is made, sub-elements of shells and loops too.
+  KOVListValKOVUnicodeString* names = nullptr;
+  if (instance) KOVStepImpGroups::StaticGetGroupsNames(names, instance);
+  _groupNames.reset(names);
 }
 
 KOVStepImpElement::KOVStepImpElement() : _syntheticId(_IdPolyLoop++) {
@@ -119,6 +124,14 @@ HRESULT KOVStepImpElement::GetName(KOVUnicodeString& name) try {
   return S_OK;
 } catch (const KOVError&) {
   return KOVStepFail("<E> Exception capturee dans KOVStepImpElement::GetName\n", 2);
+}
+
+int KOVStepImpElement::GetColourLookup() {
+  if (_lookup == -1) {
+    double red = 1.0, green = 1.0, blue = 1.0, alpha = 0.0;
+    Lookup(&red, &green, &blue, &alpha);
+  }
+  return _lookup;
 }
 
 int KOVStepImpElement::Lookup(double* red, double* green, double* blue, double* alpha) {

@@ -26,7 +26,8 @@ TEST(ManagersTest, ColourDefaultsAreWhiteOpaqueVisible) {
 
 TEST(ManagersTest, CurveStyleEntriesOutsideTheTableGiveTheDefaultLine) {
   KOVStepAttrCurveStyleImp styles;
-  styles.AddStyle(3, 0.5);
+  styles.InitTabCurveStyleImport();
+  styles.SetLineTypeAndWidth(KOVUnicodeString("dashed"), 0.5, 0);
   struct Row {
     int entry, lineType;
     double width;

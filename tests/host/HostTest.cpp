@@ -243,6 +243,67 @@ TEST(HostJson, KeysSortedOrderKeptUnansweredNullAndRealsRounded) {
   EXPECT_EQ(KOVHostJsonWriter::ResultName(static_cast<HRESULT>(0x80001234u)), "0x80001234");
 }
 
+TEST(HostJson, ElementsCarryTheirPresentationAndTheCountsTheDistinctOnes) {
+  KOVHostRecord r;
+  r.input = "styled.stp";
+  KOVHostRecord::Representation rep;
+  rep.name = "BoundaryRepresentation";
+  rep.present = true;
+  KOVHostShapeWalk::Element plain, red, point, hidden;
+  plain.kind = "line";
+  red.kind = "circle";
+  red.presentation.colour = std::array<double, 3>{1, 0, 0};
+  red.presentation.transparency = 0.75;
+  red.presentation.lineType = 3;
+  red.presentation.lineWidth = 0.35;
+  red.presentation.layer = 12;
+  red.presentation.groups = {"Fasteners", "Bolts"};
+  point.kind = "point";
+  point.presentation.colour = std::array<double, 3>{1, 0, 0};
+  point.presentation.pointType = 4;
+  point.presentation.layer = 0;
+  point.presentation.groups = {"Fasteners"};
+  hidden.kind = "plane";
+  hidden.presentation.colour = std::array<double, 3>{0, 0, 1};
+  hidden.presentation.shown = false;
+  KOVHostShapeWalk::Element volume;
+  volume.kind = "volume";
+  KOVHostShapeWalk::Shell shell;
+  KOVHostShapeWalk::Face face;
+  face.id = 9;
+  face.presentation.colour = std::array<double, 3>{0, 1, 0};
+  face.presentation.groups = {"Faces"};
+  shell.faces.push_back(face);
+  volume.shells.push_back(shell);
+  rep.elements = {plain, red, point, hidden, volume};
+  r.document.representations.push_back(rep);
+  nlohmann::json j = nlohmann::json::parse(KOVHostJsonWriter::ToText(r));
+  const auto& elements = j["document"]["representations"][0]["elements"];
+  EXPECT_FALSE(elements[0].contains("colour"));
+  EXPECT_FALSE(elements[0].contains("layer"));
+  EXPECT_FALSE(elements[0].contains("groups"));
+  EXPECT_EQ(elements[0]["shown"], true);
+  EXPECT_EQ(elements[1]["colour"], nlohmann::json::parse("[1, 0, 0]"));
+  EXPECT_EQ(elements[1]["transparency"], 0.75);
+  EXPECT_EQ(elements[1]["line_type"], 3);
+  EXPECT_EQ(elements[1]["line_width"], 0.35);
+  EXPECT_EQ(elements[1]["layer"], 12);
+  EXPECT_EQ(elements[1]["groups"], nlohmann::json::parse(R"(["Fasteners", "Bolts"])"));
+  EXPECT_EQ(elements[2]["point_type"], 4);
+  EXPECT_FALSE(elements[2].contains("line_type"));
+  EXPECT_EQ(elements[3]["shown"], false);
+  const auto& faceRecord = elements[4]["shells"][0]["faces"][0];
+  EXPECT_EQ(faceRecord["colour"], nlohmann::json::parse("[0, 1, 0]"));
+  EXPECT_EQ(faceRecord["shown"], true);
+  EXPECT_EQ(j["counts"]["colours"], 3);
+  EXPECT_EQ(j["counts"]["layers"], 2);
+  EXPECT_EQ(j["counts"]["groups"], 3);
+  EXPECT_NE(KOVHostSummary::ToText(r).find("Presentation: 3 colours, 2 layers, 3 groups, 1 hidden elements\n"),
+            std::string::npos)
+      << KOVHostSummary::ToText(r);
+  EXPECT_EQ(KOVHostSummary::ToText(KOVHostRecord()).find("Presentation:"), std::string::npos);
+}
+
 // A product that places itself, handed over by a document whose product structure has it as its only root.
 class LoopInstance : public KOVIExchangeProductInstance {
   KOV_IMPLEMENTS(LoopInstance, KOVIExchangeProductInstance)

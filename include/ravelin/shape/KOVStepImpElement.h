@@ -67,8 +67,8 @@ class KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
   // The element takes ownership of the list; a list it held before is deleted.
   void SetGroupsNames(KOVListValKOVUnicodeString*& names);
   void SetFaceted(unsigned char faceted) { _faceted = faceted; }
-  // The lookup result of the colour table: -1 before the first colour or transparency lookup.
-  int GetColourLookup() const { return _lookup; }
+  // The order of the element's record in the colour table (its style entry), 0 without one; looked up once.
+  int GetColourLookup();
 
   // The model of generic naming; null forgets it and everything found in it.
   static void SetSdaiModel(DXSdaiModel* model);
