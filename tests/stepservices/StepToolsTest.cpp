@@ -213,15 +213,13 @@ TEST_F(ArchiveTest, RootChoice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(_dir);
-    fs::create_directory(_dir);
+    EmptyDir(_dir);
     std::string archive = MakeArchive(c.entries);
     std::vector<KOVUnicodeString> roots;
     ASSERT_EQ(KOVStepTools::UnzipSTPA(archive, roots), S_OK);
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_EQ(roots[0].str(), _dir + "/" + c.root);
-    fs::remove_all(_dir);
-    fs::create_directory(_dir);
+    EmptyDir(_dir);
     archive = MakeArchive(c.entries);
     KOVListValKOVUnicodeString rootList;
     ASSERT_EQ(KOVStepTools::UnzipSTPA(archive, rootList), S_OK);
@@ -256,8 +254,7 @@ TEST_F(ArchiveTest, UnsafeArchivesWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(_dir);
-    fs::create_directory(_dir);
+    EmptyDir(_dir);
     std::string archive = MakeArchive(c.entries);
     std::vector<KOVUnicodeString> roots{"stale"};
     EXPECT_EQ(KOVStepTools::UnzipSTPA(archive, roots), E_FAIL);
@@ -274,8 +271,7 @@ TEST_F(ArchiveTest, ExistingFilesAndLinksAreNotFollowedOrOverwritten) {
   EXPECT_EQ(KOVStepTools::UnzipSTPA(archive, roots), E_FAIL);
   EXPECT_TRUE(roots.empty());
 
-  fs::remove_all(_dir);
-  fs::create_directory(_dir);
+  EmptyDir(_dir);
   fs::create_directory(_dir + "/outside");
   archive = MakeArchive({{"sub/root.stp", "r"}});
   fs::create_directory_symlink(_dir + "/outside", _dir + "/sub");
@@ -309,8 +305,7 @@ TEST_F(ArchiveTest, ARefusedArchiveLeavesNothingItWrote) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(_dir);
-    fs::create_directory(_dir);
+    EmptyDir(_dir);
     fs::create_directory(_dir + "/kept");  // there before: stays
     std::string archive = MakeArchive(c.entries);
     std::vector<KOVUnicodeString> roots;

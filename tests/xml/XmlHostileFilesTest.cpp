@@ -14,6 +14,7 @@
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepXMLInputDocument.h"
 #include "KOVStepXMLUniqueNodeId.h"
+#include "TestSupport.h"
 #include "XmlTreeSupport.h"
 
 namespace fs = std::filesystem;
@@ -53,9 +54,7 @@ class RecordingLog : public KOVIExchangeLogError {
 class HostileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "ravelin-hostile-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir = templ;
+    dir = MakeTempDir("ravelin-hostile");
     fs::create_directories(dir / "res/resources/STEPAP242_XSD");
     fs::copy_file(fs::path(RAVELIN_FIXTURES) / "xml/doc/test_schema.xsd", dir / "res/resources/STEPAP242_XSD/bom.xsd");
     setenv("RAVELIN_RESOURCES", (dir / "res").c_str(), 1);

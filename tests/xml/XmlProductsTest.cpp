@@ -1,6 +1,5 @@
 // The product structure of AP242 XML files: products, instances and placements, documents and nested files.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +23,7 @@
 #include "KOVStepXMLProduct.h"
 #include "KOVStepXMLProductInstance.h"
 #include "KOVTrace.h"
+#include "TestSupport.h"
 #include "XmlTreeSupport.h"
 
 namespace fs = std::filesystem;
@@ -52,16 +52,14 @@ class XmlProductsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    char pattern[] = "/tmp/ravelin-xmlproducts-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    _dir = pattern;
+    _dir = MakeTempDir("ravelin-xmlproducts");
     const fs::path fixtures = fs::path(RAVELIN_FIXTURES) / "xml" / "products";
     fs::copy(fixtures, _dir, fs::copy_options::recursive);
   }
   void TearDown() override {
     Reset();
     std::error_code ec;
-    if (!_dir.empty() && _dir.string().rfind("/tmp/ravelin-xmlproducts-", 0) == 0) fs::remove_all(_dir, ec);
+    if (!_dir.empty()) fs::remove_all(_dir, ec);
   }
   static void Reset() {
     KOVStepOptionsFromVURN::DeleteInstance();
