@@ -1,0 +1,144 @@
+// The file's validation properties read into the link's tables: part, solids, shells, wires, tessellated items;
+// units of their own, broken entries skipped with a warning.
+#include <cmath>
+
+#include "DocumentHarness.h"
+#include "KOVDXTvp.h"
+#include "KOVStepImpGVP.h"
+
+namespace {
+
+class ValidationPropertiesTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    KOVStepTools::SetImportGVP(1);
+    KOVStepTools::SetAP242Requested(true);
+  }
+  void TearDown() override {
+    document = nullptr;
+    KOVStepTools::SetAP242Requested(false);
+    DocumentTest::TearDown();
+  }
+  KOVStepImpGVP* Read(const char* fixture) {
+    HRESULT hr;
+    document = Open(Fixture(fixture), hr);
+    EXPECT_EQ(hr, S_OK);
+    KOVStepSdaiLink* link = LinkOf(document);
+    return link ? link->StepImpGVP() : nullptr;
+  }
+  KOVIExchangeInputDocument_var document;
+};
+
+void ExpectPoint(const double* p, double x, double y, double z, const char* what) {
+  ASSERT_NE(p, nullptr) << what;
+  EXPECT_NEAR(p[0], x, 1e-9) << what;
+  EXPECT_NEAR(p[1], y, 1e-9) << what;
+  EXPECT_NEAR(p[2], z, 1e-9) << what;
+}
+
+}  // namespace
+
+TEST_F(ValidationPropertiesTest, ItemsAndPartAreReadFromTheirShapeAspectsAndTheProductShape) {
+  KOVStepImpGVP* gvp = Read("gvp-items-mm.stp");
+  ASSERT_NE(gvp, nullptr);
+  struct Solid {
+    int id;
+    double c[3], volume, area;
+  } solids[] = {{0, {5, 5, 5}, 1000, 600},   // the part; its third box corner and a point of another name ignored
+                {300, {1, 1, 1}, 8, 24},     // centroid in one representation, measures in another
+                {340, {0, 0, 0}, -1, -1}};   // its volume's unit cannot be read: no entry
+  for (const Solid& s : solids) {
+    double c[3] = {7, 7, 7}, volume = 7, area = 7;
+    gvp->GetGVPVol(s.id, c, volume, area);
+    ExpectPoint(c, s.c[0], s.c[1], s.c[2], "solid centroid");
+    EXPECT_EQ(volume, s.volume) << s.id;
+    EXPECT_EQ(area, s.area) << s.id;
+  }
+  double c[3] = {7, 7, 7}, area = 7;
+  gvp->GetGVPShell(320, c, area);  // the independent area wins, at the surface centre
+  ExpectPoint(c, 3, 3, 3, "shell");
+  EXPECT_EQ(area, 50);
+  gvp->GetGVPShell(0, c, area);  // a part with a volume has no shell entry
+  EXPECT_EQ(area, -1);
+
+  double w[3] = {-9999, -9999, -9999}, length = 7;
+  gvp->GetGVPWire(330, w, length);
+  ExpectPoint(w, 5, 0, 0, "wire");
+  EXPECT_EQ(length, 10);
+  double none[3] = {-9999, -9999, -9999};
+  gvp->GetGVPWire(331, none, length);
+  EXPECT_EQ(length, -1);
+  ExpectPoint(none, -9999, -9999, -9999, "wire not found");
+
+  double box[6];
+  gvp->GetGVPBoundingBox(box);
+  const double expected[6] = {0, 0, 0, 10, 10, 10};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(box[i], expected[i]) << i;
+
+  KOVDXTvp part, tess, broken;
+  gvp->GetTVP(0, part);
+  EXPECT_EQ(part.GetNbFacets(), 12);
+  ExpectPoint(part.CentroidOrNull(), 1, 2, 3, "part tessellated centre");
+  EXPECT_EQ(part.GetArea(), 24);
+  gvp->GetTVP(350, tess);
+  EXPECT_EQ(tess.GetNbFacets(), 6);
+  ExpectPoint(tess.CentroidOrNull(), 4, 4, 4, "tessellated surface centre");
+  EXPECT_EQ(tess.GetArea(), 6);
+  EXPECT_EQ(tess.BBoxOrNull(), nullptr);
+  gvp->GetTVP(360, broken);
+  EXPECT_TRUE(broken.IsEmpty());
+
+  // Each broken entry is named in a warning; none hid the others.
+  const std::string trace = TraceText();
+  for (const char* line : {"<W> KOVStepImpGVP: missing item of #201 skipped\n",
+                           "<W> KOVStepImpGVP: measure without readable value or unit #348 skipped\n",
+                           "<W> KOVStepImpGVP: tessellated property with a missing item #364 skipped\n"})
+    EXPECT_NE(trace.find(line), std::string::npos) << line << trace;
+}
+
+TEST_F(ValidationPropertiesTest, InchValuesAreConvertedEachWithItsOwnUnit) {
+  KOVStepImpGVP* gvp = Read("gvp-part-inch.stp");
+  ASSERT_NE(gvp, nullptr);
+  double c[3], volume, area;
+  gvp->GetGVPVol(0, c, volume, area);
+  ExpectPoint(c, 25.4, 50.8, 12.7, "centroid");
+  EXPECT_NEAR(volume, 2 * 25.4 * 25.4 * 25.4, 1e-6);
+  EXPECT_NEAR(area, 6451.6, 1e-9);  // given in mm2 in an inch context: kept as given
+  double w[3] = {-9999, -9999, -9999}, length;
+  gvp->GetGVPWire(0, w, length);
+  ExpectPoint(w, 25.4, 0, 0, "curve centre");
+  EXPECT_NEAR(length, 76.2, 1e-9);
+  double box[6];
+  gvp->GetGVPBoundingBox(box);
+  const double expected[6] = {0, 0, 0, 50.8, 101.6, 25.4};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], expected[i], 1e-9) << i;
+}
+
+TEST_F(ValidationPropertiesTest, AFileWithoutPropertiesAnswersTheAbsentValues) {
+  KOVStepImpGVP* gvp = Read("part_single.stp");
+  ASSERT_NE(gvp, nullptr);
+  double c[3] = {7, 7, 7}, volume = 7, area = 7, length = 7;
+  gvp->GetGVPVol(0, c, volume, area);
+  EXPECT_EQ(volume, -1);
+  EXPECT_EQ(area, -1);
+  EXPECT_EQ(c[0], 0);
+  double w[3] = {-9999, -9999, -9999};
+  gvp->GetGVPWire(0, w, length);
+  EXPECT_EQ(length, -1);
+  EXPECT_EQ(w[0], -9999);
+}
+
+TEST(ValidationPropertyTables, StoresAndQueriesFollowTheirAbsentValues) {
+  KOVStepImpGVP gvp;
+  const double c1[3] = {1, 2, 3};
+  gvp.SetGVPVol(1, c1, 10, 20);  // no tables before a reading: nothing stored
+  double c[3] = {7, 7, 7}, volume = 7, area = 7;
+  gvp.GetGVPVol(1, c, volume, area);
+  EXPECT_EQ(volume, 7);
+  const double box[6] = {1, 1, 1, 2, 2, 2};
+  gvp.SetGVPBoundingBox(box);  // the box is kept without tables too
+  double out[6];
+  gvp.GetGVPBoundingBox(out);
+  EXPECT_EQ(out[3], 2);
+}
