@@ -13,7 +13,9 @@
 #include <functional>
 #include <map>
 
+#include "KOVDXGvp.h"
 #include "KOVExchangeErr.h"
+#include "KOVReport.h"
 #include "KOVHostProgressController.h"
 #include "KOVHostLogFile.h"
 #include "KOVHostMessageTexts.h"
@@ -218,6 +220,9 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
     });
 
   KOVHostOutputDocument::SetBuildShapes(request.properties);
+  // Each import starts without the computed properties, part table and status of an earlier one.
+  KOVDXGvp::ResetStatics();
+  const size_t checksBefore = StaticReport() ? StaticReport()->GetPropertyChecks().size() : 0;
 
   KOVUnicodeString caller("ravelin-import");
   KOVVar<KOVStepToZ5> task;
@@ -237,6 +242,11 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   record->taskResult = hr;
   record->status = task->GetStatus();
   record->gvpStatus = task->GetGVPStatus();
+  if (KOVReport* report = StaticReport()) {
+    std::vector<KOVReport::PropertyCheck> checks = report->GetPropertyChecks();
+    if (checks.size() > checksBefore)
+      record->validationChecks.insert(record->validationChecks.end(), checks.begin() + checksBefore, checks.end());
+  }
   record->createdDocument = static_cast<bool>(task->GetCreatedDocument());
   if (record->options.empty()) {
     const auto& n = task->GetOptionNames();

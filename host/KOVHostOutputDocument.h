@@ -50,6 +50,7 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   // Records one product's own data; true with a frame pushed when its instances are still to walk.
   bool BeginProduct(const KOVIExchangeProduct_var& product, std::vector<ProductFrame>& frames, std::string& key);
   void FinishProduct(ProductFrame& frame);
+  void CheckSolids(const KOVHostModeller::Part& part, const std::vector<KOVHostShapeWalk::Element>& elements);
 
   std::string _name;
   std::vector<std::pair<std::string, std::string>> _options;

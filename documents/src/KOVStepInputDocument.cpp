@@ -1,6 +1,7 @@
 // The Part 21 input document: initialisation modes, options, link ownership, close and release.
 #include "KOVStepInputDocument.h"
 
+#include <cmath>
 #include <unordered_set>
 
 #include "DXSdaiAggrInstance.h"
@@ -388,10 +389,12 @@ bool KOVStepInputDocument::ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeS
         DXSdaiPrimitiveH value = item->GetAttribute("THE_VALUE").CrossPrimitive();
         int count = 0;
         double real = 0.0;
-        if (KOVStepTools::IsAP242Requested()) {
-          if (value.GetReal(real)) count = static_cast<int>(real);
-        } else {
-          value.GetInteger(count);
+        // Counts written as reals (2.) are truncated, whichever schema was asked for: a count never reads as 0.
+        if (KOVStepTools::IsAP242Requested() || !value.GetInteger(count)) {
+          if (value.GetReal(real) && std::isfinite(real) && std::fabs(real) < 2147483647.0)
+            count = static_cast<int>(real);
+          else if (!value.GetInteger(count))
+            continue;
         }
         if (itemName == KOVUnicodeString("number of facets")) read.SetNbFacets(count);
         if (itemName == KOVUnicodeString("number of segments")) read.SetNbSegments(count);
@@ -410,7 +413,8 @@ bool KOVStepInputDocument::ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeS
 
 void KOVStepInputDocument::CheckTessellatedProperties() {
   KOVDXTvp computed = KOVDXTvp::GetLastTessellatedProperties();
-  if (computed.GetNbFacets() == 0 && computed.GetNbSegments() == 0) return;
+  // A host that computed nothing has nothing to compare: no verdict rather than a disagreement.
+  if (computed.IsEmpty() || (computed.GetNbFacets() == 0 && computed.GetNbSegments() == 0)) return;
   KOVDXTvp read;
   KOVUnicodeString name;
   if (_SdaiLink) {
