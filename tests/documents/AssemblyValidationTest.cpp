@@ -151,6 +151,19 @@ TEST_F(AssemblyValidationTest, ThePartsComputedValuesArePlacedSummedAndCompared)
   }
 }
 
+TEST_F(AssemblyValidationTest, AChildThatNeverCompletesEndsThePropagationUncompared) {
+  KOVStepSdaiLink* link = OpenAssembly(2);
+  ASSERT_NE(link, nullptr);
+  KOVStpAsmProd* cube = Product(link, "Cube");
+  KOVStpAsmProd* assembly = Product(link, "Asm");
+  ASSERT_TRUE(cube && assembly);
+  cube->computedGvp = Cube(8, 0);
+  cube->pendingInstances = 1;  // waits for a child no occurrence brings
+  EXPECT_EQ(link->ComputeAndCheckGvpAssembly(), 1);  // the cube alone was compared, and agrees
+  EXPECT_FALSE(assembly->computedGvp.IsInitialized());
+  EXPECT_EQ(assembly->pendingInstances, 3);
+}
+
 TEST_F(AssemblyValidationTest, ChildrenAreCountedAndLocatedOnceWithinTheGeometricScale) {
   struct Case {
     double scale, dx;
