@@ -60,17 +60,23 @@ bool GeometricName(const KOVUnicodeString& name) {
 bool TessellatedName(const KOVUnicodeString& name) { return Named(name, "tessellated validation property"); }
 bool SamplingName(const KOVUnicodeString& name) { return Named(name, "geometric validation property"); }
 
-// The items of the PDR's representation and its context's factors; false when either is missing.
+// The items of the PDR's representation and its context's factors, a length factor of 0 when the context gives
+// none; false when the representation or its items are missing.
 bool ItemsOf(DXSdaiAppInstance* pdr, DXSdaiAggrInstance*& items, double& angle, double& length) {
   DXSdaiAppInstance* representation = Reference(pdr, "USED_REPRESENTATION");
   items = representation ? representation->GetAttribute("ITEMS").GetAggregate() : nullptr;
   if (!items) return false;
-  KOVSTEPToolsUnit::GetUnitOfContext(Reference(representation, "CONTEXT_OF_ITEMS"), angle, length);
+  if (!KOVSTEPToolsUnit::GetUnitOfContext(Reference(representation, "CONTEXT_OF_ITEMS"), angle, length)) length = 0;
   return true;
 }
 
-// A point's coordinates in mm through its representation's length factor; none when unreadable.
+// A point's coordinates in mm through its representation's length factor; none when unreadable, and none when
+// the context gives no length unit: a point is never taken as if in mm.
 bool Point(DXSdaiAppInstance* item, double angle, double length, double point[3]) {
+  if (length == 0) {
+    Warn("point without a length unit", item);
+    return false;
+  }
   if (KOVStepReadCartesianPoint(item, point, angle, length)) return true;
   Warn("unreadable point", item);
   return false;

@@ -118,7 +118,7 @@ int KOVStepSdaiLink::InitializeGvpProd() {
       continue;
     }
     double angle = 1.0, length = 1.0;
-    KOVStepGetUnitOfContext(KOVStepAttrInstance(representation, "CONTEXT_OF_ITEMS"), angle, length);
+    const bool unitKnown = KOVStepGetUnitOfContext(KOVStepAttrInstance(representation, "CONTEXT_OF_ITEMS"), angle, length);
     bool haveCorner = false;
     double corner[3] = {0, 0, 0};
     for (DXSdaiAppInstance* item : KOVStepMembers(items)) {
@@ -129,8 +129,8 @@ int KOVStepSdaiLink::InitializeGvpProd() {
       const KOVUnicodeString itemName = KOVStepAttrText(item, "NAME");
       if (item->IsKindOf("CARTESIAN_POINT")) {
         double p[3] = {0, 0, 0};
-        if (!KOVStepReadCartesianPoint(item, p, angle, length)) {
-          Skip("unreadable point", item);
+        if (!unitKnown || !KOVStepReadCartesianPoint(item, p, angle, length)) {
+          Skip(unitKnown ? "unreadable point" : "point without a length unit", item);
           continue;
         }
         if (itemName == KOVUnicodeString("centre point") || itemName == KOVUnicodeString("centroid")) {

@@ -66,10 +66,12 @@ TEST_F(ValidationPropertiesTest, ItemsAndPartAreReadFromTheirShapeAspectsAndTheP
   gvp->GetGVPWire(330, w, length);
   ExpectPoint(w, 5, 0, 0, "wire");
   EXPECT_EQ(length, 10);
-  double none[3] = {-9999, -9999, -9999};
-  gvp->GetGVPWire(331, none, length);
-  EXPECT_EQ(length, -1);
-  ExpectPoint(none, -9999, -9999, -9999, "wire not found");
+  for (int id : {331, 370}) {  // no wire; a wire whose centre has no unit
+    double none[3] = {-9999, -9999, -9999};
+    gvp->GetGVPWire(id, none, length);
+    EXPECT_EQ(length, -1) << id;
+    ExpectPoint(none, -9999, -9999, -9999, "wire not found");
+  }
 
   double box[6];
   gvp->GetGVPBoundingBox(box);
@@ -93,8 +95,33 @@ TEST_F(ValidationPropertiesTest, ItemsAndPartAreReadFromTheirShapeAspectsAndTheP
   const std::string trace = TraceText();
   for (const char* line : {"<W> KOVStepImpGVP: missing item of #201 skipped\n",
                            "<W> KOVStepImpGVP: measure without readable value or unit #348 skipped\n",
-                           "<W> KOVStepImpGVP: tessellated property with a missing item #364 skipped\n"})
+                           "<W> KOVStepImpGVP: tessellated property with a missing item #364 skipped\n",
+                           "<W> KOVStepImpGVP: point without a length unit #376 skipped\n"})
     EXPECT_NE(trace.find(line), std::string::npos) << line << trace;
+}
+
+TEST_F(ValidationPropertiesTest, AFaceFindsItsSamplingPointsByName) {
+  KOVStepTools::SetImportCOPS(1);
+  KOVStepImpGVP* gvp = Read("gvp-items-mm.stp");
+  ASSERT_NE(gvp, nullptr);
+  struct Case {
+    int kind;
+    int representation, count;
+  } cases[] = {{0, 393, 2}, {1, 387, 1}};
+  for (const Case& c : cases) {
+    DXSdaiAppInstance* set = nullptr;
+    int count = -1;
+    gvp->GetGVPFace(380, set, count, c.kind);
+    ASSERT_NE(set, nullptr) << c.kind;
+    EXPECT_EQ(static_cast<int>(set->GetId()), c.representation) << c.kind;
+    EXPECT_EQ(count, c.count) << c.kind;
+  }
+  DXSdaiAppInstance* set = nullptr;
+  int count = -1;
+  gvp->GetGVPFace(381, set, count, 0);
+  EXPECT_EQ(set, nullptr);
+  EXPECT_EQ(count, -1);
+  KOVStepTools::SetImportCOPS(0);
 }
 
 TEST_F(ValidationPropertiesTest, InchValuesAreConvertedEachWithItsOwnUnit) {
