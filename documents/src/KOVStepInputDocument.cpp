@@ -13,6 +13,7 @@
 #include "KOVDXTvp.h"
 #include "KOVMsgCatalog.h"
 #include "KOVStepImpGVP.h"
+#include "KOVSTEPToolsUnit.h"
 #include "KOVStepImportServices.h"
 #include "KOVStpAsmNode.h"
 #include "KOVDXStats.h"
@@ -399,12 +400,16 @@ bool KOVStepInputDocument::ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeS
         if (itemName == KOVUnicodeString("number of facets")) read.SetNbFacets(count);
         if (itemName == KOVUnicodeString("number of segments")) read.SetNbSegments(count);
       } else if (item->IsKindOf("MEASURE_REPRESENTATION_ITEM")) {
-        DXSdaiSelectH measure;
+        // In mm through the measure's own unit; a unit that cannot be read is not taken as mm.
         double value = 0.0;
-        if (item->GetAttribute("VALUE_COMPONENT").GetSelect(measure) && measure.GetReal(value)) {
-          if (measure.GetTypeName() == "AREA_MEASURE") read.SetArea(value);
-          if (measure.GetTypeName() == "LENGTH_MEASURE") read.SetLength(value);
+        KOVUnicodeString kind;
+        if (KOVSTEPToolsUnit::ReadSdaiMeasureWithUnit(item, "MILLI", value, kind) != S_OK) {
+          GetStepTrace()->TraPut(2, "<W> KOVStepInputDocument: measure without readable value or unit %s skipped\n",
+                                 item->GetLabel().c_str());
+          continue;
         }
+        if (kind == KOVUnicodeString("area")) read.SetArea(value);
+        if (kind == KOVUnicodeString("length")) read.SetLength(value);
       }
     }
   }

@@ -169,3 +169,36 @@ TEST(ValidationPropertyTables, StoresAndQueriesFollowTheirAbsentValues) {
   gvp.GetGVPBoundingBox(out);
   EXPECT_EQ(out[3], 2);
 }
+
+TEST_F(ValidationPropertiesTest, TheTessellatedCheckOfThePartIsReportedWhenTheDocumentGoes) {
+  struct Case {
+    const char* what;
+    int facets;
+    double area;
+    int status;
+  } cases[] = {{"agreeing", 2, 645.16, 1}, {"a facet more", 3, 645.16, 0}, {"area in square inches", 2, 1.0, 0}};
+  for (const Case& c : cases) {
+    KOVResetStaticReport();
+    HRESULT hr;
+    document = Open(Fixture("gvp-tessellated-inch.stp"), hr);
+    ASSERT_EQ(hr, S_OK);
+    KOVIExchangeRepresentation_var tess;
+    ASSERT_EQ(document->GetRepresentation(KOVUnicodeString("TessellatedRepresentation"), tess), S_OK);
+    tess = nullptr;
+    const double centre[3] = {12.7, 12.7, 0};
+    KOVDXTvp::SetLastTessellatedProperties(KOVDXTvp(c.facets, -1, centre, nullptr, c.area, -1, nullptr));
+    document->Close();
+    document = nullptr;
+    const auto lines = StaticReport()->GetLines();
+    size_t start = 0;
+    while (start < lines.size() && lines[start].text != "\n======================================================") ++start;
+    ASSERT_LT(start + 3, lines.size()) << c.what;
+    EXPECT_EQ(lines[start + 1].call, "PutCharMsg");
+    EXPECT_EQ(lines[start + 2].text.rfind("TVP computed : ", 0), 0u);
+    EXPECT_EQ(lines[start + 3].text.rfind("TVP read : facets 2 segments -1 surface centroid (12.7, 12.7, 0)", 0), 0u)
+        << lines[start + 3].text;
+    EXPECT_NE(lines[start + 3].text.find("area 645.16"), std::string::npos) << lines[start + 3].text;
+    EXPECT_EQ(StaticReport()->GetPropertiesStatus(KOVUnicodeString("TVP")), c.status) << c.what;
+  }
+  KOVDXTvp::ResetStatics();
+}
