@@ -5,6 +5,7 @@
 #include <atomic>
 #include <optional>
 
+#include "KOVDXTvp.h"
 #include "KOVHostCreatedDocument.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
 #include "KOVIExchangeDocumentOrientation.h"
@@ -161,11 +162,17 @@ HRESULT KOVHostOutputDocument::Convert(const KOVIExchangeInputDocument_var& inpu
   // Sub-documents are closed before the top document, last opened first. A document's Close hands the part the
   // host's last computed properties: those of that document's shapes.
   const bool built = BuildShapes();
+  // A document checks its tessellated properties when it goes: each goes right after its Close, while the last
+  // tessellated properties are still its own.
   for (auto it = _subDocuments.rbegin(); it != _subDocuments.rend(); ++it) {
     if (built) KOVDXGvp::SetLastGeometricProperties(_built.count(it->get()) ? _built[it->get()] : KOVDXGvp());
+    if (built) KOVDXTvp::SetLastTessellatedProperties(_builtTvp.count(it->get()) ? _builtTvp[it->get()] : KOVDXTvp());
     (*it)->Close();
+    *it = nullptr;
   }
   _subDocuments.clear();
+  if (built) KOVDXTvp::SetLastTessellatedProperties(_builtTvp.count(input.get()) ? _builtTvp[input.get()] : KOVDXTvp());
+  _builtTvp.clear();
   // The top document's own shapes, or, for a product structure, those of the parts it created: what the whole
   // import built, which the task compares with the file's part properties.
   if (built) {
@@ -217,8 +224,10 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
         CheckSolids(*out.shapes, out.representations.back().elements);
       }
     }
-    if (KOVIExchangeTessellatedRepresentation_var tess = rep)
+    if (KOVIExchangeTessellatedRepresentation_var tess = rep) {
       out.representations.back().tessellated = KOVHostTessWalk::Walk(tess.get());
+      if (BuildShapes()) _builtTvp[document] = KOVHostTessWalk::Properties(out.representations.back().tessellated);
+    }
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;

@@ -152,6 +152,12 @@ std::vector<std::pair<std::string, double>> KOVHostRecord::CheckFigures(const KO
     figures.emplace_back("declared", check.declared);
     return figures;
   }
+  if (check.kind == "tessellated") {
+    static const char* const kCounts[] = {"facets", "file_facets", "segments", "file_segments"};
+    for (size_t i = 0; i < check.figures.size() && i < std::size(kCounts); ++i)
+      if (check.figures[i] >= 0) figures.emplace_back(kCounts[i], check.figures[i]);
+    return figures;
+  }
   for (size_t i = 0; i < check.figures.size() && i < std::size(kNames); ++i) {
     // Box figures of -1 say that no box was compared.
     if (i >= 10 && check.figures[i] < 0) continue;

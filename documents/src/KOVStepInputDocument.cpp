@@ -429,6 +429,8 @@ void KOVStepInputDocument::CheckTessellatedProperties() {
       return;
     }
   }
+  // A file that gives nothing to compare gets no verdict: an agreement on nothing would read as a check passed.
+  if (read.IsEmpty()) return;
   KOVReport* report = StaticReport();
   report->PutCharMsg("\n======================================================");
   report->PutCharMsg(name.IsNull() ? KOVUnicodeString(MyMsgCatalog("KOVStepMsg", "KOVStepMsg.Exp.TVPofPart")) : name);

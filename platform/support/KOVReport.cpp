@@ -170,6 +170,11 @@ void KOVReport::PutMsgTessellatedProperties(int computed, int facets, int segmen
                                          Format(" area %g length %g box ", area, length) + Box(box));
 }
 
+void KOVReport::AddPropertyCheck(PropertyCheck check) {
+  std::lock_guard lock(_mutex);
+  _checks.push_back(std::move(check));
+}
+
 std::vector<KOVReport::PropertyCheck> KOVReport::GetPropertyChecks() const {
   std::lock_guard lock(_mutex);
   return _checks;

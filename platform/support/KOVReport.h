@@ -44,7 +44,7 @@ class KOVReport {
   // shell area, volume and length differences; area, volume and length errors in percent; box figures, -1
   // when the box was not compared).
   struct PropertyCheck {
-    std::string kind;   // "part", "product", "occurrence" or "children"
+    std::string kind;   // "part", "product", "occurrence", "children" or "tessellated"
     std::string owner;  // product name, "parent.occurrence", empty for the part
     bool hasComputed = false, hasFile = false;
     KOVDXGvp computed, file;
@@ -53,6 +53,8 @@ class KOVReport {
     int counted = 0, declared = 0;  // children
   };
   std::vector<PropertyCheck> GetPropertyChecks() const;
+  // A comparison made outside the report's own calls (the tessellated one).
+  void AddPropertyCheck(PropertyCheck check);
 
   std::vector<Line> GetLines() const;
   bool Contains(const std::string& fragment) const;

@@ -104,3 +104,30 @@ TEST(HostValidation, ThePartChecksReportLinesComeInTheirOrder) {
   EXPECT_EQ(lines[4].text, "Properties status : GVP OK");
   EXPECT_EQ(lines[5].text, "");
 }
+
+TEST(HostValidation, TheTessellatedPartIsComparedWithTheTrianglesReceived) {
+  struct Row {
+    fs::path file;
+    int agreement;
+    double fileFacets;
+  } rows[] = {{fs::path(RAVELIN_FIXTURES) / "documents" / "gvp-tessellated-inch.stp", 1, 2},
+              {Fixture("gvp-tessellated-inch-disagree.stp"), 0, 3}};
+  for (const Row& row : rows) {
+    KOVHostImport::Outcome outcome = Import(row.file);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+    ASSERT_EQ(outcome.record->validationChecks.size(), 1u) << row.file;
+    const KOVReport::PropertyCheck& check = outcome.record->validationChecks[0];
+    EXPECT_EQ(check.kind, "tessellated");
+    EXPECT_EQ(check.owner, "Tile");
+    EXPECT_EQ(check.agreement, row.agreement) << row.file;
+    EXPECT_NEAR(check.computed.GetArea(), 645.16, 1e-4);  // two triangles of a square inch, in mm2 (float points)
+    double c[3];
+    check.computed.GetCentroid(c);
+    EXPECT_NEAR(c[0], 12.7, 1e-5);
+    EXPECT_NEAR(c[1], 12.7, 1e-5);
+    std::map<std::string, double> figures;
+    for (const auto& [name, value] : KOVHostRecord::CheckFigures(check)) figures[name] = value;
+    EXPECT_EQ(figures["facets"], 2);
+    EXPECT_EQ(figures["file_facets"], row.fileFacets);
+  }
+}
