@@ -7,14 +7,21 @@
 // are built once per representation, by id, so that the faces of a shell share them. The import gives no curves in
 // the surfaces' parameters: the shape-healing wire fixer computes them (and the seams and degenerate edges that
 // closed surfaces need), with its guess of wire orientation switched off.
+//
+// Triangulated faces (mesh surfaces, and the faces of the tessellated representation) are faces made of their
+// triangles alone, which the modeller measures without a surface. Their faces share no edges, so whether their
+// shell closes is told by the triangles: every side one triangle runs along is run against by another.
 #include "KOVHostModeller.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeBuild_ReShape.hxx>
@@ -30,6 +37,8 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "KOVError.h"
 #include "KOVHostGeometryBuilder.h"
@@ -39,10 +48,13 @@
 #include "KOVIExchangeEdgeUse.h"
 #include "KOVIExchangeFace.h"
 #include "KOVIExchangeLoop.h"
+#include "KOVIExchangeMeshSurface.h"
 #include "KOVIExchangePoint.h"
 #include "KOVIExchangeProperty.h"
 #include "KOVIExchangeShell.h"
 #include "KOVIExchangeSurface.h"
+#include "KOVIExchangeTessellatedRepresentation.h"
+#include "KOVIExchangeTrimmedSurface.h"
 #include "KOVIExchangeVertex.h"
 #include "KOVIExchangeVolume.h"
 
@@ -57,6 +69,27 @@ struct EdgeEntry {
   std::string reason;
 };
 
+// The sides of the triangles of one shell, by their end points, counted in each direction.
+class MeshEdges {
+ public:
+  using Point = std::array<double, 3>;
+  void Add(const gp_Pnt& a, const gp_Pnt& b) {
+    const Point from{a.X(), a.Y(), a.Z()}, to{b.X(), b.Y(), b.Z()};
+    if (from != to) ++_sides[{from, to}];
+  }
+  bool Closed() const {
+    for (const auto& [side, n] : _sides) {
+      auto back = _sides.find({side.second, side.first});
+      if (back == _sides.end() || back->second != n) return false;
+    }
+    return true;
+  }
+  bool Empty() const { return _sides.empty(); }
+
+ private:
+  std::map<std::pair<Point, Point>, int> _sides;
+};
+
 // What is shared while one representation is built.
 struct Context {
   std::map<int, TopoDS_Vertex> vertices;
@@ -66,6 +99,7 @@ struct Context {
   std::map<std::string, size_t> built;
   // The shape fixer's replacements of shared edges, applied to each shell so that its faces share them again.
   Handle(ShapeBuild_ReShape) reshape = new ShapeBuild_ReShape;
+  MeshEdges* meshEdges = nullptr;  // of the shell being built
 };
 
 int IdOf(KOVBaseUnknown* element) {
@@ -171,9 +205,57 @@ const EdgeEntry& Edge(Context& c, KOVIExchangeEdge* edge) {
   return entry;
 }
 
+using Triangle = std::array<int, 3>;
+
+// A face of its triangles alone (0-based point indices); their sides go to edges when given.
+bool TriangleFace(const std::vector<gp_Pnt>& points, const std::vector<Triangle>& triangles, MeshEdges* edges,
+                  TopoDS_Face& out, std::string& reason) {
+  if (triangles.empty()) return reason = "the face has no triangle", false;
+  const int n = static_cast<int>(points.size());
+  for (const Triangle& t : triangles)
+    for (int i : t)
+      if (i < 0 || i >= n) return reason = "a triangle names a point the face does not have", false;
+  Handle(Poly_Triangulation) mesh = new Poly_Triangulation(n, static_cast<int>(triangles.size()), Standard_False);
+  for (int i = 0; i < n; ++i) mesh->SetNode(i + 1, points[static_cast<size_t>(i)]);
+  for (size_t k = 0; k < triangles.size(); ++k) {
+    const Triangle& t = triangles[k];
+    mesh->SetTriangle(static_cast<int>(k) + 1, Poly_Triangle(t[0] + 1, t[1] + 1, t[2] + 1));
+    if (edges)
+      for (int i = 0; i < 3; ++i) edges->Add(points[static_cast<size_t>(t[i])], points[static_cast<size_t>(t[(i + 1) % 3])]);
+  }
+  BRep_Builder().MakeFace(out, mesh);
+  return true;
+}
+
+bool MeshSurfaceFace(KOVIExchangeMeshSurface* mesh, MeshEdges* edges, TopoDS_Face& out, std::string& reason) {
+  int points = 0, normals = 0, triangles = 0;
+  short single = 0;
+  if (mesh->GetMeshSurfaceInfo(&points, &normals, &triangles, &single) != S_OK || points < 1 || triangles < 1)
+    return reason = "the mesh surface gave no counts", false;
+  std::vector<double> xyz(3 * static_cast<size_t>(points)), n(3 * static_cast<size_t>(std::max(normals, 1)));
+  std::vector<int> indices(3 * static_cast<size_t>(triangles));
+  double* p = xyz.data();
+  double* np = n.data();
+  int* tp = indices.data();
+  if (mesh->GetMeshSurfaceData(&p, &np, &tp) != S_OK) return reason = "the mesh surface gave no data", false;
+  std::vector<gp_Pnt> nodes;
+  for (size_t i = 0; i < xyz.size(); i += 3) nodes.emplace_back(xyz[i], xyz[i + 1], xyz[i + 2]);
+  std::vector<Triangle> list;
+  for (size_t k = 0; k < indices.size(); k += 3) list.push_back({indices[k], indices[k + 1], indices[k + 2]});
+  return TriangleFace(nodes, list, edges, out, reason);
+}
+
 bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, std::string& reason) {
   KOVIExchangeSurface_var surface = face->GetSurface();
   if (!surface) return reason = "the face has no surface", false;
+  // A triangulated face: its triangles hold its bounds and its sense.
+  if (KOVIExchangeMeshSurface_var mesh{surface}) {
+    if (!MeshSurfaceFace(mesh.get(), c.meshEdges, out, reason)) return false;
+    if (sense < 0) out.Reverse();
+    ++c.built["face"];
+    ++c.built["mesh_surface"];
+    return true;
+  }
   Builder::Surface built = Builder::BuildSurface(surface.get(), reason);
   if (built.basis.IsNull()) return false;
   // Asked after the surface, which may change the answer.
@@ -234,6 +316,8 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
   BRep_Builder b;
   TopoDS_Shell out;
   b.MakeShell(out);
+  MeshEdges meshEdges;
+  c.meshEdges = &meshEdges;
   std::string reason;
   const bool read = Guarded(
       [&] {
@@ -258,8 +342,9 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
       },
       reason);
   if (!read) failures.push_back({IdOf(shell), "shell", reason});
+  c.meshEdges = nullptr;
   out = TopoDS::Shell(c.reshape->Apply(out));
-  closes = BRep_Tool::IsClosed(out) || NoFreeBounds(out);
+  closes = (BRep_Tool::IsClosed(out) || NoFreeBounds(out)) && meshEdges.Closed();
   out.Closed(closes);
   if (shell->GetOrientation() == 0) out.Reverse();
   ++c.built["shell"];
@@ -273,15 +358,24 @@ KOVHostModeller::Properties Measure(const TopoDS_Shape& shape) {
   BRepGProp::SurfaceProperties(shape, surface);
   p.volume = volume.Mass();
   p.area = surface.Mass();
-  const gp_Pnt centre = volume.CentreOfMass();
+  const gp_Pnt centre = volume.CentreOfMass(), middle = surface.CentreOfMass();
   p.centroid = {centre.X(), centre.Y(), centre.Z()};
+  p.surfaceCentroid = {middle.X(), middle.Y(), middle.Z()};
   Bnd_Box box;
-  BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+  // Exact faces carry no triangles here: only triangulated faces are boxed by theirs.
+  BRepBndLib::AddOptimal(shape, box, Standard_True, Standard_False);
   if (!box.IsVoid()) {
     p.hasBox = true;
     box.Get(p.box[0], p.box[1], p.box[2], p.box[3], p.box[4], p.box[5]);
   }
   return p;
+}
+
+bool FacesAllMesh(const TopoDS_Shape& shape) {
+  TopLoc_Location location;
+  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
+    if (!BRep_Tool::Surface(TopoDS::Face(e.Current()), location).IsNull()) return false;
+  return true;
 }
 
 KOVHostModeller::Solid MakeSolid(Context& c, KOVIExchangeVolume* volume) {
@@ -301,6 +395,7 @@ KOVHostModeller::Solid MakeSolid(Context& c, KOVIExchangeVolume* volume) {
             b.Add(solid, MakeShell(c, shell.get(), out.failures, out.faces, closes));
             if (!closes) out.openShells.push_back(IdOf(shell.get()));
           }
+        out.tessellated = c.built.count("mesh_surface") && out.faces > 0 && FacesAllMesh(solid);
         return true;
       },
       reason);
@@ -314,6 +409,49 @@ KOVHostModeller::Solid MakeSolid(Context& c, KOVIExchangeVolume* volume) {
     out.failures.push_back({out.id, "solid", "properties: " + reason});
   ++c.built["solid"];
   return out;
+}
+
+// A curve-bounded surface as a face of its basis surface: the outer boundary first, then the inner ones, each of
+// its segments in order and sense. A boundary's sense is not the face's: the fixer orients the wires.
+bool CurveBoundedFace(Context& c, KOVIExchangeTrimmedSurface* bounded, TopoDS_Face& out, std::string& reason) {
+  KOVIExchangeSurface_var basis = bounded->GetSurface();
+  if (!basis) return reason = "the curve-bounded surface has no basis surface", false;
+  Builder::Surface surface = Builder::BuildSurface(basis.get(), reason);
+  if (surface.basis.IsNull()) return false;
+  KOVListValKOVIExchangeLoop_var* loops = bounded->EnumLoops();
+  if (!loops || loops->IsEmpty()) return reason = "the curve-bounded surface has no boundary", false;
+  BRep_Builder b;
+  TopoDS_Face f;
+  b.MakeFace(f, surface.basis, Precision::Confusion());
+  for (const KOVIExchangeLoop_var& loop : *loops) {
+    const std::string where = "boundary #" + std::to_string(IdOf(loop.get()));
+    KOVListValKOVIExchangeEdge_var* edges = loop ? loop->EnumEdges() : nullptr;
+    if (!edges || edges->IsEmpty()) return reason = where + " has no segment", false;
+    BRepBuilderAPI_MakeWire wire;
+    for (const KOVIExchangeEdge_var& edge : *edges) {
+      KOVIExchangeCurve_var curve = edge ? edge->GetCurve() : KOVIExchangeCurve_var();
+      const std::string segment = where + ", segment #" + std::to_string(IdOf(edge.get()));
+      if (!curve) return reason = segment + " has no curve", false;
+      std::string why;
+      Handle(Geom_Curve) piece = Builder::Bounded(Builder::BuildCurve(curve.get(), why));
+      if (piece.IsNull() || Precision::IsInfinite(piece->FirstParameter()) ||
+          Precision::IsInfinite(piece->LastParameter()))
+        return reason = segment + ": " + (why.empty() ? "the curve bounds no piece" : why), false;
+      if (edge->IsReversed()) piece = piece->Reversed();
+      BRepBuilderAPI_MakeEdge made(piece);
+      if (!made.IsDone()) return reason = segment + ": the modeller makes no edge of it", false;
+      wire.Add(made.Edge());
+      if (!wire.IsDone()) return reason = segment + " does not meet the segment before it", false;
+    }
+    if (!wire.Wire().Closed() && !BRep_Tool::IsClosed(wire.Wire())) return reason = where + " does not close", false;
+    b.Add(f, wire.Wire());
+  }
+  ShapeFix_Face fix(f);
+  fix.FixPeriodicDegeneratedMode() = 0;
+  fix.Perform();
+  out = fix.Face();
+  ++c.built["face"];
+  return true;
 }
 
 // Builds an element outside the solids; false with the reason when it cannot be.
@@ -360,6 +498,20 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
     ++c.built[built.kind];
     return true;
   }
+  if (KOVIExchangeMeshSurface_var mesh = handle) {
+    kind = "surface";
+    TopoDS_Face built;
+    if (!MeshSurfaceFace(mesh.get(), nullptr, built, reason)) return false;
+    ++c.built["mesh_surface"];
+    return true;
+  }
+  if (KOVIExchangeTrimmedSurface_var bounded = handle) {
+    kind = "surface";
+    TopoDS_Face built;
+    if (!CurveBoundedFace(c, bounded.get(), built, reason)) return false;
+    ++c.built["curve_bounded_surface"];
+    return true;
+  }
   if (KOVIExchangeSurface_var surface = handle) {
     kind = "surface";
     Builder::Surface built = Builder::BuildSurface(surface.get(), reason);
@@ -369,6 +521,207 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
     return true;
   }
   return true;
+}
+
+// Measures the part over its solids: the exact ones, or the tessellated ones when it has no exact solid.
+void Sum(KOVHostModeller::Part& part) {
+  using Properties = KOVHostModeller::Properties;
+  const bool exact = std::any_of(part.solids.begin(), part.solids.end(),
+                                 [](const KOVHostModeller::Solid& s) { return !s.tessellated; });
+  Properties total;
+  double weighted[3] = {0, 0, 0}, spread[3] = {0, 0, 0};
+  for (const KOVHostModeller::Solid& s : part.solids) {
+    if (exact && s.tessellated) continue;
+    const Properties& p = s.properties;
+    total.volume += p.volume;
+    total.area += p.area;
+    for (int i = 0; i < 3; ++i) {
+      weighted[i] += p.volume * p.centroid[i];
+      spread[i] += p.area * p.surfaceCentroid[i];
+    }
+    if (!p.hasBox) continue;
+    if (!total.hasBox) {
+      total.box = p.box;
+    } else {
+      for (int i = 0; i < 3; ++i) {
+        total.box[i] = std::min(total.box[i], p.box[i]);
+        total.box[i + 3] = std::max(total.box[i + 3], p.box[i + 3]);
+      }
+    }
+    total.hasBox = true;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (total.volume != 0.0) total.centroid[i] = weighted[i] / total.volume;
+    if (total.area != 0.0) total.surfaceCentroid[i] = spread[i] / total.area;
+  }
+  part.properties = total;
+}
+
+// --- the tessellated representation ------------------------------------------------------------------------------
+
+using Tess = KOVIExchangeTessellatedRepresentation;
+
+// Deeper trees are not made by any tessellated representation; the bound keeps a hostile file from the stack.
+constexpr int kMaxTessDepth = 64;
+
+struct TessBuild {
+  Tess* tess;
+  KOVHostModeller::Part& part;
+};
+
+// The faces one solid or shell of the representation gathers.
+struct TessGather {
+  TopoDS_Shell shell;
+  size_t faces = 0;
+  std::vector<Failure> failures;
+  MeshEdges edges;
+};
+
+int TessId(Tess* tess, const void* node) {
+  KOVUnicodeString text;
+  tess->GetNodeId(node, text);
+  const std::string id = text.str();
+  char* end = nullptr;
+  const long value = std::strtol(id.c_str(), &end, 10);
+  return end && *end == '\0' && value > 0 && value <= 0x7fffffff ? static_cast<int>(value) : 0;
+}
+
+// A placement's axes and origin as the modeller's transformation; false when the axes are not a rotation.
+bool TessPlacement(const float (&axes)[9], const float (&origin)[3], gp_Trsf& out) {
+  std::string reason;
+  return Guarded(
+      [&] {
+        out.SetValues(axes[0], axes[3], axes[6], origin[0], axes[1], axes[4], axes[7], origin[1], axes[2], axes[5],
+                      axes[8], origin[2]);
+        return true;
+      },
+      reason);
+}
+
+// The triangles of a leaf face: those listed, then the strips (every other one turned so that all keep the
+// strip's sense), then the fans. Indices are offsets of a point's x into the points.
+bool TessFace(Tess* tess, const void* node, const gp_Trsf& place, MeshEdges* edges, TopoDS_Face& out,
+              std::string& reason) {
+  Tess::Face f;
+  if (tess->GetNodeFace(node, f) != S_OK || f.nPoints < 1 || !f.points) return reason = "the face gave no points", false;
+  std::vector<gp_Pnt> points;
+  points.reserve(static_cast<size_t>(f.nPoints));
+  for (int i = 0; i < f.nPoints; ++i) {
+    const float* p = f.points + 3 * static_cast<ptrdiff_t>(i);
+    points.push_back(gp_Pnt(p[0], p[1], p[2]).Transformed(place));
+  }
+  bool valid = true;
+  auto at = [&](int offset) {
+    if (offset < 0 || offset % 3 != 0 || offset / 3 >= f.nPoints) valid = false;
+    return offset / 3;
+  };
+  std::vector<Triangle> triangles;
+  if (f.nTriangles > 0 && !f.triangles) return reason = "the face gave no triangle indices", false;
+  for (int k = 0; k < f.nTriangles; ++k) {
+    const int* t = f.triangles + 3 * static_cast<ptrdiff_t>(k);
+    triangles.push_back({at(t[0]), at(t[1]), at(t[2])});
+  }
+  const struct {
+    int count;
+    const int* indices;
+    const int* lengths;
+    bool fan;
+  } lists[] = {{f.nStrips, f.strips, f.stripLengths, false}, {f.nFans, f.fans, f.fanLengths, true}};
+  for (const auto& list : lists) {
+    if (list.count > 0 && !list.lengths) return reason = "the face gave no strip or fan lengths", false;
+    const int* next = list.indices;
+    for (int s = 0; s < list.count; ++s) {
+      const int n = list.lengths[s];
+      if (n <= 0) continue;
+      if (!next) return reason = "the face gave no strip or fan indices", false;
+      for (int t = 0; t + 2 < n; ++t) {
+        if (list.fan)
+          triangles.push_back({at(next[0]), at(next[t + 1]), at(next[t + 2])});
+        else if (t % 2 == 0)
+          triangles.push_back({at(next[t]), at(next[t + 1]), at(next[t + 2])});
+        else
+          triangles.push_back({at(next[t]), at(next[t + 2]), at(next[t + 1])});
+      }
+      next += n;
+    }
+  }
+  if (!valid) return reason = "a triangle names a point the face does not have", false;
+  return TriangleFace(points, triangles, edges, out, reason);
+}
+
+// Walks one node in the order the representation expects (kind, placement, children, then type and geometry).
+// A solid or shell gathers the faces below it; a set that is its own child is read as a leaf once.
+void TessNode(TessBuild& b, const void* node, int depth, const gp_Trsf& parent, TessGather* into) {
+  Tess* tess = b.tess;
+  std::map<std::string, size_t>& built = b.part.built;
+  int kind = 0;
+  tess->GetNodeKind(node, kind);
+  gp_Trsf place = parent;
+  float axes[9] = {}, origin[3] = {};
+  gp_Trsf own;
+  if (tess->GetNodePlacement(node, axes, origin) == S_OK && TessPlacement(axes, origin, own)) place = parent * own;
+  int count = 0;
+  tess->GetNbChildren(node, count);
+  std::vector<const void*> children;
+  for (int i = 0; i < count; ++i) {
+    const void* child = nullptr;
+    if (tess->GetChild(node, i, child) == S_OK && child) children.push_back(child);
+  }
+  std::optional<TessGather> gather;
+  if (!into && (kind == 2 || kind == 3 || kind == 4)) {
+    gather.emplace();
+    BRep_Builder().MakeShell(gather->shell);
+    into = &*gather;
+  }
+  for (const void* child : children) {
+    if (child == node)
+      TessNode(b, child, kMaxTessDepth, place, into);
+    else if (depth < kMaxTessDepth)
+      TessNode(b, child, depth + 1, place, into);
+  }
+  int type = 11;
+  tess->GetNodeType(node, type);
+  if (kind == 6 && type >= 1 && type <= 5) {
+    TopoDS_Face face;
+    std::string reason;
+    if (Guarded([&] { return TessFace(tess, node, place, into ? &into->edges : nullptr, face, reason); }, reason)) {
+      ++built["face"];
+      if (into) {
+        BRep_Builder().Add(into->shell, face);
+        ++into->faces;
+      }
+    } else {
+      (into ? into->failures : b.part.failures).push_back({TessId(tess, node), "face", reason});
+    }
+  }
+  if (!gather || (!gather->faces && gather->failures.empty())) return;
+  const bool closes = gather->edges.Closed();
+  gather->shell.Closed(closes);
+  if (kind != 2) {
+    ++built["shell"];
+    for (Failure& f : gather->failures) b.part.failures.push_back(std::move(f));
+    return;
+  }
+  KOVHostModeller::Solid solid;
+  solid.id = TessId(tess, node);
+  solid.tessellated = true;
+  solid.faces = gather->faces;
+  solid.failures = std::move(gather->failures);
+  if (!closes) solid.openShells.push_back(solid.id);
+  TopoDS_Solid shape;
+  BRep_Builder().MakeSolid(shape);
+  BRep_Builder().Add(shape, gather->shell);
+  std::string reason;
+  if (!Guarded(
+          [&] {
+            solid.properties = Measure(shape);
+            return true;
+          },
+          reason))
+    solid.failures.push_back({solid.id, "solid", "properties: " + reason});
+  ++built["shell"];
+  ++built["solid"];
+  b.part.solids.push_back(std::move(solid));
 }
 
 }  // namespace
@@ -396,34 +749,37 @@ KOVHostModeller::Part KOVHostModeller::Build(KOVIExchangeBoundaryRepresentation*
   KOVListValKOVBaseUnknown_var* list = representation ? representation->GetListOfElements() : nullptr;
   if (!list) return part;
   Context c;
-  double weighted[3] = {0, 0, 0};
   for (const KOVBaseUnknown_var& element : *list) {
     if (!element) continue;
     if (KOVIExchangeVolume_var volume{element}) {
       part.solids.push_back(MakeSolid(c, volume.get()));
-      const Properties& p = part.solids.back().properties;
-      part.properties.volume += p.volume;
-      part.properties.area += p.area;
-      for (int i = 0; i < 3; ++i) weighted[i] += p.volume * p.centroid[i];
-      if (p.hasBox) {
-        if (!part.properties.hasBox) {
-          part.properties.box = p.box;
-        } else {
-          for (int i = 0; i < 3; ++i) {
-            part.properties.box[i] = std::min(part.properties.box[i], p.box[i]);
-            part.properties.box[i + 3] = std::max(part.properties.box[i + 3], p.box[i + 3]);
-          }
-        }
-        part.properties.hasBox = true;
-      }
       continue;
     }
     std::string kind, reason;
     if (!Guarded([&] { return MakeElement(c, element.get(), kind, reason); }, reason))
       part.failures.push_back({IdOf(element.get()), kind.empty() ? "element" : kind, reason});
   }
-  if (part.properties.volume != 0.0)
-    for (int i = 0; i < 3; ++i) part.properties.centroid[i] = weighted[i] / part.properties.volume;
   part.built = std::move(c.built);
+  Sum(part);
   return part;
+}
+
+KOVHostModeller::Part KOVHostModeller::Build(KOVIExchangeTessellatedRepresentation* representation) {
+  Part part;
+  int count = 0;
+  if (!representation || representation->GetNbRepresentations(count) != S_OK) return part;
+  TessBuild b{representation, part};
+  for (int i = 0; i < count; ++i) {
+    const void* root = nullptr;
+    if (representation->GetRepresentationNode(i, root) == S_OK && root) TessNode(b, root, 0, gp_Trsf(), nullptr);
+  }
+  Sum(part);
+  return part;
+}
+
+void KOVHostModeller::Merge(Part& part, Part&& other) {
+  for (Solid& s : other.solids) part.solids.push_back(std::move(s));
+  for (Failure& f : other.failures) part.failures.push_back(std::move(f));
+  for (const auto& [kind, n] : other.built) part.built[kind] += n;
+  Sum(part);
 }
