@@ -182,6 +182,14 @@ json Shapes(const KOVHostModeller::Part& part) {
     solids.push_back(std::move(so));
   }
   o["solids"] = std::move(solids);
+  json sheets = json::array();
+  for (const KOVHostModeller::Sheet& s : part.sheets) {
+    json so = {{"id", s.id}, {"kind", s.kind}, {"area", KOVHostJsonWriter::Rounded(s.properties.area)},
+               {"surface_centroid", Doubles(s.properties.surfaceCentroid)}};
+    so["box"] = s.properties.hasBox ? Doubles(s.properties.box) : json(nullptr);
+    sheets.push_back(std::move(so));
+  }
+  o["sheets"] = std::move(sheets);
   o["failures"] = Failures(part.failures);
   o["built"] = json::object();
   for (const auto& [kind, n] : part.built) o["built"][kind] = n;

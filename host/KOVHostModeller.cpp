@@ -100,6 +100,7 @@ struct Context {
   // The shape fixer's replacements of shared edges, applied to each shell so that its faces share them again.
   Handle(ShapeBuild_ReShape) reshape = new ShapeBuild_ReShape;
   MeshEdges* meshEdges = nullptr;  // of the shell being built
+  std::vector<KOVHostModeller::Sheet> sheets;
 };
 
 int IdOf(KOVBaseUnknown* element) {
@@ -378,6 +379,13 @@ bool FacesAllMesh(const TopoDS_Shape& shape) {
   return true;
 }
 
+void AddSheet(Context& c, int id, const std::string& kind, const TopoDS_Shape& shape) {
+  KOVHostModeller::Sheet sheet{id, kind, Measure(shape)};
+  sheet.properties.volume = 0;
+  sheet.properties.centroid = {0, 0, 0};
+  c.sheets.push_back(sheet);
+}
+
 KOVHostModeller::Solid MakeSolid(Context& c, KOVIExchangeVolume* volume) {
   KOVHostModeller::Solid out;
   out.id = IdOf(volume);
@@ -411,8 +419,17 @@ KOVHostModeller::Solid MakeSolid(Context& c, KOVIExchangeVolume* volume) {
   return out;
 }
 
+// A face whose bounds the shape fixer has given their curves on the surface; wires keep their sense.
+TopoDS_Face Fixed(const TopoDS_Face& face) {
+  ShapeFix_Face fix(face);
+  fix.FixOrientationMode() = 0;
+  fix.FixPeriodicDegeneratedMode() = 0;
+  fix.Perform();
+  return fix.Face();
+}
+
 // A curve-bounded surface as a face of its basis surface: the outer boundary first, then the inner ones, each of
-// its segments in order and sense. A boundary's sense is not the face's: the fixer orients the wires.
+// its segments in order and sense.
 bool CurveBoundedFace(Context& c, KOVIExchangeTrimmedSurface* bounded, TopoDS_Face& out, std::string& reason) {
   KOVIExchangeSurface_var basis = bounded->GetSurface();
   if (!basis) return reason = "the curve-bounded surface has no basis surface", false;
@@ -444,12 +461,19 @@ bool CurveBoundedFace(Context& c, KOVIExchangeTrimmedSurface* bounded, TopoDS_Fa
       if (!wire.IsDone()) return reason = segment + " does not meet the segment before it", false;
     }
     if (!wire.Wire().Closed() && !BRep_Tool::IsClosed(wire.Wire())) return reason = where + " does not close", false;
-    b.Add(f, wire.Wire());
+    // The outer boundary runs about the surface's normal, the others against it: each alone must bound an
+    // area of that sign.
+    TopoDS_Wire bound = wire.Wire();
+    TopoDS_Face alone;
+    b.MakeFace(alone, surface.basis, Precision::Confusion());
+    b.Add(alone, bound);
+    GProp_GProps area;
+    BRepGProp::SurfaceProperties(Fixed(alone), area);
+    const bool outer = f.NbChildren() == 0;
+    if ((area.Mass() < 0) == outer) bound.Reverse();
+    b.Add(f, bound);
   }
-  ShapeFix_Face fix(f);
-  fix.FixPeriodicDegeneratedMode() = 0;
-  fix.Perform();
-  out = fix.Face();
+  out = Fixed(f);
   ++c.built["face"];
   return true;
 }
@@ -462,7 +486,8 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
     std::vector<Failure> failures;
     size_t faces = 0;
     bool closes = false;
-    MakeShell(c, shell.get(), failures, faces, closes);
+    const TopoDS_Shell built = MakeShell(c, shell.get(), failures, faces, closes);
+    if (faces) AddSheet(c, IdOf(element), kind, built);
     if (failures.empty()) return true;
     reason = failures.front().kind + " #" + std::to_string(failures.front().id) + ": " + failures.front().reason;
     return false;
@@ -470,7 +495,9 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
   if (KOVIExchangeFace_var face = handle) {
     kind = "face";
     TopoDS_Face built;
-    return MakeFace(c, face.get(), 1, built, reason);
+    if (!MakeFace(c, face.get(), 1, built, reason)) return false;
+    AddSheet(c, IdOf(element), kind, built);
+    return true;
   }
   if (KOVIExchangeEdge_var edge = handle) {
     kind = "edge";
@@ -503,6 +530,7 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
     TopoDS_Face built;
     if (!MeshSurfaceFace(mesh.get(), nullptr, built, reason)) return false;
     ++c.built["mesh_surface"];
+    AddSheet(c, IdOf(element), "mesh_surface", built);
     return true;
   }
   if (KOVIExchangeTrimmedSurface_var bounded = handle) {
@@ -510,6 +538,7 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
     TopoDS_Face built;
     if (!CurveBoundedFace(c, bounded.get(), built, reason)) return false;
     ++c.built["curve_bounded_surface"];
+    AddSheet(c, IdOf(element), "curve_bounded_surface", built);
     return true;
   }
   if (KOVIExchangeSurface_var surface = handle) {
@@ -700,6 +729,18 @@ void TessNode(TessBuild& b, const void* node, int depth, const gp_Trsf& parent, 
   if (kind != 2) {
     ++built["shell"];
     for (Failure& f : gather->failures) b.part.failures.push_back(std::move(f));
+    std::string reason;
+    KOVHostModeller::Sheet sheet{TessId(tess, node), "shell", {}};
+    if (gather->faces && Guarded(
+                             [&] {
+                               sheet.properties = Measure(gather->shell);
+                               return true;
+                             },
+                             reason)) {
+      sheet.properties.volume = 0;
+      sheet.properties.centroid = {0, 0, 0};
+      b.part.sheets.push_back(sheet);
+    }
     return;
   }
   KOVHostModeller::Solid solid;
@@ -760,6 +801,7 @@ KOVHostModeller::Part KOVHostModeller::Build(KOVIExchangeBoundaryRepresentation*
       part.failures.push_back({IdOf(element.get()), kind.empty() ? "element" : kind, reason});
   }
   part.built = std::move(c.built);
+  part.sheets = std::move(c.sheets);
   Sum(part);
   return part;
 }
@@ -780,6 +822,7 @@ KOVHostModeller::Part KOVHostModeller::Build(KOVIExchangeTessellatedRepresentati
 void KOVHostModeller::Merge(Part& part, Part&& other) {
   for (Solid& s : other.solids) part.solids.push_back(std::move(s));
   for (Failure& f : other.failures) part.failures.push_back(std::move(f));
+  for (Sheet& s : other.sheets) part.sheets.push_back(std::move(s));
   for (const auto& [kind, n] : other.built) part.built[kind] += n;
   Sum(part);
 }

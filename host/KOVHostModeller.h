@@ -35,9 +35,16 @@ class KOVHostModeller {
     std::vector<int> openShells;    // ids of the shells that do not close (a tessellated solid's own id)
     bool tessellated = false;       // built from triangles: of the tessellated representation or mesh faces
   };
+  // A face, shell or bounded surface built outside the solids, measured by its area.
+  struct Sheet {
+    int id = 0;
+    std::string kind;
+    Properties properties;  // no volume
+  };
   // What one representation built into: its solids, and the failures of the elements outside them.
   struct Part {
     std::vector<Solid> solids;
+    std::vector<Sheet> sheets;
     // Over the solids: volumes and areas summed, centroids weighted, boxes joined. A part received in both forms
     // is measured on its exact solids; its tessellated solids count only when it has no other.
     Properties properties;
