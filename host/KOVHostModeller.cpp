@@ -36,6 +36,8 @@
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Trsf.hxx>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -84,7 +86,6 @@ class MeshEdges {
     }
     return true;
   }
-  bool Empty() const { return _sides.empty(); }
 
  private:
   std::map<std::pair<Point, Point>, int> _sides;
@@ -208,9 +209,9 @@ const EdgeEntry& Edge(Context& c, KOVIExchangeEdge* edge) {
 
 using Triangle = std::array<int, 3>;
 
-// A face of its triangles alone (0-based point indices); their sides go to edges when given.
-bool TriangleFace(const std::vector<gp_Pnt>& points, const std::vector<Triangle>& triangles, MeshEdges* edges,
-                  TopoDS_Face& out, std::string& reason) {
+// A face of its triangles alone (0-based point indices), turned over when reversed; their sides go to edges.
+bool TriangleFace(const std::vector<gp_Pnt>& points, std::vector<Triangle> triangles, bool reversed,
+                  MeshEdges* edges, TopoDS_Face& out, std::string& reason) {
   if (triangles.empty()) return reason = "the face has no triangle", false;
   const int n = static_cast<int>(points.size());
   for (const Triangle& t : triangles)
@@ -219,16 +220,19 @@ bool TriangleFace(const std::vector<gp_Pnt>& points, const std::vector<Triangle>
   Handle(Poly_Triangulation) mesh = new Poly_Triangulation(n, static_cast<int>(triangles.size()), Standard_False);
   for (int i = 0; i < n; ++i) mesh->SetNode(i + 1, points[static_cast<size_t>(i)]);
   for (size_t k = 0; k < triangles.size(); ++k) {
-    const Triangle& t = triangles[k];
+    Triangle& t = triangles[k];
+    if (reversed) std::swap(t[1], t[2]);
     mesh->SetTriangle(static_cast<int>(k) + 1, Poly_Triangle(t[0] + 1, t[1] + 1, t[2] + 1));
     if (edges)
-      for (int i = 0; i < 3; ++i) edges->Add(points[static_cast<size_t>(t[i])], points[static_cast<size_t>(t[(i + 1) % 3])]);
+      for (int i = 0; i < 3; ++i)
+        edges->Add(points[static_cast<size_t>(t[i])], points[static_cast<size_t>(t[(i + 1) % 3])]);
   }
   BRep_Builder().MakeFace(out, mesh);
   return true;
 }
 
-bool MeshSurfaceFace(KOVIExchangeMeshSurface* mesh, MeshEdges* edges, TopoDS_Face& out, std::string& reason) {
+bool MeshSurfaceFace(KOVIExchangeMeshSurface* mesh, bool reversed, MeshEdges* edges, TopoDS_Face& out,
+                     std::string& reason) {
   int points = 0, normals = 0, triangles = 0;
   short single = 0;
   if (mesh->GetMeshSurfaceInfo(&points, &normals, &triangles, &single) != S_OK || points < 1 || triangles < 1)
@@ -243,7 +247,7 @@ bool MeshSurfaceFace(KOVIExchangeMeshSurface* mesh, MeshEdges* edges, TopoDS_Fac
   for (size_t i = 0; i < xyz.size(); i += 3) nodes.emplace_back(xyz[i], xyz[i + 1], xyz[i + 2]);
   std::vector<Triangle> list;
   for (size_t k = 0; k < indices.size(); k += 3) list.push_back({indices[k], indices[k + 1], indices[k + 2]});
-  return TriangleFace(nodes, list, edges, out, reason);
+  return TriangleFace(nodes, std::move(list), reversed, edges, out, reason);
 }
 
 bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, std::string& reason) {
@@ -251,8 +255,7 @@ bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, s
   if (!surface) return reason = "the face has no surface", false;
   // A triangulated face: its triangles hold its bounds and its sense.
   if (KOVIExchangeMeshSurface_var mesh{surface}) {
-    if (!MeshSurfaceFace(mesh.get(), c.meshEdges, out, reason)) return false;
-    if (sense < 0) out.Reverse();
+    if (!MeshSurfaceFace(mesh.get(), sense < 0, c.meshEdges, out, reason)) return false;
     ++c.built["face"];
     ++c.built["mesh_surface"];
     return true;
@@ -528,7 +531,7 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
   if (KOVIExchangeMeshSurface_var mesh = handle) {
     kind = "surface";
     TopoDS_Face built;
-    if (!MeshSurfaceFace(mesh.get(), nullptr, built, reason)) return false;
+    if (!MeshSurfaceFace(mesh.get(), false, nullptr, built, reason)) return false;
     ++c.built["mesh_surface"];
     AddSheet(c, IdOf(element), "mesh_surface", built);
     return true;
@@ -615,13 +618,15 @@ int TessId(Tess* tess, const void* node) {
   return end && *end == '\0' && value > 0 && value <= 0x7fffffff ? static_cast<int>(value) : 0;
 }
 
-// A placement's axes and origin as the modeller's transformation; false when the axes are not a rotation.
+// A placement's axes and origin as the modeller's displacement. The axes are the file's direction ratios: the
+// reference direction is made normal to the axis and both unit; false when they give no placement.
 bool TessPlacement(const float (&axes)[9], const float (&origin)[3], gp_Trsf& out) {
   std::string reason;
   return Guarded(
       [&] {
-        out.SetValues(axes[0], axes[3], axes[6], origin[0], axes[1], axes[4], axes[7], origin[1], axes[2], axes[5],
-                      axes[8], origin[2]);
+        const gp_Ax3 placed(gp_Pnt(origin[0], origin[1], origin[2]), gp_Dir(axes[6], axes[7], axes[8]),
+                            gp_Dir(axes[0], axes[1], axes[2]));
+        out.SetDisplacement(gp_Ax3(), placed);
         return true;
       },
       reason);
@@ -632,7 +637,8 @@ bool TessPlacement(const float (&axes)[9], const float (&origin)[3], gp_Trsf& ou
 bool TessFace(Tess* tess, const void* node, const gp_Trsf& place, MeshEdges* edges, TopoDS_Face& out,
               std::string& reason) {
   Tess::Face f;
-  if (tess->GetNodeFace(node, f) != S_OK || f.nPoints < 1 || !f.points) return reason = "the face gave no points", false;
+  if (tess->GetNodeFace(node, f) != S_OK || f.nPoints < 1 || !f.points)
+    return reason = "the face gave no points", false;
   std::vector<gp_Pnt> points;
   points.reserve(static_cast<size_t>(f.nPoints));
   for (int i = 0; i < f.nPoints; ++i) {
@@ -675,7 +681,7 @@ bool TessFace(Tess* tess, const void* node, const gp_Trsf& place, MeshEdges* edg
     }
   }
   if (!valid) return reason = "a triangle names a point the face does not have", false;
-  return TriangleFace(points, triangles, edges, out, reason);
+  return TriangleFace(points, std::move(triangles), false, edges, out, reason);
 }
 
 // Walks one node in the order the representation expects (kind, placement, children, then type and geometry).
@@ -702,10 +708,11 @@ void TessNode(TessBuild& b, const void* node, int depth, const gp_Trsf& parent, 
     BRep_Builder().MakeShell(gather->shell);
     into = &*gather;
   }
+  // Read as its own child once, below every bound, so that a set answering itself again ends there.
   for (const void* child : children) {
-    if (child == node)
-      TessNode(b, child, kMaxTessDepth, place, into);
-    else if (depth < kMaxTessDepth)
+    if (child == node && depth <= kMaxTessDepth)
+      TessNode(b, child, kMaxTessDepth + 1, place, into);
+    else if (child != node && depth < kMaxTessDepth)
       TessNode(b, child, depth + 1, place, into);
   }
   int type = 11;

@@ -301,6 +301,22 @@ TEST(Modeller, TessellatedSolidsAreBuiltFromTheirTriangles) {
   EXPECT_NEAR(gvp.GetArea(), 2700.0, 1e-9);
 }
 
+// The same box in a repositioned set, turned a quarter about z and raised by 100.
+TEST(Modeller, ARepositionedTessellatedSetMovesItsSolid) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "host/tessellated-moved-box.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->solids.size(), 1u);
+  const KOVHostModeller::Properties& p = part->solids[0].properties;
+  EXPECT_TRUE(part->solids[0].openShells.empty());
+  EXPECT_NEAR(p.volume, 6000.0, 1e-9);
+  const std::array<double, 3> centroid = {-10, 5, 115};
+  const std::array<double, 6> corners = {-20, 0, 100, 0, 10, 130};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(p.centroid[i], centroid[i], 1e-9) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(p.box[i], corners[i], 1e-6) << i;
+}
+
 // While polyhedral import is allowed, the faces of the same box reach the boundary representation as mesh
 // surfaces: each is built from its triangles and measured.
 TEST(Modeller, MeshSurfacesAreBuiltFromTheirTriangles) {
