@@ -45,6 +45,7 @@
 #include "KOVError.h"
 #include "KOVHostGeometryBuilder.h"
 #include "KOVIExchangeBoundaryRepresentation.h"
+#include "KOVIExchangeCompositeCurve.h"
 #include "KOVIExchangeCurve.h"
 #include "KOVIExchangeEdge.h"
 #include "KOVIExchangeEdgeUse.h"
@@ -520,9 +521,10 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
     ++c.built["point"];
     return true;
   }
-  if (KOVIExchangeCurve_var curve = handle) {
+  // A composite curve answers its segments, not the curve interface.
+  if (KOVIExchangeCurve_var(handle) || KOVIExchangeCompositeCurve_var(handle)) {
     kind = "curve";
-    Builder::Curve built = Builder::BuildCurve(curve.get(), reason);
+    Builder::Curve built = Builder::BuildCurve(element, reason);
     if (built.basis.IsNull()) return false;
     if (Builder::Bounded(built).IsNull()) return reason = "the relimitation bounds no piece of the " + built.kind, false;
     ++c.built[built.kind];

@@ -340,7 +340,7 @@ TEST(Modeller, MeshSurfacesAreBuiltFromTheirTriangles) {
 }
 
 // A plane bounded by a stadium (two lines and two half circles, trimmed, as the segments of its boundary curve)
-// less a round hole of radius 2, and a plane whose boundary's segments do not meet.
+// less a round hole of radius 2, a plane whose boundary's segments do not meet, and the outline as a composite curve.
 TEST(Modeller, CurveBoundedSurfacesAreBoundedByTheirCompositeBoundaries) {
   KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "host/curve-bounded-stadium.stp");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
@@ -361,6 +361,8 @@ TEST(Modeller, CurveBoundedSurfacesAreBoundedByTheirCompositeBoundaries) {
   EXPECT_EQ(part.failures[0].id, 76);
   EXPECT_EQ(part.failures[0].reason, "boundary #70, segment #69 does not meet the segment before it");
   EXPECT_EQ(part.built.at("curve_bounded_surface"), 1u);
+  // The same outline as a composite curve of its own.
+  EXPECT_EQ(part.built.at("composite_curve"), 1u);
 }
 
 // --- the real files ------------------------------------------------------------------------------------------------
