@@ -227,6 +227,15 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
     if (KOVIExchangeTessellatedRepresentation_var tess = rep) {
       out.representations.back().tessellated = KOVHostTessWalk::Walk(tess.get());
       if (BuildShapes()) _builtTvp[document] = KOVHostTessWalk::Properties(out.representations.back().tessellated);
+      // The top document presents its parts' tessellated shapes too: they are built in the parts' documents.
+      if (BuildShapes() && !(productStructure && !_subDocuments.empty())) {
+        KOVHostModeller::Part built = KOVHostModeller::Build(tess.get());
+        if (!built.built.empty() || !built.failures.empty()) {
+          if (!out.shapes) out.shapes.emplace();
+          KOVHostModeller::Merge(*out.shapes, std::move(built));
+          if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
+        }
+      }
     }
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
