@@ -23,6 +23,7 @@
 #include "KOVHostOutputDocument.h"
 #include "KOVDisplayAdvController.h"
 #include "KOVLogFileFactory.h"
+#include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepToZ5.h"
 #include "KOVStepTools.h"
@@ -57,6 +58,9 @@ const std::vector<Switch>& Switches() {
       {"GenericNaming", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetGenericNamingEnabled)},
       {"STEPCompress", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetActiveSTEPCompress)},
       {"UnpackLimit", SwitchKind::Bytes, 0, [](std::uint64_t v) { KOVDXFileServices::SetUnpackLimit(v); }},
+      // 2 reads and compares the validation properties of products and occurrences (and no longer the part's box).
+      {"GVPCheckMode", SwitchKind::Level, 2,
+       [](std::uint64_t v) { KOVStepOptions::CreateCurrentOptions(0)->SetGVPCheckMode(static_cast<int>(v)); }},
   };
   return s;
 }
@@ -123,6 +127,7 @@ bool KOVHostImport::SetSwitch(const std::string& name, const std::string& value)
 
 void KOVHostImport::ResetSwitches() {
   KOVStepTools::InitFlags(0);
+  if (KOVStepOptions* options = KOVStepTools::GetStepOptions()) options->SetGVPCheckMode(0);
   KOVDXFileServices::SetUnpackLimit(0);
 }
 

@@ -131,3 +131,25 @@ TEST(HostValidation, TheTessellatedPartIsComparedWithTheTrianglesReceived) {
     EXPECT_EQ(figures["file_facets"], row.fileFacets);
   }
 }
+
+// The CAx-IF assemblies: every product's file properties against the parts built and carried up their placements.
+TEST(HostValidation, TheCorpusAssembliesAgreeProductByProduct) {
+  const fs::path dir = fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step" / "caxif";
+  const char* const files[] = {"as1-oc-214.stp", "as1_pe_203.stp"};
+  for (const char* file : files) {
+    const fs::path path = dir / file;
+    if (!fs::exists(path)) GTEST_SKIP() << "no corpus file " << path;
+    ASSERT_TRUE(KOVHostImport::SetSwitch("GVPCheckMode", "2"));
+    KOVHostImport::Outcome outcome = Import(path);
+    KOVHostImport::ResetSwitches();
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+    EXPECT_EQ(outcome.record->gvpStatus, 0) << file;
+    int products = 0;
+    for (const KOVReport::PropertyCheck& check : outcome.record->validationChecks) {
+      if (check.kind != "product") continue;
+      ++products;
+      EXPECT_EQ(check.agreement, 1) << file << " " << check.owner;
+    }
+    EXPECT_GE(products, 4) << file;
+  }
+}
