@@ -1,9 +1,11 @@
 // The file's validation properties read into the link's tables: part, solids, shells, wires, tessellated items;
 // units of their own, broken entries skipped with a warning.
+#include <array>
 #include <cmath>
 
 #include "DocumentHarness.h"
 #include "KOVDXTvp.h"
+#include "KOVIExchangeValidationProperties.h"
 #include "KOVStepImpGVP.h"
 
 namespace {
@@ -201,4 +203,47 @@ TEST_F(ValidationPropertiesTest, TheTessellatedCheckOfThePartIsReportedWhenTheDo
     EXPECT_EQ(StaticReport()->GetPropertiesStatus(KOVUnicodeString("TVP")), c.status) << c.what;
   }
   KOVDXTvp::ResetStatics();
+}
+
+TEST_F(ValidationPropertiesTest, TheTopDocumentAnswersThePartsPropertiesByCode) {
+  using VP = KOVIExchangeValidationProperties;
+  using VP_var = KOVIExchangeValidationProperties_var;
+  struct Case {
+    const char* fixture;
+    int status;
+    double volume, solidArea, shellArea, wireLength;
+    double centroid[3], shellCentroid[3];
+  } cases[] = {
+      {"gvp-items-mm.stp", 1, 1000, 600, -1, -1, {5, 5, 5}, {-9999, -9999, -9999}},
+      {"gvp-part-shell.stp", 2, -1, -1, 650, -1, {0, 0, 0}, {1, 2, 3}},  // area and independent area summed
+      {"gvp-part-volume.stp", 1, 1000, -1, -1, -1, {5, 5, 5}, {-9999, -9999, -9999}},
+      {"gvp-part-inch.stp", 1, 2 * 25.4 * 25.4 * 25.4, 6451.6, -1, 76.2, {25.4, 50.8, 12.7}, {-9999, -9999, -9999}},
+  };
+  for (const Case& c : cases) {
+    HRESULT hr;
+    document = Open(Fixture(c.fixture), hr);
+    ASSERT_EQ(hr, S_OK) << c.fixture;
+    VP_var vp(document);
+    ASSERT_TRUE(vp) << c.fixture;
+    int status = 0;
+    EXPECT_EQ(vp->GetVPFromNode(nullptr, VP::PropertyStatus, status), S_OK);
+    EXPECT_EQ(status, c.status) << c.fixture;
+    const std::pair<VP::NameProperty, double> values[] = {{VP::SolidVolume, c.volume},
+                                                          {VP::SolidArea, c.solidArea},
+                                                          {VP::ShellArea, c.shellArea},
+                                                          {VP::WireLength, c.wireLength}};
+    for (const auto& [code, expected] : values) {
+      double v = 0;
+      EXPECT_EQ(vp->GetVPFromNode(nullptr, code, v), S_OK);
+      EXPECT_NEAR(v, expected, 1e-6) << c.fixture << " code " << code;
+    }
+    double x = 0, y = 0, z = 0;
+    EXPECT_EQ(vp->GetVPFromNode(nullptr, VP::SolidCentroid, x, y, z), S_OK);
+    ExpectPoint(std::array<double, 3>{x, y, z}.data(), c.centroid[0], c.centroid[1], c.centroid[2], c.fixture);
+    EXPECT_EQ(vp->GetVPFromNode(nullptr, VP::ShellCentroid, x, y, z), S_OK);
+    if (c.shellArea != -1) ExpectPoint(std::array<double, 3>{x, y, z}.data(), 1, 2, 3, c.fixture);
+    double v = 0;
+    EXPECT_EQ(vp->GetVPFromNode(nullptr, static_cast<VP::NameProperty>(99), v), E_FAIL);
+    document = nullptr;
+  }
 }

@@ -183,3 +183,20 @@ TEST_F(ValidationStep, ProductToPartMakesNoCheckAndAHollowInputFailsTheRun) {
   EXPECT_EQ(task->GetStatus(), 1);
   EXPECT_EQ(task->GetGVPStatus(), 1);
 }
+
+TEST_F(ValidationStep, AVolumeWithoutAnAreaIsStillCompared) {
+  struct Case {
+    double volume;
+    int status;
+  } cases[] = {{1000, 0}, {1100, 1}};
+  for (const Case& c : cases) {
+    KOVResetStaticReport();
+    KOVDXGvp::ResetStatics();
+    g_computed = Part(c.volume, 600, 5, 10);
+    EXPECT_EQ(Run("gvp-part-volume.stp"), c.status) << c.volume;
+    const auto checks = Checks();
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_TRUE(checks[0].file.HasVolume());
+    EXPECT_FALSE(checks[0].file.HasArea());
+  }
+}
