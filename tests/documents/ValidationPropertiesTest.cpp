@@ -247,3 +247,40 @@ TEST_F(ValidationPropertiesTest, TheTopDocumentAnswersThePartsPropertiesByCode) 
     document = nullptr;
   }
 }
+
+TEST_F(ValidationPropertiesTest, StoresKeepTheFirstSolidAndUpdateATessellatedEntry) {
+  KOVStepImpGVP* gvp = Read("gvp-items-mm.stp");
+  ASSERT_NE(gvp, nullptr);
+  const double first[3] = {1, 1, 1}, second[3] = {2, 2, 2};
+  gvp->SetGVPVol(900, first, 10, 20);
+  gvp->SetGVPVol(900, second, 30, 40);
+  double c[3], volume, area;
+  gvp->GetGVPVol(900, c, volume, area);
+  EXPECT_EQ(volume, 10);
+  ExpectPoint(c, 1, 1, 1, "first solid entry");
+  gvp->SetTVP(901, 4, -1, first, nullptr, 5, -1, nullptr);
+  gvp->SetTVP(901, 6, 2, nullptr, second, 7, 8, nullptr);
+  KOVDXTvp tvp;
+  gvp->GetTVP(901, tvp);
+  EXPECT_EQ(tvp.GetNbFacets(), 6);
+  EXPECT_EQ(tvp.GetNbSegments(), 2);
+  EXPECT_EQ(tvp.CentroidOrNull(), nullptr);
+  ExpectPoint(tvp.WireCentroidOrNull(), 2, 2, 2, "updated wire centroid");
+  EXPECT_EQ(tvp.GetLength(), 8);
+  gvp->ClosureGVP();  // the box outlives the tables
+  double box[6];
+  gvp->GetGVPBoundingBox(box);
+  EXPECT_EQ(box[3], 10);
+  gvp->GetGVPVol(900, c, volume, area);
+  EXPECT_EQ(volume, 10);  // tables gone: outputs left as they were
+}
+
+TEST_F(ValidationPropertiesTest, AFileOfSeveralProductShapesHasNoPartEntry) {
+  KOVStepImpGVP* gvp = Read("gvp-assembly.stp");
+  ASSERT_NE(gvp, nullptr);
+  double c[3], volume = 7, area = 7, box[6];
+  gvp->GetGVPVol(0, c, volume, area);
+  EXPECT_EQ(volume, -1);
+  gvp->GetGVPBoundingBox(box);
+  for (double v : box) EXPECT_EQ(v, 0);
+}
