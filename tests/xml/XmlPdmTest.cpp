@@ -29,6 +29,7 @@
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepTools.h"
 #include "KOVStepXMLLifeCycle.h"
+#include "KOVStepXMLProduct.h"
 #include "KOVTime.h"
 #include "KOVTrace.h"
 #include "TestSupport.h"
@@ -606,4 +607,36 @@ TEST_F(XmlPdmTest, CorpusHarnessFilesGivePartNumbersAndVersions) {
     // The files state no property values: none is invented.
     EXPECT_EQ(withProperties, 0);
   }
+}
+
+TEST_F(XmlPdmTest, TheSyntheticRootStatesNothing) {
+  KOVVar<KOVStepXMLProduct> root;
+  root.Attach(KOVStepXMLProduct::GetOrCreateXMLProduct(nullptr));
+  ASSERT_TRUE(root);
+  KOVListValKOVUnicodeString a, b, c, d, e;
+  KOVUnicodeString text;
+  int number = 0;
+  double x = 0, y = 0, z = 0;
+  KOVStepOptions::CreateCurrentOptions()->SetAssemblyPropertiesRequested(1);
+  using VP = KOVIExchangeValidationProperties;
+  const std::vector<std::pair<const char*, HRESULT>> answers = {
+      {"owners", root->GetOwnerInformation(a, b)},
+      {"PLM attributes", root->GetPLMObjectAttributes(a, b, c)},
+      {"PLM type", root->GetPLMObjectType(text, a)},
+      {"user properties", root->GetUserProperties(a, b, c, d, e)},
+      {"version identifiers", root->GetVersionIdentifiers(a, b, c)},
+      {"product identifiers", root->GetProductIdentifiers(a, b, c)},
+      {"product name", root->GetProductName(text)},
+      {"version id", root->GetVersionId(text)},
+      {"version rank", root->GetVersionRank(number)},
+      {"creation date", root->GetCreationDate(text)},
+      {"modification date", root->GetModificationDate(text)},
+      {"approval", root->GetApprovalStatus(text)},
+      {"life-cycle attributes", root->GetLifeCycleAttributes(a, b)},
+      {"children", root->GetVPFromNode(nullptr, VP::ChildCount, number)},
+      {"centroid", root->GetVPFromNode(nullptr, VP::NotionalSolidsCentroid, x, y, z)},
+  };
+  for (const auto& [what, hr] : answers) EXPECT_EQ(hr, E_FAIL) << what;
+  EXPECT_EQ(root->GetVPFromNode(nullptr, VP::SolidVolume, x), E_NOTIMPL);
+  EXPECT_TRUE(a.IsEmpty() && b.IsEmpty() && c.IsEmpty());
 }

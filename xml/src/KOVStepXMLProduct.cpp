@@ -257,6 +257,7 @@ HRESULT KOVStepXMLProduct::GetProductName(KOVUnicodeString& name) {
 }
 
 HRESULT KOVStepXMLProduct::GetVersionId(KOVUnicodeString& version) {
+  if (!GetNode()) return E_FAIL;
   return KOVStepXMLServices::ReadIdentifierValue(GetNode(), "Id", version);
 }
 
