@@ -640,3 +640,17 @@ TEST_F(XmlPdmTest, TheSyntheticRootStatesNothing) {
   EXPECT_EQ(root->GetVPFromNode(nullptr, VP::SolidVolume, x), E_NOTIMPL);
   EXPECT_TRUE(a.IsEmpty() && b.IsEmpty() && c.IsEmpty());
 }
+
+TEST_F(XmlPdmTest, DatesAfterOtherAssignmentsAreRead) {
+  const std::string update =
+      "<DateTimeAssignment uid=\"dta3\"><AssignedDate>2024-06-02T08:00:00</AssignedDate><Role><ClassString>update"
+      "</ClassString></Role></DateTimeAssignment>";
+  const std::string approval = "<ApprovalAssignment uid=\"apa1\"><AssignedApproval uidRef=\"appr_released\"/></ApprovalAssignment>";
+  // The update date after the approval makes a second date container.
+  KOVIExchangeProductLifeCycle_var life(Root({{update, ""}, {approval, approval + update}}));
+  KOVUnicodeString text;
+  EXPECT_EQ(life->GetModificationDate(text), S_OK);
+  EXPECT_EQ(text.str(), "2024-06-02T08:00:00");
+  EXPECT_EQ(life->GetCreationDate(text), S_OK);
+  EXPECT_EQ(text.str(), "2024-05-01T13:45:00");
+}

@@ -169,8 +169,8 @@ HRESULT KOVStepXMLDocument::GetDocumentPartNumber(KOVUnicodeString& partNumber) 
 }
 
 HRESULT KOVStepXMLDocument::GetDocumentModificationDate(KOVUnicodeString& date) {
-  if (KOVStepXMLNode* dates = GetNode() ? GetNode()->GetFirstChild("DTAContainer") : nullptr)
-    return KOVStepXMLServices::ReadDate(dates, "update", date);
+  if (GetNode() && GetNode()->GetFirstChild("DTAContainer"))
+    return KOVStepXMLServices::ReadDate(GetNode(), "update", date);
   KOVIExchangeDocumentHeaderInfo_var header = NestedHeader();
   return header ? header->GetDocumentModificationDate(date) : E_FAIL;
 }
@@ -281,9 +281,8 @@ HRESULT KOVStepXMLDocument::GetVersionRank(int& rank) {
 }
 
 HRESULT KOVStepXMLDocument::GetCreationDate(KOVUnicodeString& date) {
-  KOVStepXMLNode* dates = GetNode() ? GetNode()->GetFirstChild("DTAContainer") : nullptr;
-  if (!dates) return E_FAIL;
-  return KOVStepXMLServices::ReadDate(dates, "creation", date);
+  if (!GetNode() || !GetNode()->GetFirstChild("DTAContainer")) return E_FAIL;
+  return KOVStepXMLServices::ReadDate(GetNode(), "creation", date);
 }
 
 HRESULT KOVStepXMLDocument::GetModificationDate(KOVUnicodeString&) { return E_NOTIMPL; }

@@ -267,16 +267,15 @@ HRESULT KOVStepXMLProduct::GetVersionRank(int& rank) {
   return KOVStepXMLLifeCycle::VersionRank(id, rank);
 }
 
+// Assignments interleaved with other elements form several date containers: every one is read.
 HRESULT KOVStepXMLProduct::GetCreationDate(KOVUnicodeString& date) {
-  KOVStepXMLNode* dates = GetNode() ? GetNode()->GetFirstChild("DTAContainer") : nullptr;
-  if (!dates) return E_FAIL;
-  return KOVStepXMLServices::ReadDate(dates, "creation", date);
+  if (!GetNode() || !GetNode()->GetFirstChild("DTAContainer")) return E_FAIL;
+  return KOVStepXMLServices::ReadDate(GetNode(), "creation", date);
 }
 
 HRESULT KOVStepXMLProduct::GetModificationDate(KOVUnicodeString& date) {
-  KOVStepXMLNode* dates = GetNode() ? GetNode()->GetFirstChild("DTAContainer") : nullptr;
-  if (!dates) return E_FAIL;
-  return KOVStepXMLServices::ReadDate(dates, "update", date);
+  if (!GetNode() || !GetNode()->GetFirstChild("DTAContainer")) return E_FAIL;
+  return KOVStepXMLServices::ReadDate(GetNode(), "update", date);
 }
 
 HRESULT KOVStepXMLProduct::GetApprovalStatus(KOVUnicodeString& status) {

@@ -298,15 +298,14 @@ HRESULT KOVStepXMLProductInstance::GetProductName(KOVUnicodeString& name) {
 }
 
 HRESULT KOVStepXMLProductInstance::GetCreationDate(KOVUnicodeString& date) {
-  KOVStepXMLNode* dates = GetNode() ? GetNode()->GetFirstChild("DTAContainer") : nullptr;
-  if (!dates) return E_FAIL;
-  return KOVStepXMLServices::ReadDate(dates, "creation", date);
+  if (!GetNode() || !GetNode()->GetFirstChild("DTAContainer")) return E_FAIL;
+  return KOVStepXMLServices::ReadDate(GetNode(), "creation", date);
 }
 
 HRESULT KOVStepXMLProductInstance::GetModificationDate(KOVUnicodeString& date) {
   if (!GetNode()) return E_FAIL;
-  if (KOVStepXMLNode* dates = GetNode()->GetFirstChild("DTAContainer"))
-    return KOVStepXMLServices::ReadDate(dates, "update", date);
+  if (GetNode()->GetFirstChild("DTAContainer"))
+    return KOVStepXMLServices::ReadDate(GetNode(), "update", date);
   if (!GetNode()->GetFirstChild("EffectivityAssignment")) return E_FAIL;
   date = KOVTime::GetCurrentLocalTime().ConvertToString("%Y-%m-%dT%H:%M:%S");
   return S_OK;
