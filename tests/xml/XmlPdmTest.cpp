@@ -654,3 +654,26 @@ TEST_F(XmlPdmTest, DatesAfterOtherAssignmentsAreRead) {
   EXPECT_EQ(life->GetCreationDate(text), S_OK);
   EXPECT_EQ(text.str(), "2024-05-01T13:45:00");
 }
+
+TEST_F(XmlPdmTest, EffectivitiesWithoutContextTakeTheFilesProductConcept) {
+  ScopedEnv on("STEPPDM_Configuration", "1");
+  KOVIExchangeProduct_var root = Root();
+  // The configuration reader links the file's product concept under the root; here the test does.
+  auto* object = dynamic_cast<KOVStepXMLObject*>(root->GetImpl());
+  ASSERT_TRUE(object && object->GetRoot());
+  KOVStepXMLNode* productConcept = object->GetRoot()->GetContainer()->CreateNode("pc_test");
+  ASSERT_TRUE(productConcept);
+  productConcept->SetAttribute("Id", "CONCEPT-1", 1);
+  ASSERT_EQ(object->GetRoot()->AddChild("ProductConcept", productConcept, 1), S_OK);
+  KOVListValKOVIExchangeEffectivityElement_var list;
+  ASSERT_EQ(KOVIExchangeEffectivity_var(Instance(root, 1))->GetEffectivities(list), S_OK);
+  ASSERT_EQ(list.Size(), 3);
+  Texts contexts;
+  for (const auto& element : list) {
+    KOVUnicodeString context;
+    element->GetContext(context);
+    contexts.push_back(context.str());
+  }
+  // The serial effectivity names its own context.
+  EXPECT_EQ(contexts, (Texts{"line 1", "CONCEPT-1", "CONCEPT-1"}));
+}
