@@ -199,6 +199,7 @@ void Measures(const KOVHostModeller::Properties& p, json& o) {
   o["volume"] = KOVHostJsonWriter::Rounded(p.volume);
   o["area"] = KOVHostJsonWriter::Rounded(p.area);
   o["centroid"] = Doubles(p.centroid);
+  o["surface_centroid"] = Doubles(p.surfaceCentroid);
   o["box"] = p.hasBox ? Doubles(p.box) : json(nullptr);
 }
 
@@ -207,7 +208,7 @@ json Shapes(const KOVHostModeller::Part& part) {
   Measures(part.properties, o);
   json solids = json::array();
   for (const KOVHostModeller::Solid& s : part.solids) {
-    json so = {{"id", s.id}, {"name", s.name}, {"faces", s.faces}};
+    json so = {{"id", s.id}, {"name", s.name}, {"faces", s.faces}, {"tessellated", s.tessellated}};
     Measures(s.properties, so);
     size_t failed = 0;
     for (const auto& f : s.failures) failed += f.kind == "face" ? 1 : 0;
@@ -217,6 +218,14 @@ json Shapes(const KOVHostModeller::Part& part) {
     solids.push_back(std::move(so));
   }
   o["solids"] = std::move(solids);
+  json sheets = json::array();
+  for (const KOVHostModeller::Sheet& s : part.sheets) {
+    json so = {{"id", s.id}, {"kind", s.kind}, {"area", KOVHostJsonWriter::Rounded(s.properties.area)},
+               {"surface_centroid", Doubles(s.properties.surfaceCentroid)}};
+    so["box"] = s.properties.hasBox ? Doubles(s.properties.box) : json(nullptr);
+    sheets.push_back(std::move(so));
+  }
+  o["sheets"] = std::move(sheets);
   o["failures"] = Failures(part.failures);
   o["built"] = json::object();
   for (const auto& [kind, n] : part.built) o["built"][kind] = n;

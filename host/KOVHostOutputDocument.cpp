@@ -202,8 +202,18 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
         if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
       }
     }
-    if (KOVIExchangeTessellatedRepresentation_var tess = rep)
+    if (KOVIExchangeTessellatedRepresentation_var tess = rep) {
       out.representations.back().tessellated = KOVHostTessWalk::Walk(tess.get());
+      // The top document presents its parts' tessellated shapes too: they are built in the parts' documents.
+      if (BuildShapes() && !(productStructure && !_subDocuments.empty())) {
+        KOVHostModeller::Part built = KOVHostModeller::Build(tess.get());
+        if (!built.built.empty() || !built.failures.empty()) {
+          if (!out.shapes) out.shapes.emplace();
+          KOVHostModeller::Merge(*out.shapes, std::move(built));
+          if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
+        }
+      }
+    }
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;
