@@ -61,6 +61,9 @@ const std::vector<Switch>& Switches() {
       // 2 reads and compares the validation properties of products and occurrences (and no longer the part's box).
       {"GVPCheckMode", SwitchKind::Level, 2,
        [](std::uint64_t v) { KOVStepOptions::CreateCurrentOptions(0)->SetGVPCheckMode(static_cast<int>(v)); }},
+      // The host's STEP options ask the products for the assembly validation properties their file states.
+      {"AssemblyProperties", SwitchKind::OnOff, 1,
+       [](std::uint64_t v) { KOVStepOptions::CreateCurrentOptions()->SetAssemblyPropertiesRequested(static_cast<int>(v)); }},
   };
   return s;
 }
@@ -127,8 +130,11 @@ bool KOVHostImport::SetSwitch(const std::string& name, const std::string& value)
 
 void KOVHostImport::ResetSwitches() {
   KOVStepTools::InitFlags(0);
-  if (KOVStepOptions* options = KOVStepTools::GetStepOptions()) options->SetGVPCheckMode(0);
   KOVDXFileServices::SetUnpackLimit(0);
+  if (KOVStepOptions* options = KOVStepOptions::GetCurrentOptions()) {
+    options->SetAssemblyPropertiesRequested(0);
+    options->SetGVPCheckMode(0);
+  }
 }
 
 std::string KOVHostImport::CheckFile(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include "KOVDXTvp.h"
 #include "KOVHostCreatedDocument.h"
+#include "KOVHostPdmWalk.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
 #include "KOVIExchangeDocumentOrientation.h"
 #include "KOVIExchangeFileInfo.h"
@@ -211,6 +212,7 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
     if (orientation->GetDocumentOrientation(code) == S_OK) out.orientation = static_cast<int>(code);
   }
   ReadValidationProperties(document, out);
+  KOVHostPdmWalk::ReadDocument(document, out);
 
   for (const std::string& name : RepresentationNames()) {
     KOVIExchangeRepresentation_var rep;
@@ -297,6 +299,7 @@ std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& ro
       KOVListValKOVUnicodeString n, v;
       if (plm->GetObjectInformation(n, v) == S_OK) rec.objectInformation = Pairs(n, v);
     }
+    KOVHostPdmWalk::ReadInstance(instance.get(), rec);
     KOVIExchangeProduct_var child;
     if (instance->GetReferenceProduct(child) == S_OK) {
       // The frame may move when the stack grows: the record waits in it by value.
@@ -375,6 +378,7 @@ bool KOVHostOutputDocument::BeginProduct(const KOVIExchangeProduct_var& product,
     std::uint8_t internal = 0;
     if (info->GetIsInternalComponent(internal) == S_OK) p.isInternalComponent = internal;
   }
+  KOVHostPdmWalk::ReadProduct(product.get(), p);
 
   _path.push_back(key);
   _onPath.insert(key);
