@@ -8,6 +8,7 @@
 
 #include "KOVComponentRegistry.h"
 #include "KOVDXFileSystem.h"
+#include "KOVIExchangeDocumentHeaderInfo.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepXMLInputDocument.h"
 #include "KOVStepXMLServices.h"
@@ -18,8 +19,7 @@ bool Matches(const KOVUnicodeString& a, const char* b) { return a.Compare(KOVUni
 
 bool PdmMode() {
   KOVStepOptionsFromVURN* options = KOVStepOptionsFromVURN::GetInstance();
-  KOVUnicodeString value;
-  return options && options->GetOption("STP_to_PDM_Mode", value) && Matches(value, "true");
+  return options && options->GetBooleanOption("STP_to_PDM_Mode");
 }
 
 std::string Normalised(const KOVUnicodeString& path) {
@@ -48,6 +48,10 @@ void KOVStepXMLDocument::FillExtensions() {
 
 HRESULT KOVStepXMLDocument::Initialize(const KOVUnicodeString& path) {
   if (path.IsNull()) return E_FAIL;
+  // A drawing, a manual or any other document that is not geometry is never opened.
+  int kind = 0;
+  if (FAILED(ReadDocumentType(kind))) kind = 0;
+  if (kind == 3) return E_FAIL;
   const KOVUnicodeString ext = KOVDXFileSystem::GetExtension(path);
   const bool xml = Matches(ext, ".stpx") || Matches(ext, ".stpxZ");
   if (!xml && PdmMode()) return E_FAIL;
@@ -76,7 +80,59 @@ HRESULT KOVStepXMLDocument::GetRepresentation(const KOVUnicodeString& name,
                                               KOVIExchangeRepresentation_var& representation) {
   representation = nullptr;
   if (_nested) return _nested->GetRepresentation(name, representation);
-  return E_UNEXPECTED;
+  if (!PdmMode()) return E_UNEXPECTED;
+  // Without opening the file, the host learns whether the document declares that kind of geometry.
+  const char* key = name == KOVUnicodeString("BoundaryRepresentation")      ? "exact geometry"
+                    : name == KOVUnicodeString("TessellatedRepresentation") ? "tessellated geometry"
+                                                                            : nullptr;
+  if (!key) return E_FAIL;
+  std::vector<KOVUnicodeString> types;
+  GetGeometryTypes(types);
+  const bool declared = std::any_of(types.begin(), types.end(), [&](const KOVUnicodeString& type) {
+    return KOVStepXMLServices::Equals(type, key);
+  });
+  return declared ? S_FALSE : E_FAIL;
+}
+
+HRESULT KOVStepXMLDocument::GetGeometryTypes(std::vector<KOVUnicodeString>& types) const {
+  types.clear();
+  KOVStepXMLNode* definition = GetNode() ? GetNode()->GetFirstChild("DocumentDefinition") : nullptr;
+  if (!definition) return E_FAIL;
+  std::vector<KOVStepXMLNode*> files;
+  definition->GetChildren("DigitalFile", files);
+  for (KOVStepXMLNode* file : files) {
+    KOVStepXMLNode* kinds = nullptr;
+    if (!file || FAILED(KOVStepXMLServices::GetNodeByPath(file, {"FileContent", "GeometryTypes"}, kinds)) || !kinds)
+      continue;
+    std::vector<KOVStepXMLClassificationRecord> records;
+    KOVStepXMLServices::ReadClassifications(kinds, records);
+    for (KOVStepXMLClassificationRecord& record : records)
+      if (std::find(types.begin(), types.end(), record.classText) == types.end())
+        types.push_back(std::move(record.classText));
+  }
+  return types.empty() ? E_FAIL : S_OK;
+}
+
+HRESULT KOVStepXMLDocument::ReadDocumentType(int& code) {
+  KOVStepXMLNode* document = nullptr;
+  if (GetNode() && SUCCEEDED(KOVStepXMLServices::GetNodeByPath(GetNode(), {"Versions", "Document"}, document)) &&
+      document) {
+    if (KOVStepXMLNode* types = document->GetFirstChild("DocumentTypes")) {
+      static const char* const kNotGeometry[] = {"catalogue",   "manual",       "specification",
+                                                 "NC data",     "FE data",      "sample data",
+                                                 "process plan", "check plan",  "drawing"};
+      static const char* const kGeometry[] = {"primary geometry", "secondary geometry", "geometry"};
+      const KOVUnicodeString text = types->GetAttribute("DocumentTypes");
+      const auto among = [&](const auto& list) {
+        return std::any_of(std::begin(list), std::end(list), [&](const char* entry) { return Matches(text, entry); });
+      };
+      // A text outside both lists counts as a document that is not geometry.
+      code = among(kNotGeometry) ? 3 : among(kGeometry) ? 0 : 3;
+      return S_OK;
+    }
+  }
+  KOVIExchangeDocumentHeaderInfo_var header(_nested);
+  return header ? header->GetDocumentType(code) : E_FAIL;
 }
 
 HRESULT KOVStepXMLDocument::GetDocumentPATH(KOVUnicodeString& path) {

@@ -37,10 +37,16 @@ class KOVStepXMLDocument : public KOVStepXMLObject, public KOVIExchangeInputDocu
 
   const KOVIExchangeInputDocument_var& GetNestedDocument() const { return _nested; }
 
+  // The geometry kinds the document's digital files declare, each once, in the order met.
+  HRESULT GetGeometryTypes(std::vector<KOVUnicodeString>& types) const;
+
  protected:
   ~KOVStepXMLDocument() override;
 
  private:
+  // 0 for geometry, 3 for any other kind of document, read from the tree, else asked of the nested document.
+  HRESULT ReadDocumentType(int& code);
+
   KOVDXUnicodeString _path;
   KOVIExchangeInputDocument_var _nested;
   // The XML files open above the tree that named this document.

@@ -202,6 +202,7 @@ const KOVStepXMLReader::ElementName* KOVStepXMLReader::Intern(const std::string&
   if (found != _names.end()) return &found->second;
   ElementName& entry = _names[name];
   entry.text = KOVDXUnicodeString(name);
+  if (_container) entry.nodeText = _container->Intern(name);
   auto [fold, added] = _foldIds.try_emplace(FoldedName(name), _foldIds.size());
   entry.foldId = fold->second;
   if (added) _namePositions.emplace_back();
@@ -227,9 +228,13 @@ const KOVUnicodeString& KOVStepXMLReader::ElementNameOf(const KOVUnicodeString& 
                                                         const KOVUnicodeString& localName,
                                                         const KOVUnicodeString& qName) {
   if (nameSpace.IsNull() || localName.IsNull() || localName.str() == qName.str()) return qName;
-  auto [it, added] = _ap242Namespaces.try_emplace(nameSpace.str(), false);
-  if (added) it->second = IsAP242Namespace(nameSpace.str());
-  return it->second ? localName : qName;
+  if (nameSpace.str() != _lastNamespace) {
+    auto [it, added] = _ap242Namespaces.try_emplace(nameSpace.str(), false);
+    if (added) it->second = IsAP242Namespace(nameSpace.str());
+    _lastNamespace = nameSpace.str();
+    _lastNamespaceIsAP242 = it->second;
+  }
+  return _lastNamespaceIsAP242 ? localName : qName;
 }
 
 void KOVStepXMLReader::PushName(const ElementName* name) {
@@ -256,6 +261,7 @@ std::string KOVStepXMLReader::Position() const {
 
 HRESULT KOVStepXMLReader::StartDocument() {
   Reset();
+  ++_document;
   _messages.clear();
   _representations.RemoveAll();
   _roots.clear();
@@ -364,16 +370,22 @@ void KOVStepXMLReader::WarnEmptyUid(const KOVUnicodeString& elementName,
 
 HRESULT KOVStepXMLReader::OpenObject(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes,
                                      KOVStepXMLNode*& node) {
+  return OpenObject(Intern(elementName.str()), attributes, node);
+}
+
+HRESULT KOVStepXMLReader::OpenObject(const ElementName* name, const KOVISAXAttributes* attributes,
+                                     KOVStepXMLNode*& node) {
   node = nullptr;
-  if (!_container) {
+  if (!_container || !name->nodeText) {
     _objectStack.push_front(nullptr);
     return E_FAIL;
   }
   KOVStepXMLNodeContainer::ElementIds ids = KOVStepXMLNodeContainer::ReadElementIds(attributes);
-  WarnEmptyUid(elementName, ids);
+  WarnEmptyUid(name->text, ids);
   KOVStepXMLNode* current = GetCurrentNode();
-  if (FAILED(_container->CreateElementNode(elementName, std::move(ids), node, _referenceFlag))) node = nullptr;
-  if (current && node) current->AddChild(elementName, node, _referenceFlag ? 0 : DepthOf(NameOfNode(current)));
+  if (FAILED(_container->CreateElementNode(name->nodeText, std::move(ids), node, _referenceFlag))) node = nullptr;
+  if (current && node)
+    current->AddInternedChild(name->nodeText, node, _referenceFlag ? 0 : DepthOf(NameOfNode(current)));
   _objectStack.push_front(node);
   return S_OK;
 }
@@ -395,18 +407,35 @@ HRESULT KOVStepXMLReader::SetNodeAttribute(KOVStepXMLNode* node, const KOVDXUnic
 
 // A back link made by a reference gets the largest rank: it is kept only while no element that
 // defines the node has linked it under the same tag, so a reference never hides the definition's parent.
-void KOVStepXMLReader::AddBackLink(KOVStepXMLNode* node, const KOVUnicodeString& ownName) {
+void KOVStepXMLReader::AddBackLink(KOVStepXMLNode* node, const ElementName* ownName) {
   if (!node || _objectStack.size() < 2 || !_objectStack[1]) return;
   KOVStepXMLNode* parent = _objectStack[1];
-  node->AddChild(parent->GetName(), parent, _referenceFlag ? INT_MAX : DepthOf(Intern(ownName.str())));
+  node->AddInternedChild(parent->GetInternedName(), parent, _referenceFlag ? INT_MAX : DepthOf(ownName));
 }
 
-void KOVStepXMLReader::Track(const KOVUnicodeString& elementName, KOVStepXMLNode* node) {
+void KOVStepXMLReader::Track(const ElementName* name, KOVStepXMLNode* node) {
   if (!node) return;
-  auto it = _tracked.find(elementName.str());
-  // Without a type the joined key is the name itself, already looked up.
-  if (it == _tracked.end() && !node->GetType().IsNull()) it = _tracked.find(elementName.str() + node->GetType().str());
-  if (it != _tracked.end()) it->second.push_back(node);
+  if (name->trackedDocument != _document) {
+    name->trackedDocument = _document;
+    auto it = _tracked.find(name->text.str());
+    name->trackedAlone = it == _tracked.end() ? nullptr : &it->second;
+    name->trackedByType.clear();
+  }
+  if (name->trackedAlone) {
+    name->trackedAlone->push_back(node);
+    return;
+  }
+  // Without a type the joined key is the name itself, already looked up. Types are the tree's interned texts.
+  const KOVUnicodeString* type = &node->GetType();
+  if (type->IsNull()) return;
+  auto known = std::find_if(name->trackedByType.begin(), name->trackedByType.end(),
+                            [&](const auto& entry) { return entry.first == type; });
+  if (known == name->trackedByType.end()) {
+    auto it = _tracked.find(name->text.str() + type->str());
+    name->trackedByType.emplace_back(type, it == _tracked.end() ? nullptr : &it->second);
+    known = name->trackedByType.end() - 1;
+  }
+  if (known->second) known->second->push_back(node);
 }
 
 HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const KOVUnicodeString& localName,
@@ -439,12 +468,12 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
     KOVStepXMLNode* current = GetCurrentNode();
     if (!current || current->GetName() != containerName) {
       KOVStepXMLNode* group = nullptr;
-      OpenObject(containerName, nullptr, group);
-      if (IsOccurrenceOrRelationship(name)) AddBackLink(group, containerName);
+      OpenObject(entry->container, nullptr, group);
+      if (IsOccurrenceOrRelationship(name)) AddBackLink(group, entry->container);
     }
     _openDepths.push_back(_objectStack.size());
-    OpenObject(elementName, attributes, node);
-    if (IsOccurrenceOrRelationship(name)) AddBackLink(node, elementName);
+    OpenObject(entry, attributes, node);
+    if (IsOccurrenceOrRelationship(name)) AddBackLink(node, entry);
   } else if (name == "Id" || name == "VersionId") {
     _openDepths.push_back(_objectStack.size());
     KOVUnicodeString id;
@@ -453,9 +482,9 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
     OpenObject("IdentifierContainer", nullptr, node);
   } else {
     _openDepths.push_back(_objectStack.size());
-    OpenObject(elementName, attributes, node);
+    OpenObject(entry, attributes, node);
     if (entry->isBackLink) {
-      AddBackLink(node, elementName);
+      AddBackLink(node, entry);
     } else if (name == "ExchangeContext") {
       if (_root && node) _root->AddChild("ExchangeContext", node, _referenceFlag ? 0 : GetElementDepth(""));
     } else if (name == "Identifier") {
@@ -471,7 +500,7 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
       if (attributes && attributes->GetValue("URL", url) == S_OK && !url.IsNull()) LinkReference("URL", url);
     }
   }
-  if (entry->mayBeTracked) Track(elementName, node);
+  if (entry->mayBeTracked) Track(entry, node);
   PushName(entry);
   return S_OK;
 }
@@ -514,12 +543,15 @@ HRESULT KOVStepXMLReader::StoreElementText() {
   KOVStepXMLNode* current = GetCurrentNode();
   if (!current || _nameStack.empty()) return E_FAIL;
   const ElementName* leaf = _nameStack.back();
+  const ElementName* named = nullptr;
   if (leaf->isWrapper && _nameStack.size() >= 2) {
     const ElementName* parent = _nameStack[_nameStack.size() - 2];
-    if (parent->isWrappedValue) SetNodeAttribute(current, parent->text, KOVUnicodeString(text));
+    if (parent->isWrappedValue) named = parent;
   } else if (leaf->isDirectValue) {
-    SetNodeAttribute(current, leaf->text, KOVUnicodeString(text));
+    named = leaf;
   }
+  if (named && named->nodeText)
+    current->SetInternedAttribute(named->nodeText, KOVUnicodeString(text), DepthOf(NameOfNode(current)));
   return S_OK;
 }
 
