@@ -9,6 +9,7 @@
 #include "KOVComponentRegistry.h"
 #include "KOVDXFileSystem.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
+#include "KOVStepInputDocument.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepXMLInputDocument.h"
 #include "KOVStepXMLServices.h"
@@ -74,6 +75,20 @@ HRESULT KOVStepXMLDocument::Initialize(const KOVUnicodeString& path) {
       _nested = nullptr;
   }
   return _nested ? _nested->Initialize(path) : E_FAIL;
+}
+
+HRESULT KOVStepXMLDocument::SetAsCurrentLink() {
+  if (_path.IsNull()) return E_FAIL;
+  int kind = 0;
+  if (FAILED(ReadDocumentType(kind))) kind = 0;
+  if (kind == 3 || !_nested) return S_FALSE;
+  const std::string& path = _path.str();
+  const size_t dot = path.rfind('.');
+  const KOVUnicodeString ext(dot == std::string::npos ? std::string() : path.substr(dot + 1));
+  // ".step" opens as ".stp" does, so it is made current as well.
+  if (!Matches(ext, "stp") && !Matches(ext, "stpZ") && !Matches(ext, "step")) return S_FALSE;
+  auto* part21 = dynamic_cast<KOVStepInputDocument*>(_nested.get());
+  return part21 ? part21->SetSdaiDocumentAsCurrentStepSdaiLink() : E_FAIL;
 }
 
 HRESULT KOVStepXMLDocument::GetRepresentation(const KOVUnicodeString& name,
