@@ -30,6 +30,13 @@ bool SameAsciiName(std::string_view name, const XMLCh* other) {
   return other[i] == 0;
 }
 
+bool IsAsciiName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u > 0 && u < 0x80;
+  });
+}
+
 // Only ASCII letters have a case that can turn them into one another's ASCII form.
 XMLCh FoldedAscii(XMLCh c) { return c >= 'a' && c <= 'z' ? static_cast<XMLCh>(c - 32) : c; }
 }  // namespace
@@ -38,7 +45,7 @@ HRESULT KOVXercesAttributes::GetValue(const KOVUnicodeString& qName, KOVUnicodeS
   const std::string& text = qName.str();
   const XMLCh* found = nullptr;
   // Every element asks for a few attributes by name: an ASCII name is looked for in place.
-  if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { const auto u = static_cast<unsigned char>(c); return u > 0 && u < 0x80; })) {
+  if (IsAsciiName(text)) {
     for (XMLSize_t i = 0; i < _attributes.getLength() && !found; ++i)
       if (SameAsciiName(text, _attributes.getQName(i))) found = _attributes.getValue(i);
   } else {

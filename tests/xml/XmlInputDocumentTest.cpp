@@ -120,7 +120,8 @@ TEST(XmlSchemaPrePass, KeepsTheFirstTokenNamingAnXsdFile) {
       {".xsd alone does not stop", "<Uos" + xsi + "xsi:schemaLocation=\"urn:a .xsd\"/>", ".xsd", S_OK},
       {"name compared without case", "<Uos" + xsi + "xsi:SCHEMALOCATION=\"urn:a DomainModel.xsd\"/>", "DomainModel.xsd",
        E_ABORT},
-      {"a later element", "<Uos><Header x=\"1\"/><D" + xsi + "xsi:schemaLocation=\"u s.xsd\"/><a></b>", "s.xsd", E_ABORT},
+      {"a later element", "<Uos><Header x=\"1\"/><D" + xsi + "xsi:schemaLocation=\"u s.xsd\"/><a></b>", "s.xsd",
+       E_ABORT},
       {"a declared Latin-1 file without one", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Uos><a/></Uos>", "",
        S_OK},
   };

@@ -15,8 +15,8 @@
 #include "KOVComponentRegistry.h"
 #include "KOVExchangeErr.h"
 #include "KOVIExchangeProductRepresentation.h"
-#include "KOVStepOptions.h"
 #include "KOVStepInputDocument.h"
+#include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStepTools.h"
@@ -435,19 +435,19 @@ TEST_F(XmlProductsTest, OnlyGeometryDocumentsAreOpened) {
     const char* kind;
     bool opened;
   } rows[] = {
-      {"geometry", true},         {"primary geometry", true}, {"SECONDARY GEOMETRY", true},
-      {"drawing", false},         {"manual", false},          {"NC data", false},
-      {"a kind of its own", false},
+      {"geometry", true}, {"primary geometry", true}, {"SECONDARY GEOMETRY", true}, {"drawing", false},
+      {"manual", false},  {"NC data", false},         {"a kind of its own", false},
   };
   const std::string pristine = ReadAll(_dir / "asm.stpx");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.kind);
     Reset();
     WriteAll(_dir / "asm.stpx", pristine);
-    const fs::path path = Assembly({{"<DocumentTypes><ClassString>geometry</ClassString></DocumentTypes>\n      <Versions>\n"
-                                     "        <DocumentVersion uid=\"dv_plate\">",
-                                     std::string("<DocumentTypes><ClassString>") + row.kind +
-                                         "</ClassString></DocumentTypes><Versions><DocumentVersion uid=\"dv_plate\">"}});
+    const fs::path path =
+        Assembly({{"<DocumentTypes><ClassString>geometry</ClassString></DocumentTypes>\n      <Versions>\n"
+                   "        <DocumentVersion uid=\"dv_plate\">",
+                   std::string("<DocumentTypes><ClassString>") + row.kind +
+                       "</ClassString></DocumentTypes><Versions><DocumentVersion uid=\"dv_plate\">"}});
     KOVIExchangeInputDocument_var document = Open(path);
     KOVIExchangeProduct_var plate = Child(Instances(Roots(document)[1])[1]);
     KOVIExchangeInputDocument_var geometry;

@@ -103,9 +103,8 @@ HRESULT KOVStepXMLDocument::GetRepresentation(const KOVUnicodeString& name,
   if (!key) return E_FAIL;
   std::vector<KOVUnicodeString> types;
   GetGeometryTypes(types);
-  const bool declared = std::any_of(types.begin(), types.end(), [&](const KOVUnicodeString& type) {
-    return KOVStepXMLServices::Equals(type, key);
-  });
+  const bool declared = std::any_of(
+      types.begin(), types.end(), [&](const KOVUnicodeString& type) { return KOVStepXMLServices::Equals(type, key); });
   return declared ? S_FALSE : E_FAIL;
 }
 
@@ -133,9 +132,8 @@ HRESULT KOVStepXMLDocument::ReadDocumentType(int& code) {
   if (GetNode() && SUCCEEDED(KOVStepXMLServices::GetNodeByPath(GetNode(), {"Versions", "Document"}, document)) &&
       document) {
     if (KOVStepXMLNode* types = document->GetFirstChild("DocumentTypes")) {
-      static const char* const kNotGeometry[] = {"catalogue",   "manual",       "specification",
-                                                 "NC data",     "FE data",      "sample data",
-                                                 "process plan", "check plan",  "drawing"};
+      static const char* const kNotGeometry[] = {"catalogue",   "manual",       "specification", "NC data", "FE data",
+                                                 "sample data", "process plan", "check plan",    "drawing"};
       static const char* const kGeometry[] = {"primary geometry", "secondary geometry", "geometry"};
       const KOVUnicodeString text = types->GetAttribute("DocumentTypes");
       const auto among = [&](const auto& list) {

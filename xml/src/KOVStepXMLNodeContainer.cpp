@@ -2,6 +2,7 @@
 #include "KOVStepXMLNodeContainer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <new>
 
 
@@ -78,7 +79,8 @@ const KOVDXUnicodeString* KOVStepXMLNodeContainer::FindInterned(std::string_view
 
 KOVStepXMLNode* KOVStepXMLNodeContainer::NewNode() {
   if (_usedInBlock == kNodesPerBlock) {
-    _blocks.push_back(std::make_unique<Block>());
+    // Left uninitialised: each node is constructed in place when it is made.
+    _blocks.push_back(std::unique_ptr<Block>(new Block));
     _usedInBlock = 0;
   }
   void* place = _blocks.back()->bytes + sizeof(KOVStepXMLNode) * _usedInBlock++;
@@ -202,7 +204,15 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVDXUnicodeString* ele
   if (found) node = FindNode(given);
   if (!node) {
     // Generated ids never repeat one another: they enter the uid table only once the file uses their form.
-    if (!found) uid = KOVUnicodeString(kGeneratedPrefix + std::to_string(_generatedIdCounter++));
+    if (!found) {
+      // One allocation: most elements of a file are wrappers that get a generated id.
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, _generatedIdCounter++).ptr;
+      std::string text;
+      text.reserve(kGeneratedPrefix.size() + static_cast<size_t>(end - digits));
+      text.append(kGeneratedPrefix).append(digits, end);
+      uid = KOVUnicodeString(std::move(text));
+    }
     if (found)
       node = AddNode(std::move(given), false);
     else

@@ -203,6 +203,13 @@ const KOVStepXMLReader::ElementName* KOVStepXMLReader::Intern(const std::string&
   ElementName& entry = _names[name];
   entry.text = KOVDXUnicodeString(name);
   if (_container) entry.nodeText = _container->Intern(name);
+  using Kind = ElementName::Kind;
+  entry.kind = IsOccurrenceOrRelationship(name)      ? Kind::OccurrenceOrRelationship
+               : name == "Id" || name == "VersionId" ? Kind::Identification
+               : name == "ExchangeContext"           ? Kind::ExchangeContext
+               : name == "Identifier"                ? Kind::Identifier
+               : name == "ExternalRefBaseObject"     ? Kind::ExternalReference
+                                                     : Kind::Plain;
   auto [fold, added] = _foldIds.try_emplace(FoldedName(name), _foldIds.size());
   entry.foldId = fold->second;
   if (added) _namePositions.emplace_back();
@@ -451,8 +458,6 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
     return E_ABORT;
   }
   const ElementName* entry = Intern(ElementNameOf(nameSpace, localName, qName).str());
-  const KOVUnicodeString& elementName = entry->text;
-  const std::string& name = elementName.str();
   _textBuffer.clear();
   if (KOVStepXMLNode* current = GetCurrentNode()) {
     const ElementName* currentName = NameOfNode(current);
@@ -462,32 +467,34 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
     PushName(entry);
     return S_OK;
   }
+  using Kind = ElementName::Kind;
   KOVStepXMLNode* node = nullptr;
   if (entry->container) {
-    const KOVUnicodeString& containerName = entry->container->text;
     KOVStepXMLNode* current = GetCurrentNode();
-    if (!current || current->GetName() != containerName) {
+    if (!current || current->GetInternedName() != entry->container->nodeText) {
       KOVStepXMLNode* group = nullptr;
       OpenObject(entry->container, nullptr, group);
-      if (IsOccurrenceOrRelationship(name)) AddBackLink(group, entry->container);
+      if (entry->kind == Kind::OccurrenceOrRelationship) AddBackLink(group, entry->container);
     }
     _openDepths.push_back(_objectStack.size());
     OpenObject(entry, attributes, node);
-    if (IsOccurrenceOrRelationship(name)) AddBackLink(node, entry);
-  } else if (name == "Id" || name == "VersionId") {
+    if (entry->kind == Kind::OccurrenceOrRelationship) AddBackLink(node, entry);
+  } else if (entry->kind == Kind::Identification) {
     _openDepths.push_back(_objectStack.size());
     KOVUnicodeString id;
-    if (attributes && attributes->GetValue("id", id) == S_OK && !id.IsNull())
-      SetNodeAttribute(GetCurrentNode(), elementName, id);
-    OpenObject("IdentifierContainer", nullptr, node);
+    KOVStepXMLNode* current = GetCurrentNode();
+    if (current && attributes && attributes->GetValue("id", id) == S_OK && !id.IsNull())
+      current->SetInternedAttribute(entry->nodeText, std::move(id), DepthOf(NameOfNode(current)));
+    if (!_identifierContainer) _identifierContainer = Intern("IdentifierContainer");
+    OpenObject(_identifierContainer, nullptr, node);
   } else {
     _openDepths.push_back(_objectStack.size());
     OpenObject(entry, attributes, node);
     if (entry->isBackLink) {
       AddBackLink(node, entry);
-    } else if (name == "ExchangeContext") {
+    } else if (entry->kind == Kind::ExchangeContext) {
       if (_root && node) _root->AddChild("ExchangeContext", node, _referenceFlag ? 0 : GetElementDepth(""));
-    } else if (name == "Identifier") {
+    } else if (entry->kind == Kind::Identifier) {
       KOVUnicodeString value;
       if (attributes && attributes->GetValue("id", value) == S_OK && !value.IsNull())
         SetNodeAttribute(node, "id", value);
@@ -495,7 +502,7 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
         LinkReference("idContextRef", value);
       if (attributes && attributes->GetValue("idRoleRef", value) == S_OK && !value.IsNull())
         LinkReference("idRoleRef", value);
-    } else if (name == "ExternalRefBaseObject") {
+    } else if (entry->kind == Kind::ExternalReference) {
       KOVUnicodeString url;
       if (attributes && attributes->GetValue("URL", url) == S_OK && !url.IsNull()) LinkReference("URL", url);
     }

@@ -79,6 +79,9 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
     const ElementName* container = nullptr;  // the container of a paired element
     const ElementName* element = nullptr;    // the element of a container
     const KOVDXUnicodeString* nodeText = nullptr;  // the tree's copy, which nodes and links point to
+    // The names the start of an element treats apart, told once instead of compared at each element.
+    enum class Kind { Plain, OccurrenceOrRelationship, Identification, ExchangeContext, Identifier, ExternalReference };
+    Kind kind = Kind::Plain;
     // The tracked lists an element of this name goes to, alone and by its node's type, found once per document.
     mutable size_t trackedDocument = 0;
     mutable std::vector<KOVStepXMLNode*>* trackedAlone = nullptr;
@@ -117,6 +120,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   // Elements of one file share one or two namespaces: the last one is compared before the table is asked.
   std::string _lastNamespace;
   bool _lastNamespaceIsAP242 = false;
+  const ElementName* _identifierContainer = nullptr;
   size_t _document = 0;  // counts the documents started, so that what was found for an earlier one is not used
   bool _referenceFlag = false;
   std::string _textBuffer;

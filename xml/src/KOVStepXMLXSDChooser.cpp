@@ -54,7 +54,8 @@ bool HoldsWord(std::string_view text, std::string_view word) {
   }
   for (size_t at = 0; at + n <= text.size();) {
     size_t k = n;
-    while (k > 0 && (static_cast<unsigned char>(text[at + k - 1]) | 0x20u) == static_cast<unsigned char>(word[k - 1])) --k;
+    while (k > 0 && (static_cast<unsigned char>(text[at + k - 1]) | 0x20u) == static_cast<unsigned char>(word[k - 1]))
+      --k;
     if (k == 0) return true;
     at += skip[static_cast<unsigned char>(text[at + n - 1])];
   }
