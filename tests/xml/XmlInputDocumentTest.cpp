@@ -125,11 +125,11 @@ TEST(XmlSchemaPrePass, KeepsTheFirstTokenNamingAnXsdFile) {
       {"a declared Latin-1 file without one", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Uos><a/></Uos>", "",
        S_OK},
   };
-  // The name lies across the boundary of the reader's first megabyte.
+  // The name lies a megabyte into the file.
   const std::string head = "<Uos" + xsi + "><!--";
   const std::string tail = "--><D xsi:";
   const size_t boundary = size_t{1} << 20;
-  cases.push_back({"a name across a read boundary",
+  cases.push_back({"a name far into the file",
                    head + std::string(boundary - 5 - head.size() - tail.size(), ' ') + tail +
                        "schemaLocation=\"u far.xsd\"/><a></b>",
                    "far.xsd", E_ABORT});

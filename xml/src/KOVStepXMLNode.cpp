@@ -89,7 +89,11 @@ HRESULT KOVStepXMLNode::AddInternedChild(Text key, KOVStepXMLNode* child, int ra
 }
 
 KOVStepXMLNode* KOVStepXMLNode::GetFirstChild(const KOVDXUnicodeString& tag) const {
-  Text key = _owner->FindInterned(tag.str());
+  return GetFirstChildNamed(tag.str());
+}
+
+KOVStepXMLNode* KOVStepXMLNode::GetFirstChildNamed(std::string_view tag) const {
+  Text key = _owner->FindInterned(tag);
   const Tag* entry = key ? FindTag(key) : nullptr;
   return entry ? _links[entry->first].node : nullptr;
 }

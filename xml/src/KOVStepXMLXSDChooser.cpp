@@ -2,6 +2,7 @@
 #include "KOVStepXMLXSDChooser.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,37 +77,21 @@ bool MayDeclareSchemaLocation(const KOVUnicodeString& path) {
     return true;
   }
   constexpr std::string_view kWord = "schemalocation";
-  constexpr size_t kChunk = 1 << 20;
-  constexpr size_t kKept = kWord.size() - 1;
-  std::string buffer(kKept + kChunk, '\0');
-  size_t kept = 0;
-  bool first = true;
-  bool may = false;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer.data() + kept, kChunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      may = true;
-      break;
-    }
-    if (got == 0) break;
-    const std::string_view text(buffer.data(), kept + static_cast<size_t>(got));
-    if (first) {
-      first = false;
-      const std::string encoding = DeclaredEncoding(text.substr(0, 512));
-      if (encoding.empty() || !IsAsciiCompatible(encoding)) {
-        may = true;
-        break;
-      }
-    }
-    if (HoldsWord(text, kWord)) {
-      may = true;
-      break;
-    }
-    // The end of this chunk may hold the start of the word.
-    kept = std::min(text.size(), kKept);
-    std::memmove(buffer.data(), text.data() + text.size() - kept, kept);
+  const size_t size = static_cast<size_t>(info.st_size);
+  if (size == 0) {
+    ::close(fd);
+    return false;
   }
+  // Mapped, not read: the file is scanned once and never copied.
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (mapped == MAP_FAILED) {
+    ::close(fd);
+    return true;
+  }
+  const std::string_view text(static_cast<const char*>(mapped), size);
+  const std::string encoding = DeclaredEncoding(text.substr(0, 512));
+  const bool may = encoding.empty() || !IsAsciiCompatible(encoding) || HoldsWord(text, kWord);
+  ::munmap(mapped, size);
   ::close(fd);
   return may;
 }

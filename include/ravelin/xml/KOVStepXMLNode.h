@@ -50,6 +50,8 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   // the tag's links, an equal one appends.
   HRESULT AddChild(const KOVDXUnicodeString& tag, KOVStepXMLNode* child, int rank);
   KOVStepXMLNode* GetFirstChild(const KOVDXUnicodeString& tag) const;
+  // The same without making a text of the tag, for walks along fixed paths.
+  KOVStepXMLNode* GetFirstChildNamed(std::string_view tag) const;
   // Appends the tag's nodes in link order; the list is not cleared.
   void GetChildren(const KOVDXUnicodeString& tag, std::vector<KOVStepXMLNode*>& list) const;
 
