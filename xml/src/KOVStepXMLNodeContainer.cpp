@@ -42,9 +42,12 @@ size_t PowerOfTwoAtLeast(size_t n) {
 }  // namespace
 
 KOVStepXMLNodeContainer::~KOVStepXMLNodeContainer() {
-  // Cached exchange objects may hold the container's nodes: drop them all before any node goes.
-  for (KOVStepXMLNode* node : _nodes) node->cachedObject = nullptr;
-  if (_root) _root->cachedObject = nullptr;
+  // Cached exchange objects may hold the container's nodes: drop them all before any node goes (done already
+  // once the owner let them go, and none was cached since).
+  if (_cachesObjects) {
+    for (KOVStepXMLNode* node : _nodes) node->cachedObject = nullptr;
+    if (_root) _root->cachedObject = nullptr;
+  }
   for (KOVStepXMLNode* node : _nodes) node->~KOVStepXMLNode();
   if (_root) _root->~KOVStepXMLNode();
   _nodes.clear();
