@@ -195,6 +195,8 @@ void KOVStepXMLReader::Reset() {
   _textBuffer.clear();
   _referenceFlag = false;
   _tracked.clear();
+  // What was found in the tracked lists is forgotten with them.
+  ++_document;
 }
 
 const KOVStepXMLReader::ElementName* KOVStepXMLReader::Intern(const std::string& name) {
@@ -268,7 +270,6 @@ std::string KOVStepXMLReader::Position() const {
 
 HRESULT KOVStepXMLReader::StartDocument() {
   Reset();
-  ++_document;
   _messages.clear();
   _representations.RemoveAll();
   _roots.clear();

@@ -121,7 +121,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   std::string _lastNamespace;
   bool _lastNamespaceIsAP242 = false;
   const ElementName* _identifierContainer = nullptr;
-  size_t _document = 0;  // counts the documents started, so that what was found for an earlier one is not used
+  size_t _document = 0;  // counts the resets of the tracked lists, so that what was found in earlier ones is not used
   bool _referenceFlag = false;
   std::string _textBuffer;
   // Innermost last. Beside it, for each folded name, the stack positions where it stands, so that the
