@@ -60,11 +60,6 @@ HRESULT KOVStepXMLNode::AddInternedChild(Text key, KOVStepXMLNode* child, int ra
   if (!child) return E_INVALIDARG;
   Tag* entry = const_cast<Tag*>(FindTag(key));
   if (!entry) {
-    // Most nodes get a handful of links under one or two tags: room for them comes in one allocation each.
-    if (_links.empty()) {
-      _links.reserve(4);
-      _tags.reserve(2);
-    }
     _tags.push_back({key, rank, static_cast<std::uint32_t>(_links.size())});
     _links.push_back({key, child});
     return S_OK;
