@@ -14,12 +14,16 @@
 #include "KOVEnvironment.h"
 #include "KOVExchangeErr.h"
 #include "KOVSTEPToolsUnit.h"
+#include "KOVStepAttrCurveStyleImp.h"
+#include "KOVStepAttrPointStyle.h"
 #include "KOVStepColourImported.h"
 #include "KOVStepImpGVP.h"
 #include "KOVStepImportServices.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVStepReadTessellated.h"
 #include "KOVStepSdaiLink.h"
+#include "KOVStepSdaiReaders.h"
+#include "KOVStepTools.h"
 #include "KOVStpAsmProd.h"
 
 namespace {
@@ -112,6 +116,7 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNbRepresentations(int& count) {
   count = 0;
   DXSdaiModel* model = _link ? _link->GetSdaiModel() : nullptr;
   if (_representations.empty() && model) {
+    if (KOVStepTools::AreAnnotationsImported() && KOVStepTools::IsPreferedTessRep()) _associations = true;
     const char* entity = _facetedAsTess ? "FACETED_BREP_SHAPE_REPRESENTATION" : "TESSELLATED_SHAPE_REPRESENTATION";
     const int rank = _link->GetCurrentProductRank();
     KOVStpAsmProd* product = rank == -1 ? nullptr : _link->GetProd(rank);
@@ -226,15 +231,31 @@ void KOVDXSTEPTessellatedRepresentation::BuildChildren(DXSdaiAppInstance* node, 
       _children.push_back(node);
       return;
     }
+    if (_associations) {
+      if (node->IsKindOf("TESSELLATED_SOLID"))
+        RecordAssociation(node, "GEOMETRIC_LINK");
+      else if (node->IsKindOf("TESSELLATED_SHELL"))
+        RecordAssociation(node, "TOPOLOGICAL_LINK");
+      else if (node->IsKindOf("TESSELLATED_WIRE"))
+        RecordAssociation(node, "GEOMETRIC_MODEL_LINK");
+    }
     std::vector<DXSdaiAppInstance*> members;
     if (_facetedAsTess)
       members = Instance::GetInstances(Instance::GetInstance(node, "OUTER"), "CFS_FACES");
     else
       members = Instance::GetInstances(node, "ITEMS");
-    for (DXSdaiAppInstance* member : members)
-      if (member && (member->IsKindOf("FACE_SURFACE") || member->IsKindOf("TESSELLATED_FACE") ||
-                     member->IsKindOf("TESSELLATED_EDGE") || member->IsKindOf("TESSELLATED_VERTEX")))
+    for (DXSdaiAppInstance* member : members) {
+      if (!member) continue;
+      if (member->IsKindOf("FACE_SURFACE")) {
         _children.push_back(member);
+      } else if (member->IsKindOf("TESSELLATED_FACE") || member->IsKindOf("TESSELLATED_EDGE")) {
+        _children.push_back(member);
+        if (_associations) RecordAssociation(member, "GEOMETRIC_LINK");
+      } else if (member->IsKindOf("TESSELLATED_VERTEX")) {
+        _children.push_back(member);
+        if (_associations) RecordAssociation(member, "TOPOLOGICAL_LINK");
+      }
+    }
   } else if (kind == 4 && node->IsKindOf("TESSELLATED_SURFACE_SET")) {
     _children.push_back(node);
   }
@@ -634,4 +655,86 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetVPFromNode(void* node, NameProper
   else if (static_cast<int>(property) == 9) value = tvp.GetNbSegments();
   else return E_FAIL;
   return value >= 1 ? S_OK : S_FALSE;
+}
+
+void KOVDXSTEPTessellatedRepresentation::RecordAssociation(DXSdaiAppInstance* node, const char* linkAttribute) const {
+  DXSdaiAppInstance* exact = nullptr;
+  if (ReadAttrSdaiInstanceOfSdaiInstance(node, linkAttribute, exact) && exact)
+    KOVStepTools::InsertExactTessAssociation(static_cast<unsigned int>(exact->GetId()),
+                                             static_cast<unsigned int>(node->GetId()));
+}
+
+HRESULT KOVDXSTEPTessellatedRepresentation::ListEscapeMethods(KOVListValKOVUnicodeString& names,
+                                                              KOVListValKOVUnicodeString& signatures) {
+  names.Append(KOVUnicodeString("GetNodeCurveStyle"));
+  signatures.Append(KOVUnicodeString(
+      "GetNodeCurveStyle(const void* iNodeID, unsigned int& oPattern, unsigned int& oRatio, float& Thickness)"));
+  names.Append(KOVUnicodeString("GetNodePointStyle"));
+  signatures.Append(KOVUnicodeString("GetNodePointStyle(const void* iNodeID, unsigned int& oPointType"));
+  return S_OK;
+}
+
+HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeCurveStyle(const void* node, unsigned int& pattern,
+                                                              unsigned int& ratio, float& thickness) {
+  int type = 11;
+  const HRESULT result = GetNodeType(node, type);
+  ratio = 1;
+  pattern = 0xFFFF;
+  DXSdaiAppInstance* n = Node(node);
+  if (!n) return result;
+  double rgba[4] = {1.0, 1.0, 1.0, 0.0};
+  const int v = ColourEntry(n, rgba);
+  if (v >= 1) {
+    int lineType = 1;
+    double width = 0.13;
+    if (KOVStepAttrCurveStyleImp* styles = _link->StepColourImported()->StepAttrCurveStyle())
+      styles->GetLineTypeAndWidth(v, lineType, width);
+    static constexpr unsigned int kPatterns[][2] = {
+        {0xFFFF, 1}, {0xFFFF, 1}, {0x3333, 4}, {0x7777, 4}, {0x0C3F, 2}, {0x5757, 8}};
+    const int row = lineType >= 1 && lineType <= 5 ? lineType : 0;
+    pattern = kPatterns[row][0];
+    ratio = kPatterns[row][1];
+    thickness = static_cast<float>(width);
+    return S_OK;
+  }
+  if (v == 0 && type == 7 && _currentParent && _currentParent->GetId() != n->GetId())
+    return GetNodeCurveStyle(_currentParent, pattern, ratio, thickness);
+  return result;
+}
+
+HRESULT KOVDXSTEPTessellatedRepresentation::CallEscapeMethod(KOVUnicodeString method, KOVRawCollPV arguments,
+                                                             KOVRawCollPV& results) {
+  if (arguments.IsEmpty()) return E_FAIL;
+  const void* node = arguments[1];
+  if (method.str() == "GetNodeCurveStyle") {
+    auto* pattern = new unsigned int(0xFFFF);
+    auto* ratio = new unsigned int(1);
+    auto* thickness = new float(0.13f);
+    const HRESULT result = GetNodeCurveStyle(node, *pattern, *ratio, *thickness);
+    if (FAILED(result)) {
+      delete pattern;
+      delete ratio;
+      delete thickness;
+      return result;
+    }
+    results.Append(pattern);
+    results.Append(ratio);
+    results.Append(thickness);
+    return result;
+  }
+  if (method.str() == "GetNodePointStyle") {
+    DXSdaiAppInstance* n = Node(node);
+    double rgba[4] = {1.0, 1.0, 1.0, 0.0};
+    const int v = n ? ColourEntry(n, rgba) : 0;
+    if (v < 1) return E_FAIL;
+    auto* pointType = new unsigned int(1);
+    if (KOVStepAttrPointStyle* styles = _link->StepColourImported()->StepAttrPointStyle()) {
+      // A record without a point-style entry keeps the default marker.
+      const int marker = styles->GetPointTypeImp(v);
+      if (marker >= 1) *pointType = static_cast<unsigned int>(marker);
+    }
+    results.Append(pointType);
+    return S_OK;
+  }
+  return E_FAIL;
 }
