@@ -5,7 +5,12 @@
 #include <string>
 
 #include "DXSdaiAppInstance.h"
+#include <nlohmann/json.hpp>
+
 #include "KOVHostBodyWalk.h"
+#include "KOVHostJsonWriter.h"
+#include "KOVHostRecord.h"
+#include "KOVHostSummary.h"
 #include "KOVIExchangeBodyStructure.h"
 #include "KOVSTEPImportInterface.h"
 #include "KOVStepImpBodyStructure.h"
@@ -248,4 +253,28 @@ TEST(BodyStructure, PartWithoutAspectsHangsItsElementsUnderTheRoot) {
   EXPECT_EQ(bodies[0].elements.size(), static_cast<size_t>(elements->Size()));
   EXPECT_EQ(bodies[0].type, "GS");
   representation->Release();
+}
+
+TEST(BodyStructure, RecordCarriesTheSetsIntoJsonAndSummary) {
+  auto model = ReadFixture("geometrical-sets.stp");
+  auto* representation = new KOVStepBoundaryRepresentation(model.get(), nullptr, "part", nullptr);
+  KOVHostRecord record;
+  KOVHostRecord::Representation rep;
+  rep.name = "BoundaryRepresentation";
+  rep.present = true;
+  rep.bodies = KOVHostBodyWalk::Walk(representation);
+  representation->Release();
+  record.document.representations.push_back(rep);
+  const nlohmann::json json = nlohmann::json::parse(KOVHostJsonWriter::ToText(record));
+  const nlohmann::json& root = json["document"]["representations"][0]["bodies"][0];
+  EXPECT_EQ(root["element_count"], 9);
+  EXPECT_EQ(root["elements"], nlohmann::json::array({28, 23, 26, 29}));
+  const nlohmann::json& inner = root["sets"][0]["sets"][0];
+  EXPECT_EQ(inner["name"], "inner");
+  EXPECT_EQ(inner["type"], "OGS");
+  EXPECT_EQ(inner["shown"], true);
+  EXPECT_EQ(json["counts"]["bodies"], 1);
+  EXPECT_EQ(json["counts"]["geometrical_sets"], 6);
+  EXPECT_NE(KOVHostSummary::ToText(record).find("Bodies: 1, geometrical sets: 6"), std::string::npos)
+      << KOVHostSummary::ToText(record);
 }
