@@ -1,6 +1,7 @@
 // KOVDXSTEPTessellatedRepresentation: the node walk and node geometry of the tessellated shape representations.
 #include "KOVDXSTEPTessellatedRepresentation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -50,9 +51,29 @@ std::vector<DXSdaiAppInstance*> ContainerItems(DXSdaiAppInstance* node) {
   return Instance::GetInstances(node, "CHILDREN");
 }
 
-int MemberCount(DXSdaiAppInstance* node, const char* name) {
-  DXSdaiAggrInstance* list = Instance::GetAggregate(node, name);
-  return list ? list->GetMemberCount() : 0;
+// Faces hold thousands of small nested lists (points, normals, triangles): they are read in place, without the
+// aggregate objects the model would otherwise make and keep for each of them.
+DXSdaiPrimitiveH ListOf(const DXSdaiAppInstance* node, const char* name) {
+  if (!node) return {};
+  const DXSdaiPrimitiveH value = node->GetAttribute(name);
+  return value.IsSet() ? value.CrossPrimitive() : DXSdaiPrimitiveH();
+}
+
+int Count(const DXSdaiPrimitiveH& list) { return std::max(0, list.GetMemberCount()); }
+
+int MemberCount(DXSdaiAppInstance* node, const char* name) { return Count(ListOf(node, name)); }
+
+// The reals of a list, typed ones unwrapped, up to `capacity` of them; answers how many the list holds.
+int ReadReals(const DXSdaiPrimitiveH& list, double* out, int capacity) { return std::max(0, list.GetReals(out, capacity)); }
+
+// The integers of a list, typed ones unwrapped, appended to out.
+void ReadInts(const DXSdaiPrimitiveH& list, std::vector<int>& out) {
+  const int n = Count(list);
+  if (n == 0) return;
+  const size_t old = out.size();
+  out.resize(old + static_cast<size_t>(n));
+  const int found = std::max(0, list.GetIntegers(out.data() + old, n));
+  out.resize(old + static_cast<size_t>(std::min(found, n)));
 }
 
 // 1-based file indices to offsets into the answered points; false when one names no point.
@@ -366,34 +387,37 @@ void KOVDXSTEPTessellatedRepresentation::FreeBuffers() {
 
 std::vector<float> KOVDXSTEPTessellatedRepresentation::ReadNodeCoordinates(DXSdaiAppInstance* node) const {
   std::vector<float> out;
-  DXSdaiAppInstance* coordinates = Instance::GetInstance(node, "COORDINATES");
-  DXSdaiAggrInstance* positions = Instance::GetAggregate(coordinates, "POSITION_COORDS");
-  if (!positions) return out;
-  const int n = positions->GetMemberCount();
-  const auto append = [&](const DXSdaiAggrInstance* point) {
+  const DXSdaiPrimitiveH positions = ListOf(Instance::GetInstance(node, "COORDINATES"), "POSITION_COORDS");
+  const int n = positions.GetMemberCount();
+  if (n < 0) return out;
+  const auto append = [&](const DXSdaiPrimitiveH& point) {
     double xyz[3];
-    if (!point || !KOVStepReadTessCoordinates(point, 0, xyz, _lengthFactor)) return false;
-    for (double v : xyz) out.push_back(static_cast<float>(v));
+    if (ReadReals(point, xyz, 3) != 3) return false;
+    for (double v : xyz) out.push_back(static_cast<float>(v * _lengthFactor));
     return true;
   };
-  DXSdaiAggrInstance* pnindex = Instance::GetAggregate(node, "PNINDEX");
-  if (pnindex && pnindex->GetMemberCount() >= 1) {
-    const std::vector<int> indices = KOVStepReadTessIntList(pnindex);
+  const DXSdaiPrimitiveH pnindex = ListOf(node, "PNINDEX");
+  if (pnindex.GetMemberCount() >= 1) {
+    std::vector<int> indices;
+    ReadInts(pnindex, indices);
     out.reserve(indices.size() * 3);
     // A position index that names no point would shift every later one: the face is refused.
     for (int k : indices)
-      if (k < 1 || k > n || !append(positions->GetAggregateMember(k))) return {};
+      if (k < 1 || k > n || !append(positions.GetMemberValue(k).CrossPrimitive())) return {};
     return out;
   }
-  if (pnindex && KOVStepReadTessIntAttribute(node, "PNMAX") != n)
+  if (pnindex.GetMemberCount() == 0 && KOVStepReadTessIntAttribute(node, "PNMAX") != n)
     if (KOVExchangeErr* err = GetExchangeErr())
       err->PutUnicodeMessage(KOVUnicodeString("The tessellated entity ") + KOVUnicodeString(node->GetLabel()) +
                                  KOVUnicodeString(" doesn't respect the Recommended Practices. It may impact "
                                                   "conversion performance."),
                              0, 1);
-  out.reserve(static_cast<size_t>(n) * 3);
-  for (const DXSdaiPrimitiveH& member : positions->Members())
-    if (!append(member.GetAggregate())) return {};
+  std::vector<double> rows(static_cast<size_t>(n) * 3);
+  int fewest = 0, most = 0;
+  positions.GetRealRows(rows.data(), 3, fewest, most);
+  if (n > 0 && (fewest != 3 || most != 3)) return out;
+  out.resize(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) out[i] = static_cast<float>(rows[i] * _lengthFactor);
   return out;
 }
 
@@ -442,33 +466,43 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeFace(const void* node, Face& 
   _points = ReadNodeCoordinates(n);
   const int nPoints = static_cast<int>(_points.size() / 3);
   if (nPoints < 1) return E_FAIL;
-  for (const DXSdaiAggrInstance* normal : Instance::GetAggregates(n, "NORMALS")) {
-    const std::vector<double> v = KOVStepReadTessRealList(normal);
-    for (size_t m = 0; m < 3; ++m) _normals.push_back(m < v.size() ? static_cast<float>(v[m]) : 0.0f);
+  int fewest = 0, most = 0;
+  const DXSdaiPrimitiveH normals = ListOf(n, "NORMALS");
+  std::vector<double> rows(static_cast<size_t>(Count(normals)) * 3);
+  normals.GetRealRows(rows.data(), 3, fewest, most);
+  _normals.assign(rows.begin(), rows.end());
+  const DXSdaiPrimitiveH triangles = ListOf(n, "TRIANGLES");
+  _indices.resize(static_cast<size_t>(Count(triangles)) * 3);
+  triangles.GetIntegerRows(_indices.data(), 3, fewest, most);
+  bool sound = _indices.empty() || fewest >= 3;
+  for (int& k : _indices) {
+    sound = sound && k >= 1 && k <= nPoints;
+    k = (k - 1) * 3;
   }
-  const std::vector<DXSdaiAggrInstance*> triangles = Instance::GetAggregates(n, "TRIANGLES");
-  _indices.reserve(triangles.size() * 3);
-  for (const DXSdaiAggrInstance* triangle : triangles) {
-    const std::vector<int> v = KOVStepReadTessIntList(triangle);
-    if (v.size() < 3 || !ToOffsets({v[0], v[1], v[2]}, nPoints, _indices)) {
-      FreeBuffers();
-      return E_FAIL;
-    }
+  if (!sound) {
+    FreeBuffers();
+    return E_FAIL;
   }
+  std::vector<int> v;
   const struct {
     const char* name;
     std::vector<int>& lengths;
     std::vector<int>& values;
   } lists[] = {{"TRIANGLE_STRIPS", _stripLengths, _strips}, {"TRIANGLE_FANS", _fanLengths, _fans}};
-  for (const auto& list : lists)
-    for (const DXSdaiAggrInstance* strip : Instance::GetAggregates(n, list.name)) {
-      const std::vector<int> v = KOVStepReadTessIntList(strip);
-      if (!strip || !ToOffsets(v, nPoints, list.values)) {
+  for (const auto& list : lists) {
+    const DXSdaiPrimitiveH strips = ListOf(n, list.name);
+    const int nStrips = Count(strips);
+    for (int k = 1; k <= nStrips; ++k) {
+      const DXSdaiPrimitiveH strip = strips.GetMemberValue(k).CrossPrimitive();
+      v.clear();
+      ReadInts(strip, v);
+      if (strip.GetMemberCount() < 0 || !ToOffsets(v, nPoints, list.values)) {
         FreeBuffers();
         return E_FAIL;
       }
       list.lengths.push_back(static_cast<int>(v.size()));
     }
+  }
   face.nPoints = nPoints;
   face.points = _points.data();
   face.nNormals = static_cast<int>(_normals.size() / 3);
