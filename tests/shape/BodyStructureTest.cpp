@@ -1,6 +1,8 @@
 // Geometrical sets and the tree of sets of a part: builders, children, visibility, mesh kind, shape aspects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "KOVHostSummary.h"
 #include "KOVIExchangeBodyStructure.h"
 #include "KOVSTEPImportInterface.h"
+#include "KOVStepSdaiLink.h"
 #include "KOVStepImpBodyStructure.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
@@ -277,4 +280,31 @@ TEST(BodyStructure, RecordCarriesTheSetsIntoJsonAndSummary) {
   EXPECT_EQ(json["counts"]["geometrical_sets"], 6);
   EXPECT_NE(KOVHostSummary::ToText(record).find("Bodies: 1, geometrical sets: 6"), std::string::npos)
       << KOVHostSummary::ToText(record);
+}
+
+// In the real files, each item's first element is placed in the tree exactly once.
+TEST(BodyStructure, CorpusTreesHoldEveryItemOnce) {
+  namespace fs = std::filesystem;
+  const fs::path corpus = fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step";
+  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus under " << RAVELIN_SHARED_DIR;
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".stp") continue;
+    SCOPED_TRACE(entry.path().string());
+    auto link = std::make_unique<KOVStepSdaiLink>();
+    if (link->CreateSdaiModel(KOVUnicodeString(entry.path().string()), 0) != 0 || !link->GetSdaiModel()) continue;
+    auto* whole = new KOVStepBoundaryRepresentation(link->GetSdaiModel(), nullptr, "model", nullptr);
+    ASSERT_NE(whole->GetListOfElements(), nullptr);
+    const size_t items = whole->GetImportInterface()->GetPositionMap().size();
+    const std::vector<KOVHostBodyWalk::Set> bodies = KOVHostBodyWalk::Walk(whole);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(static_cast<size_t>(bodies[0].elementCount), items);
+    std::vector<int> ids = bodies[0].elements;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    whole->Release();
+    link->CloseSdaiModel();
+    ++files;
+  }
+  EXPECT_GT(files, 0);
 }
