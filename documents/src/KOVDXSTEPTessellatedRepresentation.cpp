@@ -59,6 +59,12 @@ DXSdaiPrimitiveH ListOf(const DXSdaiAppInstance* node, const char* name) {
   return value.IsSet() ? value.CrossPrimitive() : DXSdaiPrimitiveH();
 }
 
+// Exporters write these two by their own names: the exact test spares most nodes the kind test's lookup by name.
+bool IsTessellatedFace(const DXSdaiAppInstance* n) {
+  const std::string& name = n->GetTypeName();
+  return name == "TRIANGULATED_FACE" || name == "COMPLEX_TRIANGULATED_FACE" || n->IsKindOf("TESSELLATED_FACE");
+}
+
 int Count(const DXSdaiPrimitiveH& list) { return std::max(0, list.GetMemberCount()); }
 
 int MemberCount(DXSdaiAppInstance* node, const char* name) { return Count(ListOf(node, name)); }
@@ -192,7 +198,7 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeType(const void* node, int& t
   DXSdaiAppInstance* n = Node(node);
   if (!n) return E_FAIL;
   type = 11;
-  if (n->IsKindOf("TESSELLATED_FACE") || n->IsKindOf("TESSELLATED_SURFACE_SET")) {
+  if (IsTessellatedFace(n) || n->IsKindOf("TESSELLATED_SURFACE_SET")) {
     type = MemberCount(n, "NORMALS") == 1 ? 2 : 1;
   } else if (n->IsKindOf("FACE_SURFACE")) {
     type = 2;
@@ -269,7 +275,7 @@ void KOVDXSTEPTessellatedRepresentation::BuildChildren(DXSdaiAppInstance* node, 
       if (!member) continue;
       if (member->IsKindOf("FACE_SURFACE")) {
         _children.push_back(member);
-      } else if (member->IsKindOf("TESSELLATED_FACE") || member->IsKindOf("TESSELLATED_EDGE")) {
+      } else if (IsTessellatedFace(member) || member->IsKindOf("TESSELLATED_EDGE")) {
         _children.push_back(member);
         if (_associations) RecordAssociation(member, "GEOMETRIC_LINK");
       } else if (member->IsKindOf("TESSELLATED_VERTEX")) {
@@ -380,16 +386,24 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeColor(const void* node, unsig
   return answer;
 }
 
+// The arrays of the previous node end here; their storage is kept for the next one, which is most often the
+// same size, so that a walk over thousands of faces does not allocate for each.
 void KOVDXSTEPTessellatedRepresentation::FreeBuffers() {
-  for (std::vector<float>* v : {&_points, &_normals}) std::vector<float>().swap(*v);
-  for (std::vector<int>* v : {&_indices, &_stripLengths, &_strips, &_fanLengths, &_fans}) std::vector<int>().swap(*v);
+  for (std::vector<float>* v : {&_points, &_normals}) v->clear();
+  for (std::vector<int>* v : {&_indices, &_stripLengths, &_strips, &_fanLengths, &_fans}) v->clear();
 }
 
 std::vector<float> KOVDXSTEPTessellatedRepresentation::ReadNodeCoordinates(DXSdaiAppInstance* node) const {
   std::vector<float> out;
+  ReadNodeCoordinates(node, out);
+  return out;
+}
+
+void KOVDXSTEPTessellatedRepresentation::ReadNodeCoordinates(DXSdaiAppInstance* node, std::vector<float>& out) const {
+  out.clear();
   const DXSdaiPrimitiveH positions = ListOf(Instance::GetInstance(node, "COORDINATES"), "POSITION_COORDS");
   const int n = positions.GetMemberCount();
-  if (n < 0) return out;
+  if (n < 0) return;
   const auto append = [&](const DXSdaiPrimitiveH& point) {
     double xyz[3];
     if (ReadReals(point, xyz, 3) != 3) return false;
@@ -403,8 +417,11 @@ std::vector<float> KOVDXSTEPTessellatedRepresentation::ReadNodeCoordinates(DXSda
     out.reserve(indices.size() * 3);
     // A position index that names no point would shift every later one: the face is refused.
     for (int k : indices)
-      if (k < 1 || k > n || !append(positions.GetMemberValue(k).CrossPrimitive())) return {};
-    return out;
+      if (k < 1 || k > n || !append(positions.GetMemberValue(k).CrossPrimitive())) {
+        out.clear();
+        return;
+      }
+    return;
   }
   if (pnindex.GetMemberCount() == 0 && KOVStepReadTessIntAttribute(node, "PNMAX") != n)
     if (KOVExchangeErr* err = GetExchangeErr())
@@ -412,13 +429,13 @@ std::vector<float> KOVDXSTEPTessellatedRepresentation::ReadNodeCoordinates(DXSda
                                  KOVUnicodeString(" doesn't respect the Recommended Practices. It may impact "
                                                   "conversion performance."),
                              0, 1);
-  std::vector<double> rows(static_cast<size_t>(n) * 3);
+  std::vector<double>& rows = _rows;
+  rows.resize(static_cast<size_t>(n) * 3);
   int fewest = 0, most = 0;
   positions.GetRealRows(rows.data(), 3, fewest, most);
-  if (n > 0 && (fewest != 3 || most != 3)) return out;
+  if (n > 0 && (fewest != 3 || most != 3)) return;
   out.resize(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) out[i] = static_cast<float>(rows[i] * _lengthFactor);
-  return out;
 }
 
 HRESULT KOVDXSTEPTessellatedRepresentation::FacetedFace(DXSdaiAppInstance* node, Face& face) {
@@ -463,14 +480,14 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeFace(const void* node, Face& 
   if (_facetedAsTess && n->IsKindOf("FACE_SURFACE")) return FacetedFace(n, face);
   int type = 11;
   if (GetNodeType(node, type) != S_OK || type < 1 || type > 5) return E_FAIL;
-  _points = ReadNodeCoordinates(n);
+  ReadNodeCoordinates(n, _points);
   const int nPoints = static_cast<int>(_points.size() / 3);
   if (nPoints < 1) return E_FAIL;
   int fewest = 0, most = 0;
   const DXSdaiPrimitiveH normals = ListOf(n, "NORMALS");
-  std::vector<double> rows(static_cast<size_t>(Count(normals)) * 3);
-  normals.GetRealRows(rows.data(), 3, fewest, most);
-  _normals.assign(rows.begin(), rows.end());
+  _rows.resize(static_cast<size_t>(Count(normals)) * 3);
+  normals.GetRealRows(_rows.data(), 3, fewest, most);
+  _normals.assign(_rows.begin(), _rows.end());
   const DXSdaiPrimitiveH triangles = ListOf(n, "TRIANGLES");
   _indices.resize(static_cast<size_t>(Count(triangles)) * 3);
   triangles.GetIntegerRows(_indices.data(), 3, fewest, most);
@@ -573,7 +590,7 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeConnectingEdge(const void* no
   DXSdaiAppInstance* first = Instance::GetInstance(n, "FACE1");
   DXSdaiAppInstance* second = Instance::GetInstance(n, "FACE2");
   if (!first || !second) return E_FAIL;
-  _points = ReadNodeCoordinates(first);
+  ReadNodeCoordinates(first, _points);
   const int nPoints = static_cast<int>(_points.size() / 3);
   const std::vector<int> strip = KOVStepReadTessIntList(Instance::GetAggregate(n, "LINE_STRIP_FACE1"));
   if (nPoints < 1 || strip.empty() || !ToOffsets(strip, nPoints, _indices)) {

@@ -80,6 +80,7 @@ class KOVDXSTEPTessellatedRepresentation : public KOVIExchangeRepresentation,
   void BuildChildren(DXSdaiAppInstance* node, int kind);
   // The node's points, 3 floats each, scaled by the length factor; empty when it has none or they are unsound.
   std::vector<float> ReadNodeCoordinates(DXSdaiAppInstance* node) const;
+  void ReadNodeCoordinates(DXSdaiAppInstance* node, std::vector<float>& out) const;
   HRESULT FacetedFace(DXSdaiAppInstance* node, Face& face);
   DXSdaiAppInstance* SurfaceLink(const void* node, const char* entity) const;
   int ColourEntry(DXSdaiAppInstance* node, double rgba[4]) const;
@@ -96,6 +97,7 @@ class KOVDXSTEPTessellatedRepresentation : public KOVIExchangeRepresentation,
   DXSdaiAppInstance* _currentParent = nullptr;
   std::vector<float> _points, _normals;
   std::vector<int> _indices, _stripLengths, _strips, _fanLengths, _fans;
+  mutable std::vector<double> _rows;  // the numbers of one list as read, before they become floats
   double _angleFactor = 1.0, _lengthFactor = 1.0;
   double _edgeLengths[3] = {0.0, 0.0, 0.0};
   std::set<unsigned long long> _measuredEdges;

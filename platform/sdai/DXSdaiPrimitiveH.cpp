@@ -94,14 +94,10 @@ DXSdaiPrimitiveH DXSdaiPrimitiveH::GetMemberValue(int index) const {
 
 // The loop of GetReals and GetIntegers reads the member cells directly: these are the hot reads of tessellated
 // geometry, millions of short lists of numbers.
+// The numbers of the aggregate whose block starts at `block` in the cells of chunk c.
 template <class T, bool kReals>
-static int ReadNumbers(DXSdaiModel* model, std::uint64_t ref, T* out, int capacity) {
-  const std::uint64_t cell = CellOf(model, ref);
-  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate) return -1;
-  const Impl* impl = model->GetImpl();
-  const std::uint32_t c = static_cast<std::uint32_t>(ref >> Impl::kChunkShift);
-  const std::vector<std::uint64_t>& cells = impl->chunks[c]->cells;
-  const std::uint64_t block = DXSdaiCell::Payload(cell);
+static int ReadBlock(DXSdaiModel* model, const std::vector<std::uint64_t>& cells, std::uint32_t c,
+                     std::uint64_t block, T* out, int capacity) {
   const std::uint64_t n = cells[block];
   int found = 0;
   for (std::uint64_t k = 1; k <= n; ++k) {
@@ -140,6 +136,14 @@ static int ReadNumbers(DXSdaiModel* model, std::uint64_t ref, T* out, int capaci
 }
 
 template <class T, bool kReals>
+static int ReadNumbers(DXSdaiModel* model, std::uint64_t ref, T* out, int capacity) {
+  const std::uint64_t cell = CellOf(model, ref);
+  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate) return -1;
+  const std::uint32_t c = static_cast<std::uint32_t>(ref >> Impl::kChunkShift);
+  return ReadBlock<T, kReals>(model, model->GetImpl()->chunks[c]->cells, c, DXSdaiCell::Payload(cell), out, capacity);
+}
+
+template <class T, bool kReals>
 static int ReadRows(DXSdaiModel* model, std::uint64_t ref, T* out, int width, int& fewest, int& most) {
   fewest = most = 0;
   const std::uint64_t cell = CellOf(model, ref);
@@ -147,15 +151,20 @@ static int ReadRows(DXSdaiModel* model, std::uint64_t ref, T* out, int width, in
   const Impl* impl = model->GetImpl();
   const std::uint32_t c = static_cast<std::uint32_t>(ref >> Impl::kChunkShift);
   const std::uint64_t block = DXSdaiCell::Payload(cell);
-  const int n = static_cast<int>(impl->chunks[c]->cells[block]);
+  const std::vector<std::uint64_t>& cells = impl->chunks[c]->cells;
+  const int n = static_cast<int>(cells[block]);
   for (int k = 1; k <= n; ++k) {
     T* row = out + static_cast<size_t>(k - 1) * static_cast<size_t>(width);
     for (int m = 0; m < width; ++m) row[m] = T{};
     const std::uint64_t slot = block + static_cast<std::uint64_t>(k);
-    std::uint64_t member = Impl::Ref(c, slot);
-    if (DXSdaiCell::TagOf(impl->chunks[c]->cells[slot]) == DXSdaiCell::Typed)
-      member = DXSdaiPrimitiveH(model, member).CrossPrimitive().Ref();
-    const int found = std::max(0, ReadNumbers<T, kReals>(model, member, row, width));
+    const std::uint64_t memberCell = cells[slot];
+    int found = 0;
+    // A nested list lives in the chunk of its parent: its cells are read from there directly.
+    if (DXSdaiCell::TagOf(memberCell) == DXSdaiCell::Aggregate)
+      found = ReadBlock<T, kReals>(model, cells, c, DXSdaiCell::Payload(memberCell), row, width);
+    else if (DXSdaiCell::TagOf(memberCell) == DXSdaiCell::Typed)
+      found = std::max(0, ReadNumbers<T, kReals>(
+                              model, DXSdaiPrimitiveH(model, Impl::Ref(c, slot)).CrossPrimitive().Ref(), row, width));
     if (k == 1 || found < fewest) fewest = found;
     if (found > most) most = found;
   }
