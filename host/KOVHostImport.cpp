@@ -21,6 +21,7 @@
 #include "KOVHostOutputDocument.h"
 #include "KOVDisplayAdvController.h"
 #include "KOVLogFileFactory.h"
+#include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepToZ5.h"
 #include "KOVStepTools.h"
@@ -55,6 +56,9 @@ const std::vector<Switch>& Switches() {
       {"GenericNaming", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetGenericNamingEnabled)},
       {"STEPCompress", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetActiveSTEPCompress)},
       {"UnpackLimit", SwitchKind::Bytes, 0, [](std::uint64_t v) { KOVDXFileServices::SetUnpackLimit(v); }},
+      // The host's STEP options ask the products for the assembly validation properties their file states.
+      {"AssemblyProperties", SwitchKind::OnOff, 1,
+       [](std::uint64_t v) { KOVStepOptions::CreateCurrentOptions()->SetAssemblyPropertiesRequested(static_cast<int>(v)); }},
   };
   return s;
 }
@@ -122,6 +126,7 @@ bool KOVHostImport::SetSwitch(const std::string& name, const std::string& value)
 void KOVHostImport::ResetSwitches() {
   KOVStepTools::InitFlags(0);
   KOVDXFileServices::SetUnpackLimit(0);
+  if (KOVStepOptions* options = KOVStepOptions::GetCurrentOptions()) options->SetAssemblyPropertiesRequested(0);
 }
 
 std::string KOVHostImport::CheckFile(const std::string& path) {

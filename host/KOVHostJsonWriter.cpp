@@ -58,6 +58,42 @@ void AddPresentation(const KOVHostShapeWalk::Presentation& p, json& o) {
 }
 
 json Shells(const std::vector<KOVHostShapeWalk::Shell>& shells);
+
+json Identifiers(const std::vector<KOVHostRecord::Identifier>& list) {
+  json a = json::array();
+  for (const auto& i : list) a.push_back({{"value", i.value}, {"role", i.role}, {"context", i.context}});
+  return a;
+}
+
+json LifeCycle(const std::optional<KOVHostRecord::LifeCycle>& l) {
+  if (!l) return nullptr;
+  return {{"version_identifiers", Identifiers(l->versionIdentifiers)},
+          {"product_identifiers", Identifiers(l->productIdentifiers)},
+          {"product_name", Optional(l->productName)},
+          {"version_id", Optional(l->versionId)},
+          {"version_rank", Optional(l->versionRank)},
+          {"creation_date", Optional(l->creationDate)},
+          {"modification_date", Optional(l->modificationDate)},
+          {"approval_status", Optional(l->approvalStatus)},
+          {"attributes", Properties(l->attributes, false)}};
+}
+
+json Effectivities(const std::vector<KOVHostRecord::Effectivity>& list) {
+  static const char* const kinds[] = {"unknown", "serial", "dates", "condition", "variability"};
+  json a = json::array();
+  for (const auto& e : list) {
+    json o = {{"kind", kinds[e.kind >= 1 && e.kind <= 4 ? e.kind : 0]}, {"indication", e.indication},
+              {"context", e.context}};
+    if (e.start) o["start"] = *e.start;
+    if (e.end) o["end"] = *e.end;
+    if (e.conditionOperator) o["operator"] = *e.conditionOperator;
+    if (e.kind == 3) o["parameters"] = Effectivities(e.parameters);
+    if (e.variabilityMode)
+      o["variability"] = {{"mode", *e.variabilityMode}, {"variants", e.variants}, {"category", e.category}};
+    a.push_back(std::move(o));
+  }
+  return a;
+}
 json Faces(const std::vector<KOVHostShapeWalk::Face>& faces);
 json Elements(const std::vector<KOVHostShapeWalk::Element>& elements);
 
@@ -163,6 +199,7 @@ void Measures(const KOVHostModeller::Properties& p, json& o) {
   o["volume"] = KOVHostJsonWriter::Rounded(p.volume);
   o["area"] = KOVHostJsonWriter::Rounded(p.area);
   o["centroid"] = Doubles(p.centroid);
+  o["surface_centroid"] = Doubles(p.surfaceCentroid);
   o["box"] = p.hasBox ? Doubles(p.box) : json(nullptr);
 }
 
@@ -171,7 +208,7 @@ json Shapes(const KOVHostModeller::Part& part) {
   Measures(part.properties, o);
   json solids = json::array();
   for (const KOVHostModeller::Solid& s : part.solids) {
-    json so = {{"id", s.id}, {"name", s.name}, {"faces", s.faces}};
+    json so = {{"id", s.id}, {"name", s.name}, {"faces", s.faces}, {"tessellated", s.tessellated}};
     Measures(s.properties, so);
     size_t failed = 0;
     for (const auto& f : s.failures) failed += f.kind == "face" ? 1 : 0;
@@ -181,6 +218,14 @@ json Shapes(const KOVHostModeller::Part& part) {
     solids.push_back(std::move(so));
   }
   o["solids"] = std::move(solids);
+  json sheets = json::array();
+  for (const KOVHostModeller::Sheet& s : part.sheets) {
+    json so = {{"id", s.id}, {"kind", s.kind}, {"area", KOVHostJsonWriter::Rounded(s.properties.area)},
+               {"surface_centroid", Doubles(s.properties.surfaceCentroid)}};
+    so["box"] = s.properties.hasBox ? Doubles(s.properties.box) : json(nullptr);
+    sheets.push_back(std::move(so));
+  }
+  o["sheets"] = std::move(sheets);
   o["failures"] = Failures(part.failures);
   o["built"] = json::object();
   for (const auto& [kind, n] : part.built) o["built"][kind] = n;
@@ -227,6 +272,39 @@ json BodySets(const std::vector<KOVHostBodyWalk::Set>& sets) {
   return out;
 }
 
+// The PDM keys are written only for what the library answered, so that a file without PDM information keeps
+// its record as it was.
+void AddPdm(const KOVHostRecord::Document& d, json& o) {
+  if (d.documentType) o["document_type"] = *d.documentType;
+  if (!d.userAttributes.empty()) o["user_attributes"] = Properties(d.userAttributes, false);
+  if (!d.owner.empty()) o["owner"] = Properties(d.owner, false);
+  if (!d.plmAttributes.empty()) o["plm_attributes"] = Properties(d.plmAttributes, true);
+  if (d.plmType) o["plm_type"] = *d.plmType;
+  if (d.lifeCycle) o["life_cycle"] = LifeCycle(d.lifeCycle);
+}
+
+void AddPdm(const KOVHostRecord::Instance& i, json& o) {
+  if (!i.owner.empty()) o["owner"] = Properties(i.owner, false);
+  if (!i.plmAttributes.empty()) o["plm_attributes"] = Properties(i.plmAttributes, true);
+  if (i.plmType) o["plm_type"] = *i.plmType;
+  if (!i.userProperties.empty()) o["user_properties"] = Attributes(i.userProperties);
+  if (i.lifeCycle) o["life_cycle"] = LifeCycle(i.lifeCycle);
+  if (i.effectivities) o["effectivities"] = Effectivities(*i.effectivities);
+}
+
+void AddPdm(const KOVHostRecord::Product& p, json& o) {
+  if (p.lifeCycle) o["life_cycle"] = LifeCycle(p.lifeCycle);
+  if (!p.extensions.empty()) {
+    json extensions = json::array();
+    for (const auto& e : p.extensions) extensions.push_back({{"name", e.name}, {"properties", Attributes(e.properties)}});
+    o["extensions"] = std::move(extensions);
+  }
+  if (p.childCount || p.notionalSolidsCentroid)
+    o["assembly_validation_properties"] = {
+        {"children", Optional(p.childCount)},
+        {"notional_solids_centroid", p.notionalSolidsCentroid ? Doubles(*p.notionalSolidsCentroid) : json(nullptr)}};
+}
+
 json Document(const KOVHostRecord::Document& d) {
   json o;
   o["path"] = d.path;
@@ -246,6 +324,7 @@ json Document(const KOVHostRecord::Document& d) {
   o["representations"] = std::move(reps);
   o["roots"] = d.roots;
   if (d.shapes) o["shapes"] = Shapes(*d.shapes);
+  AddPdm(d, o);
   return o;
 }
 
@@ -282,11 +361,13 @@ json Product(const KOVHostRecord::Product& p) {
                           ? json{{"matrix", Doubles(*i.matrix)}, {"translation", Doubles(*i.translation)}}
                           : json(nullptr);
     io["object_information"] = Properties(i.objectInformation, false);
+    AddPdm(i, io);
     inst.push_back(std::move(io));
   }
   o["instances"] = std::move(inst);
   o["document_result"] = KOVHostJsonWriter::ResultName(p.documentResult);
   o["document"] = p.document ? Document(*p.document) : json(nullptr);
+  AddPdm(p, o);
   return o;
 }
 

@@ -7,14 +7,21 @@
 // are built once per representation, by id, so that the faces of a shell share them. The import gives no curves in
 // the surfaces' parameters: the shape-healing wire fixer computes them (and the seams and degenerate edges that
 // closed surfaces need), with its guess of wire orientation switched off.
+//
+// Triangulated faces (mesh surfaces, and the faces of the tessellated representation) are faces made of their
+// triangles alone, which the modeller measures without a surface. Their faces share no edges, so whether their
+// shell closes is told by the triangles: every side one triangle runs along is run against by another.
 #include "KOVHostModeller.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeBuild_ReShape.hxx>
@@ -29,20 +36,28 @@
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Trsf.hxx>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "KOVError.h"
 #include "KOVHostGeometryBuilder.h"
 #include "KOVIExchangeBoundaryRepresentation.h"
+#include "KOVIExchangeCompositeCurve.h"
 #include "KOVIExchangeCurve.h"
 #include "KOVIExchangeEdge.h"
 #include "KOVIExchangeEdgeUse.h"
 #include "KOVIExchangeFace.h"
 #include "KOVIExchangeLoop.h"
+#include "KOVIExchangeMeshSurface.h"
 #include "KOVIExchangePoint.h"
 #include "KOVIExchangeProperty.h"
 #include "KOVIExchangeShell.h"
 #include "KOVIExchangeSurface.h"
+#include "KOVIExchangeTessellatedRepresentation.h"
+#include "KOVIExchangeTrimmedSurface.h"
 #include "KOVIExchangeVertex.h"
 #include "KOVIExchangeVolume.h"
 
@@ -57,6 +72,26 @@ struct EdgeEntry {
   std::string reason;
 };
 
+// The sides of the triangles of one shell, by their end points, counted in each direction.
+class MeshEdges {
+ public:
+  using Point = std::array<double, 3>;
+  void Add(const gp_Pnt& a, const gp_Pnt& b) {
+    const Point from{a.X(), a.Y(), a.Z()}, to{b.X(), b.Y(), b.Z()};
+    if (from != to) ++_sides[{from, to}];
+  }
+  bool Closed() const {
+    for (const auto& [side, n] : _sides) {
+      auto back = _sides.find({side.second, side.first});
+      if (back == _sides.end() || back->second != n) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::map<std::pair<Point, Point>, int> _sides;
+};
+
 // What is shared while one representation is built.
 struct Context {
   std::map<int, TopoDS_Vertex> vertices;
@@ -66,6 +101,8 @@ struct Context {
   std::map<std::string, size_t> built;
   // The shape fixer's replacements of shared edges, applied to each shell so that its faces share them again.
   Handle(ShapeBuild_ReShape) reshape = new ShapeBuild_ReShape;
+  MeshEdges* meshEdges = nullptr;  // of the shell being built
+  std::vector<KOVHostModeller::Sheet> sheets;
 };
 
 int IdOf(KOVBaseUnknown* element) {
@@ -171,9 +208,59 @@ const EdgeEntry& Edge(Context& c, KOVIExchangeEdge* edge) {
   return entry;
 }
 
+using Triangle = std::array<int, 3>;
+
+// A face of its triangles alone (0-based point indices), turned over when reversed; their sides go to edges.
+bool TriangleFace(const std::vector<gp_Pnt>& points, std::vector<Triangle> triangles, bool reversed,
+                  MeshEdges* edges, TopoDS_Face& out, std::string& reason) {
+  if (triangles.empty()) return reason = "the face has no triangle", false;
+  const int n = static_cast<int>(points.size());
+  for (const Triangle& t : triangles)
+    for (int i : t)
+      if (i < 0 || i >= n) return reason = "a triangle names a point the face does not have", false;
+  Handle(Poly_Triangulation) mesh = new Poly_Triangulation(n, static_cast<int>(triangles.size()), Standard_False);
+  for (int i = 0; i < n; ++i) mesh->SetNode(i + 1, points[static_cast<size_t>(i)]);
+  for (size_t k = 0; k < triangles.size(); ++k) {
+    Triangle& t = triangles[k];
+    if (reversed) std::swap(t[1], t[2]);
+    mesh->SetTriangle(static_cast<int>(k) + 1, Poly_Triangle(t[0] + 1, t[1] + 1, t[2] + 1));
+    if (edges)
+      for (int i = 0; i < 3; ++i)
+        edges->Add(points[static_cast<size_t>(t[i])], points[static_cast<size_t>(t[(i + 1) % 3])]);
+  }
+  BRep_Builder().MakeFace(out, mesh);
+  return true;
+}
+
+bool MeshSurfaceFace(KOVIExchangeMeshSurface* mesh, bool reversed, MeshEdges* edges, TopoDS_Face& out,
+                     std::string& reason) {
+  int points = 0, normals = 0, triangles = 0;
+  short single = 0;
+  if (mesh->GetMeshSurfaceInfo(&points, &normals, &triangles, &single) != S_OK || points < 1 || triangles < 1)
+    return reason = "the mesh surface gave no counts", false;
+  std::vector<double> xyz(3 * static_cast<size_t>(points)), n(3 * static_cast<size_t>(std::max(normals, 1)));
+  std::vector<int> indices(3 * static_cast<size_t>(triangles));
+  double* p = xyz.data();
+  double* np = n.data();
+  int* tp = indices.data();
+  if (mesh->GetMeshSurfaceData(&p, &np, &tp) != S_OK) return reason = "the mesh surface gave no data", false;
+  std::vector<gp_Pnt> nodes;
+  for (size_t i = 0; i < xyz.size(); i += 3) nodes.emplace_back(xyz[i], xyz[i + 1], xyz[i + 2]);
+  std::vector<Triangle> list;
+  for (size_t k = 0; k < indices.size(); k += 3) list.push_back({indices[k], indices[k + 1], indices[k + 2]});
+  return TriangleFace(nodes, std::move(list), reversed, edges, out, reason);
+}
+
 bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, std::string& reason) {
   KOVIExchangeSurface_var surface = face->GetSurface();
   if (!surface) return reason = "the face has no surface", false;
+  // A triangulated face: its triangles hold its bounds and its sense.
+  if (KOVIExchangeMeshSurface_var mesh{surface}) {
+    if (!MeshSurfaceFace(mesh.get(), sense < 0, c.meshEdges, out, reason)) return false;
+    ++c.built["face"];
+    ++c.built["mesh_surface"];
+    return true;
+  }
   Builder::Surface built = Builder::BuildSurface(surface.get(), reason);
   if (built.basis.IsNull()) return false;
   // Asked after the surface, which may change the answer.
@@ -234,6 +321,8 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
   BRep_Builder b;
   TopoDS_Shell out;
   b.MakeShell(out);
+  MeshEdges meshEdges;
+  c.meshEdges = &meshEdges;
   std::string reason;
   const bool read = Guarded(
       [&] {
@@ -258,8 +347,9 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
       },
       reason);
   if (!read) failures.push_back({IdOf(shell), "shell", reason});
+  c.meshEdges = nullptr;
   out = TopoDS::Shell(c.reshape->Apply(out));
-  closes = BRep_Tool::IsClosed(out) || NoFreeBounds(out);
+  closes = (BRep_Tool::IsClosed(out) || NoFreeBounds(out)) && meshEdges.Closed();
   out.Closed(closes);
   if (shell->GetOrientation() == 0) out.Reverse();
   ++c.built["shell"];
@@ -273,15 +363,31 @@ KOVHostModeller::Properties Measure(const TopoDS_Shape& shape) {
   BRepGProp::SurfaceProperties(shape, surface);
   p.volume = volume.Mass();
   p.area = surface.Mass();
-  const gp_Pnt centre = volume.CentreOfMass();
+  const gp_Pnt centre = volume.CentreOfMass(), middle = surface.CentreOfMass();
   p.centroid = {centre.X(), centre.Y(), centre.Z()};
+  p.surfaceCentroid = {middle.X(), middle.Y(), middle.Z()};
   Bnd_Box box;
-  BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+  // Exact faces carry no triangles here: only triangulated faces are boxed by theirs.
+  BRepBndLib::AddOptimal(shape, box, Standard_True, Standard_False);
   if (!box.IsVoid()) {
     p.hasBox = true;
     box.Get(p.box[0], p.box[1], p.box[2], p.box[3], p.box[4], p.box[5]);
   }
   return p;
+}
+
+bool FacesAllMesh(const TopoDS_Shape& shape) {
+  TopLoc_Location location;
+  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
+    if (!BRep_Tool::Surface(TopoDS::Face(e.Current()), location).IsNull()) return false;
+  return true;
+}
+
+void AddSheet(Context& c, int id, const std::string& kind, const TopoDS_Shape& shape) {
+  KOVHostModeller::Sheet sheet{id, kind, Measure(shape)};
+  sheet.properties.volume = 0;
+  sheet.properties.centroid = {0, 0, 0};
+  c.sheets.push_back(sheet);
 }
 
 KOVHostModeller::Solid MakeSolid(Context& c, KOVIExchangeVolume* volume) {
@@ -301,6 +407,7 @@ KOVHostModeller::Solid MakeSolid(Context& c, KOVIExchangeVolume* volume) {
             b.Add(solid, MakeShell(c, shell.get(), out.failures, out.faces, closes));
             if (!closes) out.openShells.push_back(IdOf(shell.get()));
           }
+        out.tessellated = c.built.count("mesh_surface") && out.faces > 0 && FacesAllMesh(solid);
         return true;
       },
       reason);
@@ -316,6 +423,65 @@ KOVHostModeller::Solid MakeSolid(Context& c, KOVIExchangeVolume* volume) {
   return out;
 }
 
+// A face whose bounds the shape fixer has given their curves on the surface; wires keep their sense.
+TopoDS_Face Fixed(const TopoDS_Face& face) {
+  ShapeFix_Face fix(face);
+  fix.FixOrientationMode() = 0;
+  fix.FixPeriodicDegeneratedMode() = 0;
+  fix.Perform();
+  return fix.Face();
+}
+
+// A curve-bounded surface as a face of its basis surface: the outer boundary first, then the inner ones, each of
+// its segments in order and sense.
+bool CurveBoundedFace(Context& c, KOVIExchangeTrimmedSurface* bounded, TopoDS_Face& out, std::string& reason) {
+  KOVIExchangeSurface_var basis = bounded->GetSurface();
+  if (!basis) return reason = "the curve-bounded surface has no basis surface", false;
+  Builder::Surface surface = Builder::BuildSurface(basis.get(), reason);
+  if (surface.basis.IsNull()) return false;
+  KOVListValKOVIExchangeLoop_var* loops = bounded->EnumLoops();
+  if (!loops || loops->IsEmpty()) return reason = "the curve-bounded surface has no boundary", false;
+  BRep_Builder b;
+  TopoDS_Face f;
+  b.MakeFace(f, surface.basis, Precision::Confusion());
+  for (const KOVIExchangeLoop_var& loop : *loops) {
+    const std::string where = "boundary #" + std::to_string(IdOf(loop.get()));
+    KOVListValKOVIExchangeEdge_var* edges = loop ? loop->EnumEdges() : nullptr;
+    if (!edges || edges->IsEmpty()) return reason = where + " has no segment", false;
+    BRepBuilderAPI_MakeWire wire;
+    for (const KOVIExchangeEdge_var& edge : *edges) {
+      KOVIExchangeCurve_var curve = edge ? edge->GetCurve() : KOVIExchangeCurve_var();
+      const std::string segment = where + ", segment #" + std::to_string(IdOf(edge.get()));
+      if (!curve) return reason = segment + " has no curve", false;
+      std::string why;
+      Handle(Geom_Curve) piece = Builder::Bounded(Builder::BuildCurve(curve.get(), why));
+      if (piece.IsNull() || Precision::IsInfinite(piece->FirstParameter()) ||
+          Precision::IsInfinite(piece->LastParameter()))
+        return reason = segment + ": " + (why.empty() ? "the curve bounds no piece" : why), false;
+      if (edge->IsReversed()) piece = piece->Reversed();
+      BRepBuilderAPI_MakeEdge made(piece);
+      if (!made.IsDone()) return reason = segment + ": the modeller makes no edge of it", false;
+      wire.Add(made.Edge());
+      if (!wire.IsDone()) return reason = segment + " does not meet the segment before it", false;
+    }
+    if (!wire.Wire().Closed() && !BRep_Tool::IsClosed(wire.Wire())) return reason = where + " does not close", false;
+    // The outer boundary runs about the surface's normal, the others against it: each alone must bound an
+    // area of that sign.
+    TopoDS_Wire bound = wire.Wire();
+    TopoDS_Face alone;
+    b.MakeFace(alone, surface.basis, Precision::Confusion());
+    b.Add(alone, bound);
+    GProp_GProps area;
+    BRepGProp::SurfaceProperties(Fixed(alone), area);
+    const bool outer = f.NbChildren() == 0;
+    if ((area.Mass() < 0) == outer) bound.Reverse();
+    b.Add(f, bound);
+  }
+  out = Fixed(f);
+  ++c.built["face"];
+  return true;
+}
+
 // Builds an element outside the solids; false with the reason when it cannot be.
 bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::string& reason) {
   KOVBaseUnknown_var handle(element);
@@ -324,7 +490,8 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
     std::vector<Failure> failures;
     size_t faces = 0;
     bool closes = false;
-    MakeShell(c, shell.get(), failures, faces, closes);
+    const TopoDS_Shell built = MakeShell(c, shell.get(), failures, faces, closes);
+    if (faces) AddSheet(c, IdOf(element), kind, built);
     if (failures.empty()) return true;
     reason = failures.front().kind + " #" + std::to_string(failures.front().id) + ": " + failures.front().reason;
     return false;
@@ -332,7 +499,9 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
   if (KOVIExchangeFace_var face = handle) {
     kind = "face";
     TopoDS_Face built;
-    return MakeFace(c, face.get(), 1, built, reason);
+    if (!MakeFace(c, face.get(), 1, built, reason)) return false;
+    AddSheet(c, IdOf(element), kind, built);
+    return true;
   }
   if (KOVIExchangeEdge_var edge = handle) {
     kind = "edge";
@@ -352,12 +521,29 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
     ++c.built["point"];
     return true;
   }
-  if (KOVIExchangeCurve_var curve = handle) {
+  // A composite curve answers its segments, not the curve interface.
+  if (KOVIExchangeCurve_var(handle) || KOVIExchangeCompositeCurve_var(handle)) {
     kind = "curve";
-    Builder::Curve built = Builder::BuildCurve(curve.get(), reason);
+    Builder::Curve built = Builder::BuildCurve(element, reason);
     if (built.basis.IsNull()) return false;
     if (Builder::Bounded(built).IsNull()) return reason = "the relimitation bounds no piece of the " + built.kind, false;
     ++c.built[built.kind];
+    return true;
+  }
+  if (KOVIExchangeMeshSurface_var mesh = handle) {
+    kind = "surface";
+    TopoDS_Face built;
+    if (!MeshSurfaceFace(mesh.get(), false, nullptr, built, reason)) return false;
+    ++c.built["mesh_surface"];
+    AddSheet(c, IdOf(element), "mesh_surface", built);
+    return true;
+  }
+  if (KOVIExchangeTrimmedSurface_var bounded = handle) {
+    kind = "surface";
+    TopoDS_Face built;
+    if (!CurveBoundedFace(c, bounded.get(), built, reason)) return false;
+    ++c.built["curve_bounded_surface"];
+    AddSheet(c, IdOf(element), "curve_bounded_surface", built);
     return true;
   }
   if (KOVIExchangeSurface_var surface = handle) {
@@ -369,6 +555,223 @@ bool MakeElement(Context& c, KOVBaseUnknown* element, std::string& kind, std::st
     return true;
   }
   return true;
+}
+
+// Measures the part over its solids: the exact ones, or the tessellated ones when it has no exact solid.
+void Sum(KOVHostModeller::Part& part) {
+  using Properties = KOVHostModeller::Properties;
+  const bool exact = std::any_of(part.solids.begin(), part.solids.end(),
+                                 [](const KOVHostModeller::Solid& s) { return !s.tessellated; });
+  Properties total;
+  double weighted[3] = {0, 0, 0}, spread[3] = {0, 0, 0};
+  for (const KOVHostModeller::Solid& s : part.solids) {
+    if (exact && s.tessellated) continue;
+    const Properties& p = s.properties;
+    total.volume += p.volume;
+    total.area += p.area;
+    for (int i = 0; i < 3; ++i) {
+      weighted[i] += p.volume * p.centroid[i];
+      spread[i] += p.area * p.surfaceCentroid[i];
+    }
+    if (!p.hasBox) continue;
+    if (!total.hasBox) {
+      total.box = p.box;
+    } else {
+      for (int i = 0; i < 3; ++i) {
+        total.box[i] = std::min(total.box[i], p.box[i]);
+        total.box[i + 3] = std::max(total.box[i + 3], p.box[i + 3]);
+      }
+    }
+    total.hasBox = true;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (total.volume != 0.0) total.centroid[i] = weighted[i] / total.volume;
+    if (total.area != 0.0) total.surfaceCentroid[i] = spread[i] / total.area;
+  }
+  part.properties = total;
+}
+
+// --- the tessellated representation ------------------------------------------------------------------------------
+
+using Tess = KOVIExchangeTessellatedRepresentation;
+
+// Deeper trees are not made by any tessellated representation; the bound keeps a hostile file from the stack.
+constexpr int kMaxTessDepth = 64;
+
+struct TessBuild {
+  Tess* tess;
+  KOVHostModeller::Part& part;
+};
+
+// The faces one solid or shell of the representation gathers.
+struct TessGather {
+  TopoDS_Shell shell;
+  size_t faces = 0;
+  std::vector<Failure> failures;
+  MeshEdges edges;
+};
+
+int TessId(Tess* tess, const void* node) {
+  KOVUnicodeString text;
+  tess->GetNodeId(node, text);
+  const std::string id = text.str();
+  char* end = nullptr;
+  const long value = std::strtol(id.c_str(), &end, 10);
+  return end && *end == '\0' && value > 0 && value <= 0x7fffffff ? static_cast<int>(value) : 0;
+}
+
+// A placement's axes and origin as the modeller's displacement. The axes are the file's direction ratios: the
+// reference direction is made normal to the axis and both unit; false when they give no placement.
+bool TessPlacement(const float (&axes)[9], const float (&origin)[3], gp_Trsf& out) {
+  std::string reason;
+  return Guarded(
+      [&] {
+        const gp_Ax3 placed(gp_Pnt(origin[0], origin[1], origin[2]), gp_Dir(axes[6], axes[7], axes[8]),
+                            gp_Dir(axes[0], axes[1], axes[2]));
+        out.SetDisplacement(gp_Ax3(), placed);
+        return true;
+      },
+      reason);
+}
+
+// The triangles of a leaf face: those listed, then the strips (every other one turned so that all keep the
+// strip's sense), then the fans. Indices are offsets of a point's x into the points.
+bool TessFace(Tess* tess, const void* node, const gp_Trsf& place, MeshEdges* edges, TopoDS_Face& out,
+              std::string& reason) {
+  Tess::Face f;
+  if (tess->GetNodeFace(node, f) != S_OK || f.nPoints < 1 || !f.points)
+    return reason = "the face gave no points", false;
+  std::vector<gp_Pnt> points;
+  points.reserve(static_cast<size_t>(f.nPoints));
+  for (int i = 0; i < f.nPoints; ++i) {
+    const float* p = f.points + 3 * static_cast<ptrdiff_t>(i);
+    points.push_back(gp_Pnt(p[0], p[1], p[2]).Transformed(place));
+  }
+  bool valid = true;
+  auto at = [&](int offset) {
+    if (offset < 0 || offset % 3 != 0 || offset / 3 >= f.nPoints) valid = false;
+    return offset / 3;
+  };
+  std::vector<Triangle> triangles;
+  if (f.nTriangles > 0 && !f.triangles) return reason = "the face gave no triangle indices", false;
+  for (int k = 0; k < f.nTriangles; ++k) {
+    const int* t = f.triangles + 3 * static_cast<ptrdiff_t>(k);
+    triangles.push_back({at(t[0]), at(t[1]), at(t[2])});
+  }
+  const struct {
+    int count;
+    const int* indices;
+    const int* lengths;
+    bool fan;
+  } lists[] = {{f.nStrips, f.strips, f.stripLengths, false}, {f.nFans, f.fans, f.fanLengths, true}};
+  for (const auto& list : lists) {
+    if (list.count > 0 && !list.lengths) return reason = "the face gave no strip or fan lengths", false;
+    const int* next = list.indices;
+    for (int s = 0; s < list.count; ++s) {
+      const int n = list.lengths[s];
+      if (n <= 0) continue;
+      if (!next) return reason = "the face gave no strip or fan indices", false;
+      for (int t = 0; t + 2 < n; ++t) {
+        if (list.fan)
+          triangles.push_back({at(next[0]), at(next[t + 1]), at(next[t + 2])});
+        else if (t % 2 == 0)
+          triangles.push_back({at(next[t]), at(next[t + 1]), at(next[t + 2])});
+        else
+          triangles.push_back({at(next[t]), at(next[t + 2]), at(next[t + 1])});
+      }
+      next += n;
+    }
+  }
+  if (!valid) return reason = "a triangle names a point the face does not have", false;
+  return TriangleFace(points, std::move(triangles), false, edges, out, reason);
+}
+
+// Walks one node in the order the representation expects (kind, placement, children, then type and geometry).
+// A solid or shell gathers the faces below it; a set that is its own child is read as a leaf once.
+void TessNode(TessBuild& b, const void* node, int depth, const gp_Trsf& parent, TessGather* into) {
+  Tess* tess = b.tess;
+  std::map<std::string, size_t>& built = b.part.built;
+  int kind = 0;
+  tess->GetNodeKind(node, kind);
+  gp_Trsf place = parent;
+  float axes[9] = {}, origin[3] = {};
+  gp_Trsf own;
+  if (tess->GetNodePlacement(node, axes, origin) == S_OK && TessPlacement(axes, origin, own)) place = parent * own;
+  int count = 0;
+  tess->GetNbChildren(node, count);
+  std::vector<const void*> children;
+  for (int i = 0; i < count; ++i) {
+    const void* child = nullptr;
+    if (tess->GetChild(node, i, child) == S_OK && child) children.push_back(child);
+  }
+  std::optional<TessGather> gather;
+  if (!into && (kind == 2 || kind == 3 || kind == 4)) {
+    gather.emplace();
+    BRep_Builder().MakeShell(gather->shell);
+    into = &*gather;
+  }
+  // Read as its own child once, below every bound, so that a set answering itself again ends there.
+  for (const void* child : children) {
+    if (child == node && depth <= kMaxTessDepth)
+      TessNode(b, child, kMaxTessDepth + 1, place, into);
+    else if (child != node && depth < kMaxTessDepth)
+      TessNode(b, child, depth + 1, place, into);
+  }
+  int type = 11;
+  tess->GetNodeType(node, type);
+  if (kind == 6 && type >= 1 && type <= 5) {
+    TopoDS_Face face;
+    std::string reason;
+    if (Guarded([&] { return TessFace(tess, node, place, into ? &into->edges : nullptr, face, reason); }, reason)) {
+      ++built["face"];
+      if (into) {
+        BRep_Builder().Add(into->shell, face);
+        ++into->faces;
+      }
+    } else {
+      (into ? into->failures : b.part.failures).push_back({TessId(tess, node), "face", reason});
+    }
+  }
+  if (!gather || (!gather->faces && gather->failures.empty())) return;
+  const bool closes = gather->edges.Closed();
+  gather->shell.Closed(closes);
+  if (kind != 2) {
+    ++built["shell"];
+    for (Failure& f : gather->failures) b.part.failures.push_back(std::move(f));
+    std::string reason;
+    KOVHostModeller::Sheet sheet{TessId(tess, node), "shell", {}};
+    if (gather->faces && Guarded(
+                             [&] {
+                               sheet.properties = Measure(gather->shell);
+                               return true;
+                             },
+                             reason)) {
+      sheet.properties.volume = 0;
+      sheet.properties.centroid = {0, 0, 0};
+      b.part.sheets.push_back(sheet);
+    }
+    return;
+  }
+  KOVHostModeller::Solid solid;
+  solid.id = TessId(tess, node);
+  solid.tessellated = true;
+  solid.faces = gather->faces;
+  solid.failures = std::move(gather->failures);
+  if (!closes) solid.openShells.push_back(solid.id);
+  TopoDS_Solid shape;
+  BRep_Builder().MakeSolid(shape);
+  BRep_Builder().Add(shape, gather->shell);
+  std::string reason;
+  if (!Guarded(
+          [&] {
+            solid.properties = Measure(shape);
+            return true;
+          },
+          reason))
+    solid.failures.push_back({solid.id, "solid", "properties: " + reason});
+  ++built["shell"];
+  ++built["solid"];
+  b.part.solids.push_back(std::move(solid));
 }
 
 }  // namespace
@@ -396,34 +799,39 @@ KOVHostModeller::Part KOVHostModeller::Build(KOVIExchangeBoundaryRepresentation*
   KOVListValKOVBaseUnknown_var* list = representation ? representation->GetListOfElements() : nullptr;
   if (!list) return part;
   Context c;
-  double weighted[3] = {0, 0, 0};
   for (const KOVBaseUnknown_var& element : *list) {
     if (!element) continue;
     if (KOVIExchangeVolume_var volume{element}) {
       part.solids.push_back(MakeSolid(c, volume.get()));
-      const Properties& p = part.solids.back().properties;
-      part.properties.volume += p.volume;
-      part.properties.area += p.area;
-      for (int i = 0; i < 3; ++i) weighted[i] += p.volume * p.centroid[i];
-      if (p.hasBox) {
-        if (!part.properties.hasBox) {
-          part.properties.box = p.box;
-        } else {
-          for (int i = 0; i < 3; ++i) {
-            part.properties.box[i] = std::min(part.properties.box[i], p.box[i]);
-            part.properties.box[i + 3] = std::max(part.properties.box[i + 3], p.box[i + 3]);
-          }
-        }
-        part.properties.hasBox = true;
-      }
       continue;
     }
     std::string kind, reason;
     if (!Guarded([&] { return MakeElement(c, element.get(), kind, reason); }, reason))
       part.failures.push_back({IdOf(element.get()), kind.empty() ? "element" : kind, reason});
   }
-  if (part.properties.volume != 0.0)
-    for (int i = 0; i < 3; ++i) part.properties.centroid[i] = weighted[i] / part.properties.volume;
   part.built = std::move(c.built);
+  part.sheets = std::move(c.sheets);
+  Sum(part);
   return part;
+}
+
+KOVHostModeller::Part KOVHostModeller::Build(KOVIExchangeTessellatedRepresentation* representation) {
+  Part part;
+  int count = 0;
+  if (!representation || representation->GetNbRepresentations(count) != S_OK) return part;
+  TessBuild b{representation, part};
+  for (int i = 0; i < count; ++i) {
+    const void* root = nullptr;
+    if (representation->GetRepresentationNode(i, root) == S_OK && root) TessNode(b, root, 0, gp_Trsf(), nullptr);
+  }
+  Sum(part);
+  return part;
+}
+
+void KOVHostModeller::Merge(Part& part, Part&& other) {
+  for (Solid& s : other.solids) part.solids.push_back(std::move(s));
+  for (Failure& f : other.failures) part.failures.push_back(std::move(f));
+  for (Sheet& s : other.sheets) part.sheets.push_back(std::move(s));
+  for (const auto& [kind, n] : other.built) part.built[kind] += n;
+  Sum(part);
 }

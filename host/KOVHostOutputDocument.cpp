@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "KOVHostCreatedDocument.h"
+#include "KOVHostPdmWalk.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
 #include "KOVIExchangeDocumentOrientation.h"
 #include "KOVIExchangeFileInfo.h"
@@ -188,6 +189,7 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
     if (orientation->GetDocumentOrientation(code) == S_OK) out.orientation = static_cast<int>(code);
   }
   ReadValidationProperties(document, out);
+  KOVHostPdmWalk::ReadDocument(document, out);
 
   for (const std::string& name : RepresentationNames()) {
     KOVIExchangeRepresentation_var rep;
@@ -201,8 +203,18 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
         if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
       }
     }
-    if (KOVIExchangeTessellatedRepresentation_var tess = rep)
+    if (KOVIExchangeTessellatedRepresentation_var tess = rep) {
       out.representations.back().tessellated = KOVHostTessWalk::Walk(tess.get());
+      // The top document presents its parts' tessellated shapes too: they are built in the parts' documents.
+      if (BuildShapes() && !(productStructure && !_subDocuments.empty())) {
+        KOVHostModeller::Part built = KOVHostModeller::Build(tess.get());
+        if (!built.built.empty() || !built.failures.empty()) {
+          if (!out.shapes) out.shapes.emplace();
+          KOVHostModeller::Merge(*out.shapes, std::move(built));
+          if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
+        }
+      }
+    }
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;
@@ -263,6 +275,7 @@ std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& ro
       KOVListValKOVUnicodeString n, v;
       if (plm->GetObjectInformation(n, v) == S_OK) rec.objectInformation = Pairs(n, v);
     }
+    KOVHostPdmWalk::ReadInstance(instance.get(), rec);
     KOVIExchangeProduct_var child;
     if (instance->GetReferenceProduct(child) == S_OK) {
       // The frame may move when the stack grows: the record waits in it by value.
@@ -341,6 +354,7 @@ bool KOVHostOutputDocument::BeginProduct(const KOVIExchangeProduct_var& product,
     std::uint8_t internal = 0;
     if (info->GetIsInternalComponent(internal) == S_OK) p.isInternalComponent = internal;
   }
+  KOVHostPdmWalk::ReadProduct(product.get(), p);
 
   _path.push_back(key);
   _onPath.insert(key);

@@ -23,6 +23,36 @@ class KOVHostRecord {
     std::string type;
   };
 
+  // An identifier with its role and context, as the life-cycle lists hand them.
+  struct Identifier {
+    std::string value, role, context;
+  };
+  // What an object's life-cycle interface answered: each entry only for a successful answer (S_FALSE marks an
+  // answer made of defaults, such as the identifiers of an object that states none of its own).
+  struct LifeCycle {
+    std::vector<Identifier> versionIdentifiers, productIdentifiers;
+    std::optional<std::string> productName, versionId, creationDate, modificationDate, approvalStatus;
+    std::optional<int> versionRank;
+    std::vector<Property> attributes;
+  };
+  // One effectivity element; a condition holds its parameters.
+  struct Effectivity {
+    int kind = 0;  // 1 serial, 2 date interval, 3 condition, 4 variability
+    int indication = 0;
+    std::string context;
+    std::optional<std::string> start, end;
+    std::optional<int> conditionOperator;
+    std::vector<Effectivity> parameters;
+    std::optional<int> variabilityMode;
+    std::vector<std::string> variants;
+    std::string category;
+  };
+  // A named group of properties an object hands out beside its own.
+  struct Extension {
+    std::string name;
+    std::vector<KOVHostShapeWalk::Attribute> properties;
+  };
+
   // One representation asked by name: what the document answered and what the host read from it.
   struct Representation {
     std::string name;
@@ -44,6 +74,11 @@ class KOVHostRecord {
     std::vector<std::string> roots;  // keys of its root products, for a document with a product structure
     // What the modeller built of its boundary representation, when the host was asked to build shapes.
     std::optional<KOVHostModeller::Part> shapes;
+    // PDM information of a document described in the file that references it.
+    std::optional<int> documentType;  // 0 geometry, 3 another kind
+    std::vector<Property> userAttributes, owner, plmAttributes;
+    std::optional<std::string> plmType;
+    std::optional<LifeCycle> lifeCycle;
   };
 
   struct Instance {
@@ -53,6 +88,12 @@ class KOVHostRecord {
     std::optional<std::array<double, 9>> matrix;
     std::optional<std::array<double, 3>> translation;
     std::vector<Property> objectInformation;
+    // PDM information of the occurrence.
+    std::vector<Property> owner, plmAttributes;
+    std::optional<std::string> plmType;
+    std::vector<KOVHostShapeWalk::Attribute> userProperties;
+    std::optional<LifeCycle> lifeCycle;
+    std::optional<std::vector<Effectivity>> effectivities;  // none when the library gives no effectivities
   };
 
   struct Product {
@@ -71,6 +112,11 @@ class KOVHostRecord {
     std::vector<Instance> instances;
     std::unique_ptr<Document> document;  // the product's own input document, when it gave one
     HRESULT documentResult = S_FALSE;
+    std::optional<LifeCycle> lifeCycle;
+    std::vector<Extension> extensions;
+    // The assembly validation properties the file states for the product.
+    std::optional<int> childCount;
+    std::optional<std::array<double, 3>> notionalSolidsCentroid;
   };
 
   // One message of the import, with its severity (0 error, 1 warning, 2 information).

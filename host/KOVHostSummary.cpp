@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "KOVHostJsonWriter.h"
 
@@ -115,6 +117,125 @@ class TreePrinter {
   std::set<std::string> _path;
 };
 
+std::string Join(const std::vector<std::string>& parts, const char* separator) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!out.empty()) out += separator;
+    out += part;
+  }
+  return out;
+}
+
+// "designer Doe (ACME)" per owner, then "project Apollo": the lists come as (Role, Person, Organization)
+// triples, the project last.
+std::string Owners(const std::vector<KOVHostRecord::Property>& owner) {
+  std::vector<std::string> people;
+  std::string project;
+  for (size_t i = 0; i < owner.size(); ++i) {
+    const auto& p = owner[i];
+    if (p.name == "Project") {
+      project = "project " + p.value;
+    } else if (p.name == "Role") {
+      std::string who = p.value;
+      if (i + 1 < owner.size() && owner[i + 1].name == "Person") who += (who.empty() ? "" : " ") + owner[++i].value;
+      if (i + 1 < owner.size() && owner[i + 1].name == "Organization" && !owner[i + 1].value.empty())
+        who += " (" + owner[++i].value + ")";
+      people.push_back(who);
+    }
+  }
+  return Join({people.empty() ? std::string() : "owner " + Join(people, ", "), project}, "; ");
+}
+
+std::string Count(size_t n, const char* one, const char* many) {
+  return n ? std::to_string(n) + " " + (n == 1 ? one : many) : std::string();
+}
+
+std::string LifeCycle(const std::optional<KOVHostRecord::LifeCycle>& l) {
+  if (!l) return {};
+  std::vector<std::string> numbers;
+  for (const auto& id : l->productIdentifiers) numbers.push_back(id.value);
+  std::string version;
+  if (l->versionId) version = "version " + *l->versionId;
+  if (l->versionRank) version += (version.empty() ? "rank " : " (rank ") + std::to_string(*l->versionRank) + (version.empty() ? "" : ")");
+  return Join({numbers.empty() ? std::string() : "number " + Join(numbers, ", "), version,
+               l->creationDate ? "created " + *l->creationDate : std::string(),
+               l->modificationDate ? "modified " + *l->modificationDate : std::string(),
+               l->approvalStatus ? "approval " + *l->approvalStatus : std::string()},
+              "; ");
+}
+
+std::string Effectivity(const KOVHostRecord::Effectivity& e) {
+  static const char* const operators[] = {"", "", "AND", "OR", "NOT", "EQUALS"};
+  switch (e.kind) {
+    case 1: return "serial " + e.start.value_or("") + ".." + e.end.value_or("");
+    case 2: return "dates " + e.start.value_or("") + ".." + e.end.value_or("");
+    case 4: return "variant " + Join(e.variants, ",");
+    case 3: {
+      std::vector<std::string> parameters;
+      for (const auto& p : e.parameters) parameters.push_back(Effectivity(p));
+      const int op = e.conditionOperator.value_or(0);
+      return std::string(op >= 2 && op <= 5 ? operators[op] : "condition") + "(" + Join(parameters, ", ") + ")";
+    }
+    default: return "effectivity";
+  }
+}
+
+// The PDM answers of each product, its instances and its document, a few lines each and at most maxLines in
+// all: the JSON record has everything.
+void PdmBlock(const KOVHostRecord& r, std::ostringstream& out, size_t maxLines) {
+  std::vector<std::string> lines;
+  for (const auto& [key, p] : r.products) {
+    std::vector<std::string> props = {
+        Count(p.userProperties.size(), "user-defined property", "user-defined properties"),
+        Count(p.plmAttributes.size(), "PDM attribute", "PDM attributes")};
+    std::vector<std::string> names;
+    for (const auto& e : p.extensions) names.push_back(e.name);
+    if (!names.empty()) props.push_back("extensions " + Join(names, ", "));
+    std::string validation;
+    if (p.childCount) validation = std::to_string(*p.childCount) + " children";
+    if (p.notionalSolidsCentroid) {
+      const auto& c = *p.notionalSolidsCentroid;
+      validation = Join({validation, "centroid (" + Num(c[0]) + ", " + Num(c[1]) + ", " + Num(c[2]) + ")"}, ", ");
+    }
+    const std::string product = Join({LifeCycle(p.lifeCycle), p.plmType ? "type " + *p.plmType : std::string(),
+                                      Owners(p.owner), Join(props, ", "),
+                                      validation.empty() ? std::string() : "validation " + validation},
+                                     "; ");
+    std::vector<std::string> below;
+    for (const auto& i : p.instances) {
+      std::vector<std::string> effectivities;
+      if (i.effectivities)
+        for (const auto& e : *i.effectivities) effectivities.push_back(Effectivity(e));
+      const std::string text =
+          Join({Owners(i.owner), Count(i.userProperties.size(), "user-defined property", "user-defined properties"),
+                Count(i.plmAttributes.size(), "PDM attribute", "PDM attributes"),
+                effectivities.empty() ? std::string() : "effective " + Join(effectivities, ", ")},
+               "; ");
+      if (!text.empty()) below.push_back("    " + (i.name.empty() ? std::string("(unnamed)") : i.name) + ": " + text);
+    }
+    if (const KOVHostRecord::Document* d = p.document.get()) {
+      // A part of the file itself repeats the file's header, printed above.
+      std::vector<std::string> header;
+      if (d->header != r.document.header)
+        for (const auto& [k, v] : d->header)
+          if (!v.empty()) header.push_back(k + " " + v);
+      const std::string text =
+          Join({Join(header, ", "), d->documentType ? (*d->documentType == 0 ? "geometry" : "not geometry") : "",
+                LifeCycle(d->lifeCycle), Owners(d->owner), Count(d->userAttributes.size(), "user attribute", "user attributes")},
+               "; ");
+      if (!text.empty()) below.push_back("    document: " + text);
+    }
+    if (product.empty() && below.empty()) continue;
+    lines.push_back("  " + (p.name.empty() ? key : p.name) + ": " + (product.empty() ? "-" : product));
+    lines.insert(lines.end(), below.begin(), below.end());
+  }
+  if (lines.empty()) return;
+  out << "PDM:\n";
+  for (size_t i = 0; i < lines.size() && i < maxLines; ++i) out << lines[i] << "\n";
+  if (lines.size() > maxLines) out << "  ... and " << lines.size() - maxLines << " more lines in the JSON record\n";
+}
+
 }  // namespace
 
 const char* KOVHostSummary::SeverityText(int severity) {
@@ -130,6 +251,11 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   out << r.input << ": " << (r.status == 0 && SUCCEEDED(r.taskResult) ? "imported" : "import failed") << " through "
       << (r.outputDocument.empty() ? std::string("no output document") : r.outputDocument) << " (result "
       << KOVHostJsonWriter::ResultName(r.taskResult) << ", status " << r.status << ")\n";
+
+  std::vector<std::string> header;
+  for (const auto& [k, v] : r.document.header)
+    if (!v.empty()) header.push_back(k + " " + v);
+  if (!header.empty()) out << "Header: " << Join(header, ", ") << "\n";
 
   out << "Products and instances:\n";
   if (r.roots.empty()) out << "  (no product structure)\n";
@@ -175,6 +301,8 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     out << "Bodies: " << bodies.bodies << ", geometrical sets: " << bodies.sets << "\n";
   if (const KOVHostTessWalk::Counts tessellated = r.TessellatedCount(); tessellated.nodes)
     out << "Tessellated: " << tessellated.nodes << " nodes, " << tessellated.triangles << " triangles\n";
+
+  PdmBlock(r, out, maxTreeLines);
 
   out << "Validation: ";
   switch (r.gvpStatus) {

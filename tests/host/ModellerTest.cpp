@@ -16,6 +16,8 @@
 #include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
 #include "KOVHostSummary.h"
+#include "KOVStepOptions.h"
+#include "KOVStepTools.h"
 
 namespace fs = std::filesystem;
 
@@ -255,6 +257,114 @@ TEST(Modeller, TheRecordCountsVolumeAndAreaOfEachPartOnce) {
   EXPECT_NE(KOVHostSummary::ToText(*outcome.record).find("Shapes: volume 992, area 624"), std::string::npos);
 }
 
+// A tessellated box of 10 x 20 x 30 whose faces are listed triangles, strips and fans, the same box open at its top
+// with a face whose triangle names a point it lacks, and a loose shell of one triangle.
+TEST(Modeller, TessellatedSolidsAreBuiltFromTheirTriangles) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "host/tessellated-boxes.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->solids.size(), 2u);
+  const KOVHostModeller::Solid& box = part->solids[0];
+  EXPECT_EQ(box.id, 17);
+  EXPECT_TRUE(box.tessellated);
+  EXPECT_EQ(box.faces, 6u);
+  EXPECT_TRUE(box.failures.empty());
+  EXPECT_TRUE(box.openShells.empty());
+  EXPECT_NEAR(box.properties.volume, 6000.0, 1e-9);
+  EXPECT_NEAR(box.properties.area, 2200.0, 1e-9);
+  const std::array<double, 6> corners = {0, 0, 0, 10, 20, 30};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(box.properties.centroid[i], 5.0 * (i + 1), 1e-12);
+    EXPECT_NEAR(box.properties.surfaceCentroid[i], 5.0 * (i + 1), 1e-12);
+  }
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(box.properties.box[i], corners[i], 1e-6) << i;
+
+  const KOVHostModeller::Solid& open = part->solids[1];
+  EXPECT_EQ(open.faces, 2u);
+  ASSERT_EQ(open.failures.size(), 1u);
+  EXPECT_EQ(open.failures[0].id, 22);
+  EXPECT_EQ(open.failures[0].reason, "the face gave no points");
+  EXPECT_EQ(open.openShells, std::vector<int>{24});
+  EXPECT_NEAR(open.properties.area, 500.0, 1e-9);
+
+  ASSERT_EQ(part->sheets.size(), 1u);
+  EXPECT_EQ(part->sheets[0].id, 31);
+  EXPECT_NEAR(part->sheets[0].properties.area, 150.0, 1e-9);
+  EXPECT_EQ(part->built, (std::map<std::string, size_t>{{"face", 9}, {"shell", 3}, {"solid", 2}}));
+  // Only tessellated solids: the part is measured on them, each part once.
+  EXPECT_NEAR(part->properties.volume, 6000.0, 1e-9);
+  const nlohmann::json j = nlohmann::json::parse(KOVHostJsonWriter::ToText(*outcome.record));
+  EXPECT_DOUBLE_EQ(j["counts"]["volume"].get<double>(), 6000.0);
+  KOVDXGvp gvp;
+  ASSERT_EQ(KOVDXGvp::GetPartGVP(KOVUnicodeString("tessellated-boxes"), gvp), 0);
+  EXPECT_NEAR(gvp.GetArea(), 2700.0, 1e-9);
+}
+
+// The same box in a repositioned set, turned a quarter about z and raised by 100.
+TEST(Modeller, ARepositionedTessellatedSetMovesItsSolid) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "host/tessellated-moved-box.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->solids.size(), 1u);
+  const KOVHostModeller::Properties& p = part->solids[0].properties;
+  EXPECT_TRUE(part->solids[0].openShells.empty());
+  EXPECT_NEAR(p.volume, 6000.0, 1e-9);
+  const std::array<double, 3> centroid = {-10, 5, 115};
+  const std::array<double, 6> corners = {-20, 0, 100, 0, 10, 130};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(p.centroid[i], centroid[i], 1e-9) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(p.box[i], corners[i], 1e-6) << i;
+}
+
+// While polyhedral import is allowed, the faces of the same box reach the boundary representation as mesh
+// surfaces: each is built from its triangles and measured.
+TEST(Modeller, MeshSurfacesAreBuiltFromTheirTriangles) {
+  KOVStepOptions options;
+  options.SetPolyhedralAllowed(true);
+  KOVStepTools::SetStepOptions(&options);
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "host/tessellated-boxes.stp");
+  KOVStepTools::SetStepOptions(nullptr);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->built.at("mesh_surface"), 6u);
+  const std::map<int, double> expected = {{11, 200}, {12, 200}, {13, 300}, {14, 300}, {15, 600}, {16, 600}};
+  std::map<int, double> areas;
+  for (const KOVHostModeller::Sheet& sheet : part->sheets)
+    if (sheet.kind == "mesh_surface") areas[sheet.id] = sheet.properties.area;
+  ASSERT_EQ(areas.size(), expected.size());
+  for (const auto& [id, area] : expected) EXPECT_NEAR(areas[id], area, 1e-9) << "#" << id;
+  // The tessellated solids still measure the part, once.
+  EXPECT_NEAR(part->properties.volume, 6000.0, 1e-9);
+}
+
+// A plane bounded by a stadium (two lines and two half circles, trimmed, as the segments of its boundary curve)
+// less a round hole of radius 2, a plane whose boundary's segments do not meet, and the outline as a composite curve.
+TEST(Modeller, CurveBoundedSurfacesAreBoundedByTheirCompositeBoundaries) {
+  KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / "host/curve-bounded-stadium.stp");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  std::vector<const KOVHostRecord::Document*> built = Built(*outcome.record);
+  ASSERT_EQ(built.size(), 1u);
+  const KOVHostModeller::Part& part = *built.front()->shapes;
+  ASSERT_EQ(part.sheets.size(), 1u);
+  const KOVHostModeller::Sheet& sheet = part.sheets[0];
+  EXPECT_EQ(sheet.id, 53);
+  EXPECT_EQ(sheet.kind, "curve_bounded_surface");
+  const double area = 100 + 25 * kPi - 4 * kPi;
+  EXPECT_NEAR(sheet.properties.area, area, area * 1e-9);
+  const std::array<double, 3> centre = {5, 0, 20};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(sheet.properties.surfaceCentroid[i], centre[i], 1e-9);
+  const std::array<double, 6> corners = {-5, -5, 20, 15, 5, 20};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(sheet.properties.box[i], corners[i], 1e-6) << i;
+  ASSERT_EQ(part.failures.size(), 1u);
+  EXPECT_EQ(part.failures[0].id, 76);
+  EXPECT_EQ(part.failures[0].reason, "boundary #70, segment #69 does not meet the segment before it");
+  EXPECT_EQ(part.built.at("curve_bounded_surface"), 1u);
+  // The same outline as a composite curve of its own.
+  EXPECT_EQ(part.built.at("composite_curve"), 1u);
+}
+
 // --- the real files ------------------------------------------------------------------------------------------------
 
 fs::path Corpus() { return fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step"; }
@@ -333,6 +443,55 @@ TEST_P(ModellerNist, ComputedPropertiesAgreeWithTheFile) {
   EXPECT_TRUE(part->Gvp().Equivalent(file, 0.0, difference, errors))
       << "volume " << part->properties.volume << " against " << c.volume * f * f * f << " (" << errors[5]
       << " %), area " << part->properties.area << " (" << errors[2] << " %), centroid distance " << errors[0];
+}
+
+// The tessellated form of one NIST model: its solid's area and surface centre as the file gives them (mm).
+TEST(ModellerCorpus, TheTessellatedNistSolidAgreesWithItsFile) {
+  const fs::path path = Corpus() / "nist" / "nist_ftc_08_asme1_ap242-e1-tg.stp";
+  if (!fs::exists(path)) GTEST_SKIP() << "no corpus file " << path;
+  KOVHostImport::Outcome outcome = Import(path);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->solids.size(), 1u);
+  const KOVHostModeller::Solid& solid = part->solids[0];
+  EXPECT_TRUE(solid.tessellated);
+  EXPECT_TRUE(solid.failures.empty());
+  EXPECT_TRUE(solid.openShells.empty());
+  EXPECT_EQ(solid.faces, 272u);
+  EXPECT_NEAR(solid.properties.area, 1.9143791216E+05, 1.9143791216E+05 * 1e-6);
+  const double centre[3] = {4.052102572754, -8.931683079879E-02, 3.015313359048E+01};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(solid.properties.surfaceCentroid[i], centre[i], 1e-5);
+  // Its exact form holds 30.733573 cubic inches; the facets cut a little off.
+  const double exact = 30.733573 * kInch * kInch * kInch;
+  EXPECT_NEAR(solid.properties.volume, exact, exact * 1e-3);
+  const double corners[6] = {-1.557972564697E+02, -1.113472518921E+02, 0, 1.557972564697E+02, 1.113472518921E+02,
+                             4.825999832153E+01};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(solid.properties.box[i], corners[i], 1e-5) << i;
+}
+
+// The CAx-IF assembly is in inches: its plate of 180 x 20 x 150 in holds about 8.7e9 mm3, as its file says.
+TEST(ModellerCorpus, TheInchAssemblysPlateAgreesWithItsFile) {
+  const fs::path path = Corpus() / "caxif" / "as1_pe_203.stp";
+  if (!fs::exists(path)) GTEST_SKIP() << "no corpus file " << path;
+  KOVHostImport::Outcome outcome = Import(path);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* plate = nullptr;
+  for (const auto& [key, product] : outcome.record->products)
+    if (product.name == "PLATE" && product.document && product.document->shapes) plate = &*product.document->shapes;
+  ASSERT_NE(plate, nullptr);
+  const double f = kInch;
+  const double centroid[3] = {-5.E1 * f, -1.E1 * f, 1.551408518876E-4 * f};
+  KOVDXGvp file;
+  file.SetVolume(5.305752176936E5 * f * f * f);
+  file.SetArea(7.002743208453E4 * f * f);
+  file.SetCentroid(centroid);
+  KOVDXGvp difference;
+  double errors[6];
+  EXPECT_TRUE(plate->Gvp().Equivalent(file, 0.0, difference, errors))
+      << "volume " << plate->properties.volume << " (" << errors[5] << " %), area " << plate->properties.area << " ("
+      << errors[2] << " %), centroid distance " << errors[0];
+  EXPECT_NEAR(plate->properties.box[0], -180 * f + 40 * f, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ModellerNist, ::testing::ValuesIn(kCarried),

@@ -10,6 +10,7 @@
 #include "KOVDXFileSystem.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepXMLInputDocument.h"
+#include "KOVStepXMLLifeCycle.h"
 #include "KOVStepXMLServices.h"
 
 namespace {
@@ -130,4 +131,171 @@ HRESULT KOVStepXMLDocument::GetFilePaths(KOVListValKOVUnicodeString& paths) {
     }
   }
   return paths.Size() == 0 ? E_FAIL : S_OK;
+}
+
+KOVStepXMLNode* KOVStepXMLDocument::MasterDocument() const {
+  KOVStepXMLNode* document = nullptr;
+  if (!GetNode() || FAILED(KOVStepXMLServices::GetNodeByPath(GetNode(), {"Versions", "Document"}, document)))
+    return nullptr;
+  return document;
+}
+
+KOVStepXMLNode* KOVStepXMLDocument::Definition() const {
+  return GetNode() ? GetNode()->GetFirstChild("DocumentDefinition") : nullptr;
+}
+
+KOVIExchangeDocumentHeaderInfo_var KOVStepXMLDocument::NestedHeader() const {
+  KOVIExchangeDocumentHeaderInfo_var header;
+  if (_nested) _nested->QueryInterface(KOVIExchangeDocumentHeaderInfo::ClassIID(), header.Out());
+  return header;
+}
+
+HRESULT KOVStepXMLDocument::GetDocumentFileName(KOVUnicodeString& name) {
+  if (KOVStepXMLNode* document = MasterDocument()) {
+    name = document->GetAttribute("Name");
+    if (!name.IsNull()) return S_OK;
+  }
+  KOVIExchangeDocumentHeaderInfo_var header = NestedHeader();
+  return header ? header->GetDocumentFileName(name) : E_FAIL;
+}
+
+HRESULT KOVStepXMLDocument::GetDocumentPartNumber(KOVUnicodeString& partNumber) {
+  if (KOVStepXMLNode* document = MasterDocument()) {
+    partNumber = document->GetIdentifier();
+    if (!partNumber.IsNull()) return S_OK;
+  }
+  KOVIExchangeDocumentHeaderInfo_var header = NestedHeader();
+  return header ? header->GetDocumentPartNumber(partNumber) : E_FAIL;
+}
+
+HRESULT KOVStepXMLDocument::GetDocumentModificationDate(KOVUnicodeString& date) {
+  if (GetNode() && GetNode()->GetFirstChild("DTAContainer"))
+    return KOVStepXMLServices::ReadDate(GetNode(), "update", date);
+  KOVIExchangeDocumentHeaderInfo_var header = NestedHeader();
+  return header ? header->GetDocumentModificationDate(date) : E_FAIL;
+}
+
+HRESULT KOVStepXMLDocument::GetDocumentSourceSystem(KOVUnicodeString& system) {
+  KOVIExchangeDocumentHeaderInfo_var header = NestedHeader();
+  return header ? header->GetDocumentSourceSystem(system) : E_FAIL;
+}
+
+HRESULT KOVStepXMLDocument::GetDocumentRevision(KOVUnicodeString& revision) {
+  if (GetNode()) {
+    const HRESULT hr = GetVersionId(revision);
+    if (!revision.IsNull()) return hr;
+  }
+  KOVIExchangeDocumentHeaderInfo_var header = NestedHeader();
+  return header ? header->GetDocumentRevision(revision) : E_FAIL;
+}
+
+HRESULT KOVStepXMLDocument::GetDocumentFormatAndModeler(KOVUnicodeString& format, KOVUnicodeString& modeler,
+                                                        KOVUnicodeString& third, KOVUnicodeString& fourth) {
+  KOVIExchangeDocumentHeaderInfo_var header = NestedHeader();
+  return header ? header->GetDocumentFormatAndModeler(format, modeler, third, fourth) : E_FAIL;
+}
+
+HRESULT KOVStepXMLDocument::GetDocumentUserAttributes(KOVListValKOVUnicodeString& names,
+                                                      KOVListValKOVUnicodeString& values) {
+  if (KOVIExchangeDocumentHeaderInfo_var header = NestedHeader()) header->GetDocumentUserAttributes(names, values);
+  if (KOVStepXMLNode* definition = Definition()) {
+    KOVStepXMLPropertyGroups groups;
+    if (SUCCEEDED(KOVStepXMLServices::ReadPropertyValueAssignments(definition, "user defined attribute", groups))) {
+      auto group = groups.find(KOVDXUnicodeString());
+      if (group != groups.end())
+        for (const KOVDXProperty& property : group->second) {
+          names.Append(property.GetName());
+          values.Append(property.GetValue());
+        }
+    }
+  }
+  return S_OK;
+}
+
+HRESULT KOVStepXMLDocument::GetDocumentType(int& type) {
+  KOVStepXMLNode* document = MasterDocument();
+  KOVStepXMLNode* types = document ? document->GetFirstChild("DocumentTypes") : nullptr;
+  if (!types) {
+    KOVIExchangeDocumentHeaderInfo_var header = NestedHeader();
+    return header ? header->GetDocumentType(type) : E_FAIL;
+  }
+  static const char* const geometry[] = {"primary geometry", "secondary geometry", "geometry"};
+  const KOVUnicodeString text = types->GetAttribute("DocumentTypes");
+  // The other kinds the file may name ("drawing", "manual", "NC data", ...) and any text of its own are not
+  // geometry: 3.
+  type = 3;
+  for (const char* kind : geometry)
+    if (Matches(text, kind)) type = 0;
+  return S_OK;
+}
+
+HRESULT KOVStepXMLDocument::GetOwnerInformation(KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& values) {
+  if (!GetNode()) return E_FAIL;
+  KOVStepXMLLifeCycle::AppendOwners(GetNode(), Definition(), names, values);
+  return S_OK;
+}
+
+HRESULT KOVStepXMLDocument::GetPLMObjectAttributes(KOVListValKOVUnicodeString& names,
+                                                   KOVListValKOVUnicodeString& values,
+                                                   KOVListValKOVUnicodeString& types) {
+  KOVStepXMLNode* definition = Definition();
+  if (!definition) return E_FAIL;
+  return KOVStepXMLLifeCycle::ReadAttributes(definition, "customized PDM property", names, values, types);
+}
+
+HRESULT KOVStepXMLDocument::GetPLMObjectType(KOVUnicodeString& type, KOVListValKOVUnicodeString& list) {
+  list.RemoveAll();
+  KOVStepXMLNode* document = MasterDocument();
+  if (!document) return E_FAIL;
+  return KOVStepXMLServices::ReadCustomizedType(document, type);
+}
+
+HRESULT KOVStepXMLDocument::GetVersionIdentifiers(KOVListValKOVUnicodeString& values,
+                                                  KOVListValKOVUnicodeString& roles,
+                                                  KOVListValKOVUnicodeString& contexts) {
+  return KOVStepXMLLifeCycle::VersionIdentifiers(GetNode(), MasterDocument(), false, values, roles, contexts);
+}
+
+HRESULT KOVStepXMLDocument::GetProductIdentifiers(KOVListValKOVUnicodeString& values,
+                                                  KOVListValKOVUnicodeString& roles,
+                                                  KOVListValKOVUnicodeString& contexts) {
+  return KOVStepXMLLifeCycle::ProductIdentifiers(MasterDocument(), GetRoot(), values, roles, contexts);
+}
+
+HRESULT KOVStepXMLDocument::GetProductName(KOVUnicodeString& name) {
+  KOVStepXMLNode* document = MasterDocument();
+  if (!document) return E_FAIL;
+  name = document->GetAttribute("Name");
+  return S_OK;
+}
+
+HRESULT KOVStepXMLDocument::GetVersionId(KOVUnicodeString& version) {
+  if (!GetNode()) return E_FAIL;
+  return KOVStepXMLServices::ReadIdentifierValue(GetNode(), "Id", version);
+}
+
+HRESULT KOVStepXMLDocument::GetVersionRank(int& rank) {
+  KOVUnicodeString id;
+  if (GetNode()) KOVStepXMLServices::ReadIdentifierValue(GetNode(), "Id", id);
+  return KOVStepXMLLifeCycle::VersionRank(id, rank);
+}
+
+HRESULT KOVStepXMLDocument::GetCreationDate(KOVUnicodeString& date) {
+  if (!GetNode() || !GetNode()->GetFirstChild("DTAContainer")) return E_FAIL;
+  return KOVStepXMLServices::ReadDate(GetNode(), "creation", date);
+}
+
+HRESULT KOVStepXMLDocument::GetModificationDate(KOVUnicodeString&) { return E_NOTIMPL; }
+
+HRESULT KOVStepXMLDocument::GetApprovalStatus(KOVUnicodeString& status) {
+  if (!GetNode()) return E_FAIL;
+  return KOVStepXMLServices::ReadApproval(GetNode(), status);
+}
+
+HRESULT KOVStepXMLDocument::GetLifeCycleAttributes(KOVListValKOVUnicodeString& names,
+                                                   KOVListValKOVUnicodeString& values) {
+  if (!GetNode()) return E_FAIL;
+  KOVStepXMLNode* definition = Definition();
+  if (!definition) return E_UNEXPECTED;
+  return KOVStepXMLLifeCycle::AppendImportMode(definition, names, values);
 }

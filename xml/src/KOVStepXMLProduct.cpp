@@ -1,11 +1,18 @@
 // KOVStepXMLProduct: products cached on their nodes, the file chosen among the assigned documents.
 #include "KOVStepXMLProduct.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "KOVDXFileSystem.h"
+#include "KOVStepOptions.h"
+#include "KOVStepTools.h"
 #include "KOVStepXMLDocument.h"
+#include "KOVStepXMLLifeCycle.h"
 #include "KOVStepXMLProductInstance.h"
 #include "KOVStepXMLServices.h"
 
@@ -64,6 +71,12 @@ void KOVStepXMLProduct::AddInstance(KOVIExchangeProductInstance_var& instance) {
 
 KOVStepXMLNode* KOVStepXMLProduct::PartView() const {
   return GetNode() ? GetNode()->GetFirstChild("PartView") : nullptr;
+}
+
+KOVStepXMLNode* KOVStepXMLProduct::Part() const {
+  KOVStepXMLNode* part = nullptr;
+  if (!GetNode() || FAILED(KOVStepXMLServices::GetNodeByPath(GetNode(), {"Versions", "Part"}, part))) return nullptr;
+  return part;
 }
 
 void KOVStepXMLProduct::FillExtensions() {
@@ -193,4 +206,181 @@ HRESULT KOVStepXMLProduct::GetDocuments(KOVListValKOVIExchangeInputDocument_var&
     documents.Append(KOVIExchangeInputDocument_var(static_cast<KOVIExchangeInputDocument*>(document.get())));
   }
   return documents.Size() == 0 ? E_FAIL : S_OK;
+}
+
+HRESULT KOVStepXMLProduct::GetOwnerInformation(KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& values) {
+  if (!GetNode()) return E_FAIL;
+  KOVStepXMLLifeCycle::AppendOwners(GetNode(), PartView(), names, values);
+  return S_OK;
+}
+
+HRESULT KOVStepXMLProduct::GetPLMObjectAttributes(KOVListValKOVUnicodeString& names,
+                                                  KOVListValKOVUnicodeString& values,
+                                                  KOVListValKOVUnicodeString& types) {
+  KOVStepXMLNode* view = PartView();
+  if (!view) return E_FAIL;
+  return KOVStepXMLLifeCycle::ReadAttributes(view, "customized PDM property", names, values, types);
+}
+
+HRESULT KOVStepXMLProduct::GetPLMObjectType(KOVUnicodeString& type, KOVListValKOVUnicodeString&) {
+  KOVStepXMLNode* part = Part();
+  if (!part) return E_FAIL;
+  return KOVStepXMLServices::ReadCustomizedType(part, type);
+}
+
+HRESULT KOVStepXMLProduct::GetUserProperties(KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& values,
+                                             KOVListValKOVUnicodeString& types,
+                                             KOVListValKOVUnicodeString& valuesWithUnit,
+                                             KOVListValKOVUnicodeString& unitNames) {
+  KOVStepXMLNode* view = PartView();
+  if (!view) return E_FAIL;
+  return KOVStepXMLLifeCycle::ReadAttributes(view, "user defined attribute", names, values, types, valuesWithUnit,
+                                             unitNames);
+}
+
+HRESULT KOVStepXMLProduct::GetVersionIdentifiers(KOVListValKOVUnicodeString& values, KOVListValKOVUnicodeString& roles,
+                                                 KOVListValKOVUnicodeString& contexts) {
+  return KOVStepXMLLifeCycle::VersionIdentifiers(GetNode(), Part(), true, values, roles, contexts);
+}
+
+HRESULT KOVStepXMLProduct::GetProductIdentifiers(KOVListValKOVUnicodeString& values, KOVListValKOVUnicodeString& roles,
+                                                 KOVListValKOVUnicodeString& contexts) {
+  if (!GetNode()) return E_FAIL;
+  return KOVStepXMLLifeCycle::ProductIdentifiers(Part(), GetRoot(), values, roles, contexts);
+}
+
+HRESULT KOVStepXMLProduct::GetProductName(KOVUnicodeString& name) {
+  KOVStepXMLNode* part = Part();
+  if (!part) return E_FAIL;
+  name = part->GetAttribute("Name");
+  return S_OK;
+}
+
+HRESULT KOVStepXMLProduct::GetVersionId(KOVUnicodeString& version) {
+  if (!GetNode()) return E_FAIL;
+  return KOVStepXMLServices::ReadIdentifierValue(GetNode(), "Id", version);
+}
+
+HRESULT KOVStepXMLProduct::GetVersionRank(int& rank) {
+  KOVUnicodeString id;
+  if (GetNode()) KOVStepXMLServices::ReadIdentifierValue(GetNode(), "Id", id);
+  return KOVStepXMLLifeCycle::VersionRank(id, rank);
+}
+
+// Assignments interleaved with other elements form several date containers: every one is read.
+HRESULT KOVStepXMLProduct::GetCreationDate(KOVUnicodeString& date) {
+  if (!GetNode() || !GetNode()->GetFirstChild("DTAContainer")) return E_FAIL;
+  return KOVStepXMLServices::ReadDate(GetNode(), "creation", date);
+}
+
+HRESULT KOVStepXMLProduct::GetModificationDate(KOVUnicodeString& date) {
+  if (!GetNode() || !GetNode()->GetFirstChild("DTAContainer")) return E_FAIL;
+  return KOVStepXMLServices::ReadDate(GetNode(), "update", date);
+}
+
+HRESULT KOVStepXMLProduct::GetApprovalStatus(KOVUnicodeString& status) {
+  if (!GetNode()) return E_FAIL;
+  return KOVStepXMLServices::ReadApproval(GetNode(), status);
+}
+
+HRESULT KOVStepXMLProduct::GetLifeCycleAttributes(KOVListValKOVUnicodeString& names,
+                                                  KOVListValKOVUnicodeString& values) {
+  if (!GetNode()) return E_FAIL;
+  KOVStepXMLNode* view = PartView();
+  if (!view) return E_UNEXPECTED;
+  return KOVStepXMLLifeCycle::AppendImportMode(view, names, values);
+}
+
+namespace {
+
+bool AssemblyPropertiesRequested() {
+  KOVStepOptions* options = KOVStepTools::GetStepOptions();
+  return options && options->AssemblyPropertiesRequested();
+}
+
+// The prefix of the length unit a property is stated in; millimetres when it names none.
+KOVUnicodeString PropertyLengthPrefix(const KOVStepXMLNode* property) {
+  KOVStepXMLNode* units = nullptr;
+  if (FAILED(KOVStepXMLServices::GetNodeByPath(const_cast<KOVStepXMLNode*>(property), {"DefinedIn", "Units"}, units)))
+    return "milli";
+  std::vector<KOVStepXMLNode*> list;
+  units->GetChildren("Unit", list);
+  for (const KOVStepXMLNode* unit : list) {
+    if (!unit) continue;
+    const KOVUnicodeString name = unit->GetAttribute("Name");
+    if (KOVStepXMLServices::Equals(name, "metre")) {
+      const KOVUnicodeString prefix = unit->GetAttribute("Prefix");
+      return prefix.IsNull() ? KOVUnicodeString("SI system") : prefix;
+    }
+    if (KOVStepXMLServices::Equals(name, "INCH")) return "INCH";
+  }
+  return "milli";
+}
+
+// The blank-separated words of a text (a list may also break its line between numbers).
+std::vector<std::string> Tokens(const KOVUnicodeString& text) {
+  std::vector<std::string> out;
+  const std::string& s = text.str();
+  const char* const blanks = " \t\r\n";
+  for (size_t i = s.find_first_not_of(blanks); i != std::string::npos; i = s.find_first_not_of(blanks, i)) {
+    const size_t end = std::min(s.find_first_of(blanks, i), s.size());
+    out.push_back(s.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
+// A number at the start of the token (12.5mm gives 12.5); 0 when none starts it or it is out of range.
+double StringToDouble(const std::string& token) {
+  double v = 0.0;
+  auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+  (void)end;
+  return ec == std::errc() ? v : 0.0;
+}
+
+}  // namespace
+
+HRESULT KOVStepXMLProduct::GetVPFromNode(void*, NameProperty property, int& value) {
+  if (property != ChildCount || !AssemblyPropertiesRequested()) return E_NOTIMPL;
+  KOVStepXMLNode* view = PartView();
+  if (!view) return E_FAIL;
+  std::map<KOVUnicodeString, KOVUnicodeString> definitions;
+  KOVStepXMLServices::ReadPropertyDefinitions(view, "assembly validation property", definitions);
+  auto it = definitions.find(KOVUnicodeString("number of children"));
+  if (it == definitions.end()) return S_FALSE;
+  int count = 0;
+  // A count that is no integer is not stated: it is not answered as some number.
+  if (!it->second.ConvertToNum(count)) return E_FAIL;
+  value = count;
+  return S_OK;
+}
+
+HRESULT KOVStepXMLProduct::GetVPFromNode(void*, NameProperty property, double& x, double& y, double& z) {
+  if (property != NotionalSolidsCentroid || !AssemblyPropertiesRequested()) return E_NOTIMPL;
+  KOVStepXMLNode* view = PartView();
+  if (!view) return E_FAIL;
+  KOVStepXMLNode* container = view->GetFirstChild("SDPContainer");
+  if (!container) return S_FALSE;
+  std::vector<KOVStepXMLNode*> properties;
+  container->GetChildren("ShapeDependentProperty", properties);
+  KOVStepXMLNode* found = nullptr;
+  for (KOVStepXMLNode* p : properties)
+    if (p && KOVStepXMLServices::Equals(p->GetAttribute("Role"), "assembly validation property") &&
+        KOVStepXMLServices::Equals(p->GetIdentifier(), "notional solids centroid") && p->GetFirstChild("CentrePoint")) {
+      found = p;
+      break;
+    }
+  if (!found) return S_FALSE;
+  KOVUnicodeString viewPrefix = "milli";
+  KOVUnicodeString read;
+  if (SUCCEEDED(KOVStepXMLServices::ReadUnitPrefix(view, "metre", read))) viewPrefix = read;
+  const double toMillimetres = KOVStepXMLServices::GetPrefixFactor(viewPrefix, "milli");
+  const double toView = KOVStepXMLServices::GetPrefixFactor(PropertyLengthPrefix(found), viewPrefix);
+  const std::vector<std::string> tokens = Tokens(found->GetFirstChild("CentrePoint")->GetAttribute("Coordinates"));
+  if (tokens.size() == 3) {
+    // The property's unit to the view's, then the view's to millimetres.
+    double* out[] = {&x, &y, &z};
+    for (size_t i = 0; i < 3; ++i) *out[i] = StringToDouble(tokens[i]) * toView * toMillimetres;
+  }
+  return S_OK;
 }

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "KOVStepXMLLifeCycle.h"
 #include "KOVStepXMLProduct.h"
 #include "KOVStepXMLServices.h"
+#include "KOVStepXMLUniqueNodeId.h"
+#include "KOVTime.h"
 
 namespace {
 
@@ -215,5 +218,95 @@ HRESULT KOVStepXMLProductInstance::GetPlacement(double (&matrix)[9], double (&tr
   translation[1] = t.GetY();
   translation[2] = t.GetZ();
   _transformation->GetDataMatrix().GetCoef(matrix);
+  return S_OK;
+}
+
+HRESULT KOVStepXMLProductInstance::GetEffectivities(KOVListValKOVIExchangeEffectivityElement_var& elements) {
+  if (!GetNode()) return E_UNEXPECTED;
+  KOVListValKOVIExchangeEffectivityElement_var read;
+  const HRESULT hr = KOVStepXMLServices::ReadEffectivities(GetNode(), read);
+  if (SUCCEEDED(hr)) elements.Append(read);
+  return hr;
+}
+
+HRESULT KOVStepXMLProductInstance::GetOwnerInformation(KOVListValKOVUnicodeString& names,
+                                                       KOVListValKOVUnicodeString& values) {
+  if (!GetNode()) return E_FAIL;
+  names.RemoveAll();
+  values.RemoveAll();
+  KOVStepXMLLifeCycle::AppendOwners(GetNode(), GetNode(), names, values);
+  return values.IsEmpty() ? E_FAIL : S_OK;
+}
+
+HRESULT KOVStepXMLProductInstance::GetPLMObjectAttributes(KOVListValKOVUnicodeString& names,
+                                                          KOVListValKOVUnicodeString& values,
+                                                          KOVListValKOVUnicodeString& types) {
+  if (!GetNode()) return E_FAIL;
+  return KOVStepXMLLifeCycle::ReadAttributes(GetNode(), "customized PDM property", names, values, types);
+}
+
+HRESULT KOVStepXMLProductInstance::GetPLMObjectType(KOVUnicodeString& type, KOVListValKOVUnicodeString&) {
+  if (!GetNode()) return E_FAIL;
+  return KOVStepXMLServices::ReadCustomizedType(GetNode(), type);
+}
+
+HRESULT KOVStepXMLProductInstance::GetUserProperties(KOVListValKOVUnicodeString& names,
+                                                     KOVListValKOVUnicodeString& values,
+                                                     KOVListValKOVUnicodeString& types,
+                                                     KOVListValKOVUnicodeString& valuesWithUnit,
+                                                     KOVListValKOVUnicodeString& unitNames) {
+  if (!GetNode()) return S_OK;
+  std::vector<KOVStepXMLNode*> properties;
+  const HRESULT hr = KOVStepXMLServices::ReadPropertyValueNodes(GetNode(), properties);
+  if (FAILED(hr)) return hr;
+  for (const KOVStepXMLNode* property : properties) {
+    if (!property) continue;
+    KOVUnicodeString name = property->GetAttribute("PropertyDefinitionString");
+    if (name.IsNull())
+      if (KOVStepXMLNode* definition = property->GetFirstChild("PropertyDefinition")) name = definition->GetIdentifier();
+    if (name.IsNull()) continue;
+    const KOVUnicodeString value = property->GetAttribute("ValueComponent");
+    if (value.IsNull()) continue;
+    names.Append(name);
+    values.Append(value);
+    types.Append("string");
+    valuesWithUnit.Append(value);
+    unitNames.Append("string");
+  }
+  return S_OK;
+}
+
+HRESULT KOVStepXMLProductInstance::GetVersionIdentifiers(KOVListValKOVUnicodeString& values,
+                                                         KOVListValKOVUnicodeString& roles,
+                                                         KOVListValKOVUnicodeString& contexts) {
+  if (!GetNode()) return E_FAIL;
+  if (KOVStepXMLNode* related = GetNode()->GetFirstChild("Related")) {
+    const KOVUnicodeString id = GetUniqueNodeId(related);
+    if (!id.IsNull()) {
+      values.Append(id);
+      roles.Append("InternalMapping");
+      contexts.Append(KOVStepXMLLifeCycle::MappingContext());
+    }
+  }
+  return S_OK;
+}
+
+HRESULT KOVStepXMLProductInstance::GetProductName(KOVUnicodeString& name) {
+  if (!GetNode()) return E_UNEXPECTED;
+  if (KOVStepXMLNode* related = GetNode()->GetFirstChild("Related")) name = related->GetIdentifier();
+  return S_OK;
+}
+
+HRESULT KOVStepXMLProductInstance::GetCreationDate(KOVUnicodeString& date) {
+  if (!GetNode() || !GetNode()->GetFirstChild("DTAContainer")) return E_FAIL;
+  return KOVStepXMLServices::ReadDate(GetNode(), "creation", date);
+}
+
+HRESULT KOVStepXMLProductInstance::GetModificationDate(KOVUnicodeString& date) {
+  if (!GetNode()) return E_FAIL;
+  if (GetNode()->GetFirstChild("DTAContainer"))
+    return KOVStepXMLServices::ReadDate(GetNode(), "update", date);
+  if (!GetNode()->GetFirstChild("EffectivityAssignment")) return E_FAIL;
+  date = KOVTime::GetCurrentLocalTime().ConvertToString("%Y-%m-%dT%H:%M:%S");
   return S_OK;
 }

@@ -7,6 +7,7 @@
 
 #include "KOVDXProperty.h"
 #include "KOVDXUnicodeString.h"
+#include "KOVIExchangeEffectivityElement.h"
 #include "KOVStepXMLNode.h"
 #include "KOVTypes.h"
 
@@ -99,6 +100,22 @@ class KOVStepXMLServices {
   static HRESULT ReadApproval(KOVStepXMLNode* node, KOVUnicodeString& status);
   static HRESULT ReadOwners(KOVStepXMLNode* node, std::vector<KOVStepXMLOwnerRecord>& owners);
   static HRESULT ReadProject(KOVStepXMLNode* node, KOVUnicodeString& project);
+  // Tells the user that the date text of the object uid is no ISO 8601 date (the date is then left unset).
+  static void ReportDateNotISO(const KOVUnicodeString& text, const KOVUnicodeString& uid);
+
+  // --- effectivities ----------------------------------------------------------------------------------------
+  // Appends the effectivities assigned to the node; E_NOTIMPL, nothing read, unless configurations are enabled.
+  static HRESULT ReadEffectivities(KOVStepXMLNode* node, KOVListValKOVIExchangeEffectivityElement_var& elements);
+  // The condition of the node (a "Condition", or an effectivity holding one) with its parameters; null when the
+  // node has none or its operator is unknown. A condition that contains itself ends there.
+  static KOVIExchangeEffectivityElement_var ReadEffectivityElement(KOVStepXMLNode* node,
+                                                                   const KOVUnicodeString& context);
+  // Null when the effectivity has neither bound.
+  static KOVIExchangeEffectivityElement_var ReadSerialEffectivity(KOVStepXMLNode* node,
+                                                                  const KOVUnicodeString& context);
+  // Null when it has neither bound; a bound that is no ISO 8601 date is reported and left empty.
+  static KOVIExchangeEffectivityElement_var ReadDatedEffectivity(KOVStepXMLNode* node,
+                                                                 const KOVUnicodeString& context);
 
   // --- file paths and occurrence paths ----------------------------------------------------------------------
   // Paths are only named here: nothing is opened, fetched, written or deleted.

@@ -28,14 +28,18 @@ HRESULT KOVStepXMLServices::ReadDate(KOVStepXMLNode* node, const KOVUnicodeStrin
         date = text;
         return S_OK;
       }
-      if (KOVExchangeErr* channel = GetExchangeErr())
-        channel->PutUnicodeMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.DateTime.NotISO", {text.str()},
-                                                            "ERROR! The date \"" + text.str() + "\" of " +
-                                                                assignment->uid.str() + " is not an ISO 8601 date."),
-                                   0, 0);
+      ReportDateNotISO(text, assignment->uid);
     }
   }
   return E_FAIL;
+}
+
+void KOVStepXMLServices::ReportDateNotISO(const KOVUnicodeString& text, const KOVUnicodeString& uid) {
+  if (KOVExchangeErr* channel = GetExchangeErr())
+    channel->PutUnicodeMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.DateTime.NotISO", {text.str()},
+                                                        "ERROR! The date \"" + text.str() + "\" of " + uid.str() +
+                                                            " is not an ISO 8601 date."),
+                               0, 0);
 }
 
 HRESULT KOVStepXMLServices::ReadApproval(KOVStepXMLNode* node, KOVUnicodeString& status) {
