@@ -227,7 +227,7 @@ TEST(BodyStructure, LeftoversGoIntoCopiesOfTheAnnotationGroups) {
   auto model = ReadFixture("geometrical-sets.stp");
   KOVSTEPImportInterface::GroupMap groups;
   KOVBaseUnknown_var shownGroup, hiddenGroup;
-  shownGroup.Attach(KOVStepImpBodyStructure::BuildFakeGeometricalSet(100, KOVUnicodeString("notes"), true));
+  shownGroup.Attach(KOVStepImpBodyStructure::BuildFakeGeometricalSet(100, KOVUnicodeString("callouts"), true));
   KOVStepImpBodyStructure* hidden = KOVStepImpBodyStructure::BuildFakeGeometricalSet(200, KOVUnicodeString("off"), false);
   hiddenGroup.Attach(static_cast<KOVIExchangeBodyStructure*>(hidden));
   groups[23] = shownGroup;   // c3, ordinary geometry
@@ -240,8 +240,8 @@ TEST(BodyStructure, LeftoversGoIntoCopiesOfTheAnnotationGroups) {
   EXPECT_EQ(Tree(part),
             "GS 0 '' [28] (GS 3 'outer' hidden [21] (OGS 4 'inner' [22]), GS 5 'brep aspect' [], "
             "GS 6 'loop a' [24] (OGS 7 'loop b' [25]), "
-            "GS 1 'Main.Vanilla.Title' [] (GS 10 'notes' [23], GS 8 'Main.Default.Title' [26,27]), "
-            "GS 2 'Main.Construction.Title' [] (GS 11 'notes' [29]))");
+            "GS 1 'Main.Vanilla.Title' [] (GS 10 'callouts' [23], GS 8 'Main.Default.Title' [26,27]), "
+            "GS 2 'Main.Construction.Title' [] (GS 11 'callouts' [29]))");
   part->Release();
 }
 
