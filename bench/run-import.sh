@@ -2,6 +2,9 @@
 # Import benchmark: the whole import of generated assemblies of solids with a host walk down to the vertices,
 # run alternately with the peer's read and transfer of the same file when that benchmark is built, then the same
 # assembly with a colour on every face (compared by time per solid: the coloured file of the same size holds fewer).
+# Then a part of tessellated solids (RAVELIN_TESS_MB, 120 by default) read by the SDAI reader alone and imported
+# through its tessellated representation with a walk that copies every face's arrays: the import rate is compared
+# with the load rate, and the peak memory with the file.
 # Usage: bench/run-import.sh [MEGABYTES...] (50 and 200 by default); RAVELIN_BUILD names the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,3 +40,15 @@ for mb in "${sizes[@]}"; do
   done
   rm -f -- "$file" "$coloured"
 done
+tess_mb="${RAVELIN_TESS_MB:-120}"
+tess="$dir/tessellated-$tess_mb.stp"
+"$build/bench/ravelin-bench-generate-tessellated" "$tess" "$tess_mb"
+rate() { sed -n 's/.* \([0-9.]*\) MB\/s.*/\1/p' <<<"$1"; }
+for ((run = 1; run <= runs; ++run)); do
+  load="$("$build/bench/ravelin-bench-load" "$tess")"
+  import="$("$build/bench/ravelin-bench-tessellated" "$tess")"
+  echo "load:        $load"
+  echo "tessellated: $import"
+  awk -v a="$(rate "$import")" -v b="$(rate "$load")" 'BEGIN { if (b > 0) printf "tessellated: %.0f%% of the load rate\n", 100 * a / b }'
+done
+rm -f -- "$tess"

@@ -290,6 +290,19 @@ json ValidationChecks(const std::vector<KOVReport::PropertyCheck>& checks) {
   return a;
 }
 
+json BodySets(const std::vector<KOVHostBodyWalk::Set>& sets) {
+  json out = json::array();
+  for (const auto& s : sets) {
+    json o = {{"id", s.id},           {"name", s.name},           {"type", s.type},
+              {"shown", s.shown != 0}, {"mesh", s.meshKind},       {"element_count", s.elementCount},
+              {"elements", s.elements}};
+    if (s.typeResult != S_OK) o["type_result"] = KOVHostJsonWriter::ResultName(s.typeResult);
+    if (!s.sets.empty()) o["sets"] = BodySets(s.sets);
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
 // The PDM keys are written only for what the library answered, so that a file without PDM information keeps
 // its record as it was.
 void AddPdm(const KOVHostRecord::Document& d, json& o) {
@@ -337,6 +350,7 @@ json Document(const KOVHostRecord::Document& d) {
     if (!r.elements.empty()) reps.back()["elements"] = Elements(r.elements);
     if (!r.topology.edges.empty() || !r.topology.vertices.empty()) Topology(r.topology, reps.back());
     if (!r.tessellated.empty()) reps.back()["tessellated"] = TessNodes(r.tessellated);
+    if (!r.bodies.empty()) reps.back()["bodies"] = BodySets(r.bodies);
   }
   o["representations"] = std::move(reps);
   o["roots"] = d.roots;
@@ -453,6 +467,9 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
     o["counts"]["volume"] = Rounded(volume);
     o["counts"]["area"] = Rounded(area);
   }
+  const KOVHostBodyWalk::Counts bodies = r.BodyCount();
+  o["counts"]["bodies"] = bodies.bodies;
+  o["counts"]["geometrical_sets"] = bodies.sets;
   const KOVHostTessWalk::Counts tessellated = r.TessellatedCount();
   o["counts"]["tessellated_nodes"] = tessellated.nodes;
   o["counts"]["triangles"] = tessellated.triangles;

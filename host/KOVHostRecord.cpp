@@ -108,6 +108,21 @@ bool KOVHostRecord::ShapeTotals(double& volume, double& area) const {
   return built;
 }
 
+KOVHostBodyWalk::Counts KOVHostRecord::BodyCount() const {
+  KOVHostBodyWalk::Counts total;
+  auto add = [&total](const Document& d) {
+    for (const Representation& r : d.representations) {
+      const KOVHostBodyWalk::Counts c = KOVHostBodyWalk::Count(r.bodies);
+      total.bodies += c.bodies;
+      total.sets += c.sets;
+    }
+  };
+  add(document);
+  for (const auto& [key, p] : products)
+    if (p.document) add(*p.document);
+  return total;
+}
+
 KOVHostTessWalk::Counts KOVHostRecord::TessellatedCount() const {
   KOVHostTessWalk::Counts total;
   std::map<std::string, size_t> seen;  // a part's nodes reach the host from its own document and from the top one

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "KOVHostBodyWalk.h"
 #include "KOVHostModeller.h"
 #include "KOVHostShapeWalk.h"
 #include "KOVHostTessWalk.h"
@@ -61,6 +62,7 @@ class KOVHostRecord {
     std::vector<KOVHostShapeWalk::Element> elements;  // of a boundary representation
     KOVHostShapeWalk::Topology topology;              // its shared edges and vertices
     std::vector<KOVHostTessWalk::Node> tessellated;   // of a tessellated representation
+    std::vector<KOVHostBodyWalk::Set> bodies;         // of a boundary representation
   };
 
   // Header and PDM information, orientation and validation properties of one input document.
@@ -172,6 +174,8 @@ class KOVHostRecord {
   KOVHostShapeWalk::TopologyCounts TopologyCount() const;
   // Volume and area summed over the solids of the documents received, each part once; false when no shapes were built.
   bool ShapeTotals(double& volume, double& area) const;
+  // Bodies and the geometrical sets below them over the documents received.
+  KOVHostBodyWalk::Counts BodyCount() const;
   // Tessellated nodes and their triangles over the documents received.
   KOVHostTessWalk::Counts TessellatedCount() const;
   // Answers the product of that key, or null.

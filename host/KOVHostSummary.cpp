@@ -318,6 +318,8 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     for (const auto& [key, p] : r.products)
       if (p.document && p.document->shapes) Shapes(key, *p.document->shapes, out);
   }
+  if (const KOVHostBodyWalk::Counts bodies = r.BodyCount(); bodies.bodies)
+    out << "Bodies: " << bodies.bodies << ", geometrical sets: " << bodies.sets << "\n";
   if (const KOVHostTessWalk::Counts tessellated = r.TessellatedCount(); tessellated.nodes)
     out << "Tessellated: " << tessellated.nodes << " nodes, " << tessellated.triangles << " triangles\n";
 

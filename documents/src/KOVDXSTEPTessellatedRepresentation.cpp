@@ -1,6 +1,7 @@
 // KOVDXSTEPTessellatedRepresentation: the node walk and node geometry of the tessellated shape representations.
 #include "KOVDXSTEPTessellatedRepresentation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -14,12 +15,16 @@
 #include "KOVEnvironment.h"
 #include "KOVExchangeErr.h"
 #include "KOVSTEPToolsUnit.h"
+#include "KOVStepAttrCurveStyleImp.h"
+#include "KOVStepAttrPointStyle.h"
 #include "KOVStepColourImported.h"
 #include "KOVStepImpGVP.h"
 #include "KOVStepImportServices.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVStepReadTessellated.h"
 #include "KOVStepSdaiLink.h"
+#include "KOVStepSdaiReaders.h"
+#include "KOVStepTools.h"
 #include "KOVStpAsmProd.h"
 
 namespace {
@@ -46,9 +51,35 @@ std::vector<DXSdaiAppInstance*> ContainerItems(DXSdaiAppInstance* node) {
   return Instance::GetInstances(node, "CHILDREN");
 }
 
-int MemberCount(DXSdaiAppInstance* node, const char* name) {
-  DXSdaiAggrInstance* list = Instance::GetAggregate(node, name);
-  return list ? list->GetMemberCount() : 0;
+// Faces hold thousands of small nested lists (points, normals, triangles): they are read in place, without the
+// aggregate objects the model would otherwise make and keep for each of them.
+DXSdaiPrimitiveH ListOf(const DXSdaiAppInstance* node, const char* name) {
+  if (!node) return {};
+  const DXSdaiPrimitiveH value = node->GetAttribute(name);
+  return value.IsSet() ? value.CrossPrimitive() : DXSdaiPrimitiveH();
+}
+
+// Exporters write these two by their own names: the exact test spares most nodes the kind test's lookup by name.
+bool IsTessellatedFace(const DXSdaiAppInstance* n) {
+  const std::string& name = n->GetTypeName();
+  return name == "TRIANGULATED_FACE" || name == "COMPLEX_TRIANGULATED_FACE" || n->IsKindOf("TESSELLATED_FACE");
+}
+
+int Count(const DXSdaiPrimitiveH& list) { return std::max(0, list.GetMemberCount()); }
+
+int MemberCount(DXSdaiAppInstance* node, const char* name) { return Count(ListOf(node, name)); }
+
+// The reals of a list, typed ones unwrapped, up to `capacity` of them; answers how many the list holds.
+int ReadReals(const DXSdaiPrimitiveH& list, double* out, int capacity) { return std::max(0, list.GetReals(out, capacity)); }
+
+// The integers of a list, typed ones unwrapped, appended to out.
+void ReadInts(const DXSdaiPrimitiveH& list, std::vector<int>& out) {
+  const int n = Count(list);
+  if (n == 0) return;
+  const size_t old = out.size();
+  out.resize(old + static_cast<size_t>(n));
+  const int found = std::max(0, list.GetIntegers(out.data() + old, n));
+  out.resize(old + static_cast<size_t>(std::min(found, n)));
 }
 
 // 1-based file indices to offsets into the answered points; false when one names no point.
@@ -112,6 +143,7 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNbRepresentations(int& count) {
   count = 0;
   DXSdaiModel* model = _link ? _link->GetSdaiModel() : nullptr;
   if (_representations.empty() && model) {
+    if (KOVStepTools::AreAnnotationsImported() && KOVStepTools::IsPreferedTessRep()) _associations = true;
     const char* entity = _facetedAsTess ? "FACETED_BREP_SHAPE_REPRESENTATION" : "TESSELLATED_SHAPE_REPRESENTATION";
     const int rank = _link->GetCurrentProductRank();
     KOVStpAsmProd* product = rank == -1 ? nullptr : _link->GetProd(rank);
@@ -166,7 +198,7 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeType(const void* node, int& t
   DXSdaiAppInstance* n = Node(node);
   if (!n) return E_FAIL;
   type = 11;
-  if (n->IsKindOf("TESSELLATED_FACE") || n->IsKindOf("TESSELLATED_SURFACE_SET")) {
+  if (IsTessellatedFace(n) || n->IsKindOf("TESSELLATED_SURFACE_SET")) {
     type = MemberCount(n, "NORMALS") == 1 ? 2 : 1;
   } else if (n->IsKindOf("FACE_SURFACE")) {
     type = 2;
@@ -226,15 +258,31 @@ void KOVDXSTEPTessellatedRepresentation::BuildChildren(DXSdaiAppInstance* node, 
       _children.push_back(node);
       return;
     }
+    if (_associations) {
+      if (node->IsKindOf("TESSELLATED_SOLID"))
+        RecordAssociation(node, "GEOMETRIC_LINK");
+      else if (node->IsKindOf("TESSELLATED_SHELL"))
+        RecordAssociation(node, "TOPOLOGICAL_LINK");
+      else if (node->IsKindOf("TESSELLATED_WIRE"))
+        RecordAssociation(node, "GEOMETRIC_MODEL_LINK");
+    }
     std::vector<DXSdaiAppInstance*> members;
     if (_facetedAsTess)
       members = Instance::GetInstances(Instance::GetInstance(node, "OUTER"), "CFS_FACES");
     else
       members = Instance::GetInstances(node, "ITEMS");
-    for (DXSdaiAppInstance* member : members)
-      if (member && (member->IsKindOf("FACE_SURFACE") || member->IsKindOf("TESSELLATED_FACE") ||
-                     member->IsKindOf("TESSELLATED_EDGE") || member->IsKindOf("TESSELLATED_VERTEX")))
+    for (DXSdaiAppInstance* member : members) {
+      if (!member) continue;
+      if (member->IsKindOf("FACE_SURFACE")) {
         _children.push_back(member);
+      } else if (IsTessellatedFace(member) || member->IsKindOf("TESSELLATED_EDGE")) {
+        _children.push_back(member);
+        if (_associations) RecordAssociation(member, "GEOMETRIC_LINK");
+      } else if (member->IsKindOf("TESSELLATED_VERTEX")) {
+        _children.push_back(member);
+        if (_associations) RecordAssociation(member, "TOPOLOGICAL_LINK");
+      }
+    }
   } else if (kind == 4 && node->IsKindOf("TESSELLATED_SURFACE_SET")) {
     _children.push_back(node);
   }
@@ -338,42 +386,56 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeColor(const void* node, unsig
   return answer;
 }
 
+// The arrays of the previous node end here; their storage is kept for the next one, which is most often the
+// same size, so that a walk over thousands of faces does not allocate for each.
 void KOVDXSTEPTessellatedRepresentation::FreeBuffers() {
-  for (std::vector<float>* v : {&_points, &_normals}) std::vector<float>().swap(*v);
-  for (std::vector<int>* v : {&_indices, &_stripLengths, &_strips, &_fanLengths, &_fans}) std::vector<int>().swap(*v);
+  for (std::vector<float>* v : {&_points, &_normals}) v->clear();
+  for (std::vector<int>* v : {&_indices, &_stripLengths, &_strips, &_fanLengths, &_fans}) v->clear();
 }
 
 std::vector<float> KOVDXSTEPTessellatedRepresentation::ReadNodeCoordinates(DXSdaiAppInstance* node) const {
   std::vector<float> out;
-  DXSdaiAppInstance* coordinates = Instance::GetInstance(node, "COORDINATES");
-  DXSdaiAggrInstance* positions = Instance::GetAggregate(coordinates, "POSITION_COORDS");
-  if (!positions) return out;
-  const int n = positions->GetMemberCount();
-  const auto append = [&](const DXSdaiAggrInstance* point) {
+  ReadNodeCoordinates(node, out);
+  return out;
+}
+
+void KOVDXSTEPTessellatedRepresentation::ReadNodeCoordinates(DXSdaiAppInstance* node, std::vector<float>& out) const {
+  out.clear();
+  const DXSdaiPrimitiveH positions = ListOf(Instance::GetInstance(node, "COORDINATES"), "POSITION_COORDS");
+  const int n = positions.GetMemberCount();
+  if (n < 0) return;
+  const auto append = [&](const DXSdaiPrimitiveH& point) {
     double xyz[3];
-    if (!point || !KOVStepReadTessCoordinates(point, 0, xyz, _lengthFactor)) return false;
-    for (double v : xyz) out.push_back(static_cast<float>(v));
+    if (ReadReals(point, xyz, 3) != 3) return false;
+    for (double v : xyz) out.push_back(static_cast<float>(v * _lengthFactor));
     return true;
   };
-  DXSdaiAggrInstance* pnindex = Instance::GetAggregate(node, "PNINDEX");
-  if (pnindex && pnindex->GetMemberCount() >= 1) {
-    const std::vector<int> indices = KOVStepReadTessIntList(pnindex);
+  const DXSdaiPrimitiveH pnindex = ListOf(node, "PNINDEX");
+  if (pnindex.GetMemberCount() >= 1) {
+    std::vector<int> indices;
+    ReadInts(pnindex, indices);
     out.reserve(indices.size() * 3);
     // A position index that names no point would shift every later one: the face is refused.
     for (int k : indices)
-      if (k < 1 || k > n || !append(positions->GetAggregateMember(k))) return {};
-    return out;
+      if (k < 1 || k > n || !append(positions.GetMemberValue(k).CrossPrimitive())) {
+        out.clear();
+        return;
+      }
+    return;
   }
-  if (pnindex && KOVStepReadTessIntAttribute(node, "PNMAX") != n)
+  if (pnindex.GetMemberCount() == 0 && KOVStepReadTessIntAttribute(node, "PNMAX") != n)
     if (KOVExchangeErr* err = GetExchangeErr())
       err->PutUnicodeMessage(KOVUnicodeString("The tessellated entity ") + KOVUnicodeString(node->GetLabel()) +
                                  KOVUnicodeString(" doesn't respect the Recommended Practices. It may impact "
                                                   "conversion performance."),
                              0, 1);
-  out.reserve(static_cast<size_t>(n) * 3);
-  for (const DXSdaiPrimitiveH& member : positions->Members())
-    if (!append(member.GetAggregate())) return {};
-  return out;
+  std::vector<double>& rows = _rows;
+  rows.resize(static_cast<size_t>(n) * 3);
+  int fewest = 0, most = 0;
+  positions.GetRealRows(rows.data(), 3, fewest, most);
+  if (n > 0 && (fewest != 3 || most != 3)) return;
+  out.resize(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) out[i] = static_cast<float>(rows[i] * _lengthFactor);
 }
 
 HRESULT KOVDXSTEPTessellatedRepresentation::FacetedFace(DXSdaiAppInstance* node, Face& face) {
@@ -418,36 +480,46 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeFace(const void* node, Face& 
   if (_facetedAsTess && n->IsKindOf("FACE_SURFACE")) return FacetedFace(n, face);
   int type = 11;
   if (GetNodeType(node, type) != S_OK || type < 1 || type > 5) return E_FAIL;
-  _points = ReadNodeCoordinates(n);
+  ReadNodeCoordinates(n, _points);
   const int nPoints = static_cast<int>(_points.size() / 3);
   if (nPoints < 1) return E_FAIL;
-  for (const DXSdaiAggrInstance* normal : Instance::GetAggregates(n, "NORMALS")) {
-    const std::vector<double> v = KOVStepReadTessRealList(normal);
-    for (size_t m = 0; m < 3; ++m) _normals.push_back(m < v.size() ? static_cast<float>(v[m]) : 0.0f);
+  int fewest = 0, most = 0;
+  const DXSdaiPrimitiveH normals = ListOf(n, "NORMALS");
+  _rows.resize(static_cast<size_t>(Count(normals)) * 3);
+  normals.GetRealRows(_rows.data(), 3, fewest, most);
+  _normals.assign(_rows.begin(), _rows.end());
+  const DXSdaiPrimitiveH triangles = ListOf(n, "TRIANGLES");
+  _indices.resize(static_cast<size_t>(Count(triangles)) * 3);
+  triangles.GetIntegerRows(_indices.data(), 3, fewest, most);
+  bool sound = _indices.empty() || fewest >= 3;
+  for (int& k : _indices) {
+    sound = sound && k >= 1 && k <= nPoints;
+    k = (k - 1) * 3;
   }
-  const std::vector<DXSdaiAggrInstance*> triangles = Instance::GetAggregates(n, "TRIANGLES");
-  _indices.reserve(triangles.size() * 3);
-  for (const DXSdaiAggrInstance* triangle : triangles) {
-    const std::vector<int> v = KOVStepReadTessIntList(triangle);
-    if (v.size() < 3 || !ToOffsets({v[0], v[1], v[2]}, nPoints, _indices)) {
-      FreeBuffers();
-      return E_FAIL;
-    }
+  if (!sound) {
+    FreeBuffers();
+    return E_FAIL;
   }
+  std::vector<int> v;
   const struct {
     const char* name;
     std::vector<int>& lengths;
     std::vector<int>& values;
   } lists[] = {{"TRIANGLE_STRIPS", _stripLengths, _strips}, {"TRIANGLE_FANS", _fanLengths, _fans}};
-  for (const auto& list : lists)
-    for (const DXSdaiAggrInstance* strip : Instance::GetAggregates(n, list.name)) {
-      const std::vector<int> v = KOVStepReadTessIntList(strip);
-      if (!strip || !ToOffsets(v, nPoints, list.values)) {
+  for (const auto& list : lists) {
+    const DXSdaiPrimitiveH strips = ListOf(n, list.name);
+    const int nStrips = Count(strips);
+    for (int k = 1; k <= nStrips; ++k) {
+      const DXSdaiPrimitiveH strip = strips.GetMemberValue(k).CrossPrimitive();
+      v.clear();
+      ReadInts(strip, v);
+      if (strip.GetMemberCount() < 0 || !ToOffsets(v, nPoints, list.values)) {
         FreeBuffers();
         return E_FAIL;
       }
       list.lengths.push_back(static_cast<int>(v.size()));
     }
+  }
   face.nPoints = nPoints;
   face.points = _points.data();
   face.nNormals = static_cast<int>(_normals.size() / 3);
@@ -518,7 +590,7 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeConnectingEdge(const void* no
   DXSdaiAppInstance* first = Instance::GetInstance(n, "FACE1");
   DXSdaiAppInstance* second = Instance::GetInstance(n, "FACE2");
   if (!first || !second) return E_FAIL;
-  _points = ReadNodeCoordinates(first);
+  ReadNodeCoordinates(first, _points);
   const int nPoints = static_cast<int>(_points.size() / 3);
   const std::vector<int> strip = KOVStepReadTessIntList(Instance::GetAggregate(n, "LINE_STRIP_FACE1"));
   if (nPoints < 1 || strip.empty() || !ToOffsets(strip, nPoints, _indices)) {
@@ -634,4 +706,86 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetVPFromNode(void* node, NameProper
   else if (static_cast<int>(property) == 9) value = tvp.GetNbSegments();
   else return E_FAIL;
   return value >= 1 ? S_OK : S_FALSE;
+}
+
+void KOVDXSTEPTessellatedRepresentation::RecordAssociation(DXSdaiAppInstance* node, const char* linkAttribute) const {
+  DXSdaiAppInstance* exact = nullptr;
+  if (ReadAttrSdaiInstanceOfSdaiInstance(node, linkAttribute, exact) && exact)
+    KOVStepTools::InsertExactTessAssociation(static_cast<unsigned int>(exact->GetId()),
+                                             static_cast<unsigned int>(node->GetId()));
+}
+
+HRESULT KOVDXSTEPTessellatedRepresentation::ListEscapeMethods(KOVListValKOVUnicodeString& names,
+                                                              KOVListValKOVUnicodeString& signatures) {
+  names.Append(KOVUnicodeString("GetNodeCurveStyle"));
+  signatures.Append(KOVUnicodeString(
+      "GetNodeCurveStyle(const void* iNodeID, unsigned int& oPattern, unsigned int& oRatio, float& Thickness)"));
+  names.Append(KOVUnicodeString("GetNodePointStyle"));
+  signatures.Append(KOVUnicodeString("GetNodePointStyle(const void* iNodeID, unsigned int& oPointType"));
+  return S_OK;
+}
+
+HRESULT KOVDXSTEPTessellatedRepresentation::GetNodeCurveStyle(const void* node, unsigned int& pattern,
+                                                              unsigned int& ratio, float& thickness) {
+  int type = 11;
+  const HRESULT result = GetNodeType(node, type);
+  ratio = 1;
+  pattern = 0xFFFF;
+  DXSdaiAppInstance* n = Node(node);
+  if (!n) return result;
+  double rgba[4] = {1.0, 1.0, 1.0, 0.0};
+  const int v = ColourEntry(n, rgba);
+  if (v >= 1) {
+    int lineType = 1;
+    double width = 0.13;
+    if (KOVStepAttrCurveStyleImp* styles = _link->StepColourImported()->StepAttrCurveStyle())
+      styles->GetLineTypeAndWidth(v, lineType, width);
+    static constexpr unsigned int kPatterns[][2] = {
+        {0xFFFF, 1}, {0xFFFF, 1}, {0x3333, 4}, {0x7777, 4}, {0x0C3F, 2}, {0x5757, 8}};
+    const int row = lineType >= 1 && lineType <= 5 ? lineType : 0;
+    pattern = kPatterns[row][0];
+    ratio = kPatterns[row][1];
+    thickness = static_cast<float>(width);
+    return S_OK;
+  }
+  if (v == 0 && type == 7 && _currentParent && _currentParent->GetId() != n->GetId())
+    return GetNodeCurveStyle(_currentParent, pattern, ratio, thickness);
+  return result;
+}
+
+HRESULT KOVDXSTEPTessellatedRepresentation::CallEscapeMethod(KOVUnicodeString method, KOVRawCollPV arguments,
+                                                             KOVRawCollPV& results) {
+  if (arguments.IsEmpty()) return E_FAIL;
+  const void* node = arguments[1];
+  if (method.str() == "GetNodeCurveStyle") {
+    auto* pattern = new unsigned int(0xFFFF);
+    auto* ratio = new unsigned int(1);
+    auto* thickness = new float(0.13f);
+    const HRESULT result = GetNodeCurveStyle(node, *pattern, *ratio, *thickness);
+    if (FAILED(result)) {
+      delete pattern;
+      delete ratio;
+      delete thickness;
+      return result;
+    }
+    results.Append(pattern);
+    results.Append(ratio);
+    results.Append(thickness);
+    return result;
+  }
+  if (method.str() == "GetNodePointStyle") {
+    DXSdaiAppInstance* n = Node(node);
+    double rgba[4] = {1.0, 1.0, 1.0, 0.0};
+    const int v = n ? ColourEntry(n, rgba) : 0;
+    if (v < 1) return E_FAIL;
+    auto* pointType = new unsigned int(1);
+    if (KOVStepAttrPointStyle* styles = _link->StepColourImported()->StepAttrPointStyle()) {
+      // A record without a point-style entry keeps the default marker.
+      const int marker = styles->GetPointTypeImp(v);
+      if (marker >= 1) *pointType = static_cast<unsigned int>(marker);
+    }
+    results.Append(pointType);
+    return S_OK;
+  }
+  return E_FAIL;
 }

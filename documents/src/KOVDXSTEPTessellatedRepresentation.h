@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "KOVIExchangeImplementationEscapeRepresentation.h"
 #include "KOVIExchangeRepresentation.h"
 #include "KOVIExchangeRepresentationInit.h"
 #include "KOVIExchangeTessellatedRepresentation.h"
@@ -16,9 +17,11 @@ class KOVStepSdaiLink;
 class KOVDXSTEPTessellatedRepresentation : public KOVIExchangeRepresentation,
                                            public KOVIExchangeRepresentationInit,
                                            public KOVIExchangeTessellatedRepresentation,
-                                           public KOVIExchangeValidationProperties {
+                                           public KOVIExchangeValidationProperties,
+                                           public KOVIExchangeImplementationEscapeRepresentation {
   KOV_IMPLEMENTS(KOVDXSTEPTessellatedRepresentation, KOVIExchangeRepresentation, KOVIExchangeRepresentationInit,
-                 KOVIExchangeTessellatedRepresentation, KOVIExchangeValidationProperties)
+                 KOVIExchangeTessellatedRepresentation, KOVIExchangeValidationProperties,
+                 KOVIExchangeImplementationEscapeRepresentation)
 
  public:
   explicit KOVDXSTEPTessellatedRepresentation(KOVUnicodeString name);
@@ -56,7 +59,18 @@ class KOVDXSTEPTessellatedRepresentation : public KOVIExchangeRepresentation,
   HRESULT GetVPFromNode(void* node, NameProperty property, double& value) override;
   HRESULT GetVPFromNode(void* node, NameProperty property, int& value) override;
 
+  // "GetNodeCurveStyle" and "GetNodePointStyle".
+  HRESULT ListEscapeMethods(KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& signatures) override;
+  // Curve style: appends new unsigned int pattern, unsigned int ratio and float thickness; point style: appends a
+  // new unsigned int point type. The caller deletes them.
+  HRESULT CallEscapeMethod(KOVUnicodeString method, KOVRawCollPV arguments, KOVRawCollPV& results) override;
+  // Dash pattern, its ratio and the thickness of an edge node's curve style; a polyline without style takes its
+  // parent's.
+  HRESULT GetNodeCurveStyle(const void* node, unsigned int& pattern, unsigned int& ratio, float& thickness);
+
   double GetLengthFactor() const { return _lengthFactor; }
+  // Whether the walk records which exact item each tessellated node stands for.
+  bool RecordsAssociations() const { return _associations; }
 
  protected:
   ~KOVDXSTEPTessellatedRepresentation() override;
@@ -66,11 +80,14 @@ class KOVDXSTEPTessellatedRepresentation : public KOVIExchangeRepresentation,
   void BuildChildren(DXSdaiAppInstance* node, int kind);
   // The node's points, 3 floats each, scaled by the length factor; empty when it has none or they are unsound.
   std::vector<float> ReadNodeCoordinates(DXSdaiAppInstance* node) const;
+  void ReadNodeCoordinates(DXSdaiAppInstance* node, std::vector<float>& out) const;
   HRESULT FacetedFace(DXSdaiAppInstance* node, Face& face);
   DXSdaiAppInstance* SurfaceLink(const void* node, const char* entity) const;
   int ColourEntry(DXSdaiAppInstance* node, double rgba[4]) const;
   // False for a node that has no tessellated validation properties.
   bool ReadTvp(const void* node, KOVDXTvp& tvp) const;
+  // Records the exact item the node's link attribute names as the node's counterpart.
+  void RecordAssociation(DXSdaiAppInstance* node, const char* linkAttribute) const;
 
   KOVStepSdaiLink* _link = nullptr;
   KOVUnicodeString _type{"TessellatedRepresentation"};
@@ -80,9 +97,11 @@ class KOVDXSTEPTessellatedRepresentation : public KOVIExchangeRepresentation,
   DXSdaiAppInstance* _currentParent = nullptr;
   std::vector<float> _points, _normals;
   std::vector<int> _indices, _stripLengths, _strips, _fanLengths, _fans;
+  mutable std::vector<double> _rows;  // the numbers of one list as read, before they become floats
   double _angleFactor = 1.0, _lengthFactor = 1.0;
   double _edgeLengths[3] = {0.0, 0.0, 0.0};
   std::set<unsigned long long> _measuredEdges;
   KOVUnicodeString _name;
   bool _facetedAsTess = false;
+  bool _associations = false;
 };

@@ -44,6 +44,10 @@ KOVStepBoundaryRepresentation::~KOVStepBoundaryRepresentation() {
 
 KOVListValKOVIExchangeBody_var* KOVStepBoundaryRepresentation::GetBodies() {
   if (!_interface || !_bodies) return nullptr;
+  if (!_bodies->IsEmpty()) return _bodies.get();
+  KOVIExchangeBodyStructure_var structure;
+  if (SUCCEEDED(_interface->RetrieveBodyStructure(_root, _groups, structure)) && structure)
+    _bodies->Append(KOVIExchangeBody_var(structure));
   return _bodies.get();
 }
 

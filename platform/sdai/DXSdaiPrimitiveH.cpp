@@ -1,6 +1,7 @@
 // DXSdaiPrimitiveH: a handle on one value of the model (an attribute, an aggregate member, a select).
 #include "DXSdaiPrimitiveH.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "DXSdaiLexer.h"
@@ -72,6 +73,118 @@ DXSdaiAppInstance* DXSdaiPrimitiveH::GetInstance() const {
 
 DXSdaiAggrInstance* DXSdaiPrimitiveH::GetAggregate() const {
   return _model ? _model->GetImpl()->AggregateOf(_ref) : nullptr;
+}
+
+int DXSdaiPrimitiveH::GetMemberCount() const {
+  const std::uint64_t cell = CellOf(_model, _ref);
+  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate) return -1;
+  const Impl* impl = _model->GetImpl();
+  return static_cast<int>(impl->chunks[_ref >> Impl::kChunkShift]->cells[DXSdaiCell::Payload(cell)]);
+}
+
+DXSdaiPrimitiveH DXSdaiPrimitiveH::GetMemberValue(int index) const {
+  const std::uint64_t cell = CellOf(_model, _ref);
+  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate || index < 1) return {};
+  const Impl* impl = _model->GetImpl();
+  const std::uint32_t c = static_cast<std::uint32_t>(_ref >> Impl::kChunkShift);
+  const std::uint64_t block = DXSdaiCell::Payload(cell);
+  if (static_cast<std::uint64_t>(index) > impl->chunks[c]->cells[block]) return {};
+  return DXSdaiPrimitiveH(_model, Impl::Ref(c, block + static_cast<std::uint64_t>(index)));
+}
+
+// The loop of GetReals and GetIntegers reads the member cells directly: these are the hot reads of tessellated
+// geometry, millions of short lists of numbers.
+// The numbers of the aggregate whose block starts at `block` in the cells of chunk c.
+template <class T, bool kReals>
+static int ReadBlock(DXSdaiModel* model, const std::vector<std::uint64_t>& cells, std::uint32_t c,
+                     std::uint64_t block, T* out, int capacity) {
+  const std::uint64_t n = cells[block];
+  int found = 0;
+  for (std::uint64_t k = 1; k <= n; ++k) {
+    const std::uint64_t member = cells[block + k];
+    T value{};
+    switch (DXSdaiCell::TagOf(member)) {
+      case DXSdaiCell::Real:
+        if (!kReals) continue;
+        value = static_cast<T>(DXSdaiCell::RealOf(member));
+        break;
+      case DXSdaiCell::Integer: {
+        const std::int64_t v = DXSdaiCell::IntegerOf(member);
+        if (!kReals && (v < INT32_MIN || v > INT32_MAX)) continue;
+        value = static_cast<T>(v);
+        break;
+      }
+      default: {
+        // Typed and large values take the general road.
+        DXSdaiPrimitiveH h = DXSdaiPrimitiveH(model, Impl::Ref(c, block + k));
+        if (h.IsSelect()) h = h.CrossPrimitive();
+        if constexpr (kReals) {
+          double v = 0;
+          if (!h.IsReal() || !h.GetReal(v)) continue;
+          value = v;
+        } else {
+          int v = 0;
+          if (!h.IsInteger() || !h.GetInteger(v)) continue;
+          value = v;
+        }
+      }
+    }
+    if (found < capacity) out[found] = value;
+    ++found;
+  }
+  return found;
+}
+
+template <class T, bool kReals>
+static int ReadNumbers(DXSdaiModel* model, std::uint64_t ref, T* out, int capacity) {
+  const std::uint64_t cell = CellOf(model, ref);
+  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate) return -1;
+  const std::uint32_t c = static_cast<std::uint32_t>(ref >> Impl::kChunkShift);
+  return ReadBlock<T, kReals>(model, model->GetImpl()->chunks[c]->cells, c, DXSdaiCell::Payload(cell), out, capacity);
+}
+
+template <class T, bool kReals>
+static int ReadRows(DXSdaiModel* model, std::uint64_t ref, T* out, int width, int& fewest, int& most) {
+  fewest = most = 0;
+  const std::uint64_t cell = CellOf(model, ref);
+  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate) return -1;
+  const Impl* impl = model->GetImpl();
+  const std::uint32_t c = static_cast<std::uint32_t>(ref >> Impl::kChunkShift);
+  const std::uint64_t block = DXSdaiCell::Payload(cell);
+  const std::vector<std::uint64_t>& cells = impl->chunks[c]->cells;
+  const int n = static_cast<int>(cells[block]);
+  for (int k = 1; k <= n; ++k) {
+    T* row = out + static_cast<size_t>(k - 1) * static_cast<size_t>(width);
+    for (int m = 0; m < width; ++m) row[m] = T{};
+    const std::uint64_t slot = block + static_cast<std::uint64_t>(k);
+    const std::uint64_t memberCell = cells[slot];
+    int found = 0;
+    // A nested list lives in the chunk of its parent: its cells are read from there directly.
+    if (DXSdaiCell::TagOf(memberCell) == DXSdaiCell::Aggregate)
+      found = ReadBlock<T, kReals>(model, cells, c, DXSdaiCell::Payload(memberCell), row, width);
+    else if (DXSdaiCell::TagOf(memberCell) == DXSdaiCell::Typed)
+      found = std::max(0, ReadNumbers<T, kReals>(
+                              model, DXSdaiPrimitiveH(model, Impl::Ref(c, slot)).CrossPrimitive().Ref(), row, width));
+    if (k == 1 || found < fewest) fewest = found;
+    if (found > most) most = found;
+  }
+  return n;
+}
+
+int DXSdaiPrimitiveH::GetRealRows(double* out, int width, int& fewest, int& most) const {
+  return ReadRows<double, true>(_model, _ref, out, width, fewest, most);
+}
+
+int DXSdaiPrimitiveH::GetIntegerRows(int* out, int width, int& fewest, int& most) const {
+  return ReadRows<int, false>(_model, _ref, out, width, fewest, most);
+}
+
+int DXSdaiPrimitiveH::GetReals(double* out, int capacity) const {
+  return ReadNumbers<double, true>(_model, _ref, out, capacity);
+}
+
+int DXSdaiPrimitiveH::GetIntegers(int* out, int capacity) const {
+  return ReadNumbers<int, false>(_model, _ref, out, capacity);
 }
 
 bool DXSdaiPrimitiveH::GetSelect(DXSdaiSelectH& out) const {

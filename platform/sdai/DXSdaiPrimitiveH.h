@@ -26,6 +26,22 @@ class DXSdaiPrimitiveH {
 
   DXSdaiAppInstance* GetInstance() const;           // null when not an instance
   DXSdaiAggrInstance* GetAggregate() const;         // null when not an aggregate
+  // The members of an aggregate read in place, without the aggregate object that GetAggregate makes and keeps
+  // for the life of the model: for the many small nested lists of tessellated geometry. -1 when not an aggregate.
+  int GetMemberCount() const;
+  // 1-based; a None value out of range or when this is no aggregate.
+  DXSdaiPrimitiveH GetMemberValue(int index) const;
+  // The numbers of an aggregate in one pass, typed members unwrapped and other members skipped: writes at most
+  // capacity of them and answers how many numbers it holds (-1 when this is no aggregate). GetIntegers takes
+  // integers only, GetReals integers too.
+  int GetReals(double* out, int capacity) const;
+  int GetIntegers(int* out, int capacity) const;
+  // For a list of lists of numbers (points, normals, triangles): the first `width` numbers of each row, row after
+  // row, into out (which holds rows * width values; a short row is padded with 0), read as GetReals and
+  // GetIntegers read one row. Answers the number of rows (-1 when this is no aggregate) and the fewest and the
+  // most numbers a row held (0 for a member that is no list).
+  int GetRealRows(double* out, int width, int& fewest, int& most) const;
+  int GetIntegerRows(int* out, int width, int& fewest, int& most) const;
   bool GetSelect(DXSdaiSelectH& out) const;
   bool GetInteger(std::int64_t& out) const;
   bool GetInteger(int& out) const;

@@ -1,9 +1,10 @@
 // Comparison, case mapping, search and conversions of UTF-8 text.
 #include "KOVUnicodeString.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -66,6 +67,17 @@ size_t KOVUnicodeString::GetLengthInChar() const {
 
 int KOVUnicodeString::Compare(const KOVUnicodeString& other) const {
   if (_text == other._text) return 2;
+  // Names and keywords are ASCII: compared in place, without building two upper-case copies.
+  const auto ascii = [](const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (ascii(_text) && ascii(other._text)) {
+    if (_text.size() != other._text.size()) return 0;
+    for (size_t i = 0; i < _text.size(); ++i)
+      if (UpperOf(static_cast<unsigned char>(_text[i])) != UpperOf(static_cast<unsigned char>(other._text[i])))
+        return 0;
+    return 1;
+  }
   if (ToUpper()._text == other.ToUpper()._text) return 1;
   return 0;
 }

@@ -1,6 +1,7 @@
 // KOVISAXAttributes: the attributes of an opening element, by qualified name or by index.
 #pragma once
 #include <cstddef>
+#include <string_view>
 
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
@@ -17,4 +18,10 @@ class KOVISAXAttributes {
   // S_OK with the value of the attribute named qName; S_FALSE with an empty value when it is absent,
   // so that an absent attribute stays distinct from an empty one.
   virtual HRESULT GetValue(const KOVUnicodeString& qName, KOVUnicodeString& value) const = 0;
+  // Whether the attribute at index has that qualified name, or that local name ignoring case; the name is ASCII.
+  // The parser's adapter answers without converting its own text.
+  virtual bool QNameIs(size_t index, std::string_view name) const { return GetQName(index).str() == name; }
+  virtual bool LocalNameMatches(size_t index, std::string_view name) const {
+    return GetLocalName(index).Compare(KOVUnicodeString(name)) > 0;
+  }
 };

@@ -13,6 +13,8 @@ class KOVXercesAttributes : public KOVISAXAttributes {
   KOVUnicodeString GetQName(size_t index) const override;
   KOVUnicodeString GetValue(size_t index) const override;
   HRESULT GetValue(const KOVUnicodeString& qName, KOVUnicodeString& value) const override;
+  bool QNameIs(size_t index, std::string_view name) const override;
+  bool LocalNameMatches(size_t index, std::string_view name) const override;
 
  private:
   const xercesc::Attributes& _attributes;

@@ -12,8 +12,12 @@
 #include "DXSdaiModel.h"
 #include "KOVDXSdaiHelper.h"
 #include "KOVExchangeErr.h"
+#include "KOVIExchangeImplementationEscapeRepresentation.h"
 #include "KOVIExchangeTessellatedRepresentation.h"
 #include "KOVIExchangeValidationProperties.h"
+#include "KOVStepAttrCurveStyleImp.h"
+#include "KOVStepAttrPointStyle.h"
+#include "KOVStepColourImported.h"
 #include "KOVStepImportServices.h"
 #include "KOVStepInputDocument.h"
 #include "KOVStepSdaiLink.h"
@@ -393,6 +397,117 @@ TEST_F(TessellatedRepresentation, FacetedBrepReadAsTessellatedUnderItsSwitch) {
     ASSERT_EQ(face.nTriangles, 1);
     EXPECT_EQ(std::vector<int>(face.triangles, face.triangles + 3), (std::vector<int>{0, 3, 6}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+const char* kLinks = RAVELIN_FIXTURES "/documents/tessellated-links.stp";
+
+TEST_F(TessellatedRepresentation, ExactItemsOfTheNodesRecordedOnlyWhenTessellationIsPreferred) {
+  struct Case {
+    int annotations, preferred;
+    bool recorded;
+  } cases[] = {{1, 1, true}, {1, 0, false}, {0, 1, false}};
+  // exact item -> the node that stands for it
+  const std::pair<unsigned int, int> links[] = {{19, 24}, {18, 25}, {14, 21}, {16, 22}, {17, 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.annotations << c.preferred);
+    KOVStepTools::InitFlags(0);
+    KOVStepTools::SetAnnotationsImported(c.annotations);
+    KOVStepTools::SetPreferedTessRep(c.preferred);
+    KOVIExchangeTessellatedRepresentation_var tess = Open(kLinks);
+    ASSERT_TRUE(tess);
+    Walk(tess.get());
+    for (const auto& [exact, node] : links) {
+      int found = -1;
+      EXPECT_EQ(KOVStepTools::RetrieveTessIdFromExact(exact, found), c.recorded ? 0 : -1) << exact;
+      if (c.recorded) {
+        EXPECT_EQ(found, node) << exact;
+      }
+    }
+    _document->Close();
+    _document = nullptr;
+  }
+}
+
+TEST_F(TessellatedRepresentation, EscapeMethodsAnswerCurveAndPointStyles) {
+  KOVIExchangeTessellatedRepresentation_var tess = Open(kLinks);
+  ASSERT_TRUE(tess);
+  KOVIExchangeImplementationEscapeRepresentation_var escape(tess);
+  ASSERT_TRUE(escape);
+  KOVListValKOVUnicodeString names, signatures;
+  EXPECT_EQ(escape->ListEscapeMethods(names, signatures), S_OK);
+  ASSERT_EQ(names.Size(), 2);
+  EXPECT_EQ(names[1].str(), "GetNodeCurveStyle");
+  EXPECT_EQ(signatures[1].str(),
+            "GetNodeCurveStyle(const void* iNodeID, unsigned int& oPattern, unsigned int& oRatio, float& Thickness)");
+  EXPECT_EQ(names[2].str(), "GetNodePointStyle");
+
+  // The wire is styled dashed 0.5 wide, the vertex has a ring marker; their records are entries 1 and 2.
+  KOVStepColourImported* colours = _document->GetSdaiLink()->StepColourImported();
+  ASSERT_NE(colours, nullptr);
+  colours->AllocateColourImported();
+  colours->SetPropertieImport(27, 0.0, 0.0, 1.0, 1);
+  colours->StepAttrCurveStyle()->SetLineTypeAndWidth(KOVUnicodeString("dashed"), 0.5, 0);
+  colours->StepAttrPointStyle()->SetPointTypeImp(KOVUnicodeString("x"));
+  colours->SetPropertieImport(23, 1.0, 0.0, 0.0, 1);
+  colours->StepAttrCurveStyle()->SetLineTypeAndWidth(KOVUnicodeString("continuous"), 0.13, 0);
+  colours->StepAttrPointStyle()->SetPointTypeImp(KOVUnicodeString("ring"));
+  std::map<std::string, const void*> named = Named();
+  int count = 0;
+  tess->GetNbChildren(named["wire"], count);
+  const void* wireEdge = nullptr;
+  ASSERT_EQ(tess->GetChild(named["wire"], 0, wireEdge), S_OK);
+
+  // The host asks a node's style while it walks the node's container.
+  struct Case {
+    const char* method;
+    const void* parent;
+    const void* node;
+    HRESULT result;
+    std::vector<double> values;  // pattern, ratio, thickness, or the point type
+  } cases[] = {
+      {"GetNodeCurveStyle", nullptr, named["wire"], S_OK, {0x7777, 4, 0.5}},
+      {"GetNodeCurveStyle", named["wire"], wireEdge, S_OK, {0x7777, 4, 0.5}},  // a polyline takes its wire's style
+      {"GetNodeCurveStyle", named["shell"], named["edge"], S_OK, {0xFFFF, 1, 0.13}},
+      {"GetNodeCurveStyle", nullptr, nullptr, E_FAIL, {}},
+      {"GetNodePointStyle", nullptr, named["vertex"], S_OK,
+       {static_cast<double>(colours->StepAttrPointStyle()->GetPointTypeImp(2))}},
+      {"GetNodePointStyle", nullptr, named["edge"], E_FAIL, {}},
+      {"GetNodePointStyle", nullptr, nullptr, E_FAIL, {}},
+      {"GetNodeSurfaceStyle", nullptr, named["edge"], E_FAIL, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.method << " " << c.node);
+    if (c.parent) {
+      const void* first = nullptr;
+      tess->GetNbChildren(c.parent, count);
+      tess->GetChild(c.parent, 0, first);
+    }
+    KOVRawCollPV arguments, results;
+    arguments.Append(const_cast<void*>(c.node));
+    EXPECT_EQ(escape->CallEscapeMethod(KOVUnicodeString(c.method), arguments, results), c.result);
+    ASSERT_EQ(static_cast<size_t>(results.Size()), c.values.size());
+    if (c.values.size() == 3) {
+      auto* pattern = static_cast<unsigned int*>(results[1]);
+      auto* ratio = static_cast<unsigned int*>(results[2]);
+      auto* thickness = static_cast<float*>(results[3]);
+      EXPECT_EQ(*pattern, c.values[0]);
+      EXPECT_EQ(*ratio, c.values[1]);
+      EXPECT_FLOAT_EQ(*thickness, static_cast<float>(c.values[2]));
+      delete pattern;
+      delete ratio;
+      delete thickness;
+    } else if (c.values.size() == 1) {
+      auto* type = static_cast<unsigned int*>(results[1]);
+      EXPECT_EQ(*type, c.values[0]);
+      delete type;
+    }
+  }
+  KOVRawCollPV none, results;
+  EXPECT_EQ(escape->CallEscapeMethod(KOVUnicodeString("GetNodeCurveStyle"), none, results), E_FAIL);
 }
 
 }  // namespace

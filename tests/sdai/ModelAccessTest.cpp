@@ -296,3 +296,42 @@ TEST(Session, RepositoriesAndModels) {
   EXPECT_EQ(m, nullptr);
 }
 }  // namespace
+
+namespace {
+
+TEST(ModelAccessInPlace, NestedListsOfNumbersReadWithoutAggregateObjects) {
+  int result = -1;
+  auto model = Load(Part21("#20=COORDINATES_LIST('w',6,((1.,2.,3.),(4,5.5,6.),(LENGTH_MEASURE(7.),8.,9.),(1.,2.),"
+                           "(1.,'x',2.,3.),$));\n"
+                           "#21=TRIANGULATED_FACE('t',#20,6,(),$,(),((1,2,3),(4,5),(6,7,8,9),(1,2.5,3)));\n",
+                           "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF { 1 0 10303 442 3 1 4 }"),
+                    &result);
+  ASSERT_EQ(result, 0);
+  const DXSdaiPrimitiveH points = model->FindInstance(20)->GetAttribute("POSITION_COORDS");
+  EXPECT_EQ(points.GetMemberCount(), 6);
+  EXPECT_EQ(model->FindInstance(20)->GetAttribute("NAME").GetMemberCount(), -1);
+  EXPECT_FALSE(points.GetMemberValue(0).IsSet());
+  EXPECT_FALSE(points.GetMemberValue(7).IsSet());
+  double two[2] = {0, 0};
+  EXPECT_EQ(points.GetMemberValue(2).GetReals(two, 2), 3);  // holds three, writes two
+  EXPECT_EQ(two[0], 4.0);
+  EXPECT_EQ(two[1], 5.5);
+
+  double rows[18];
+  int fewest = -1, most = -1;
+  ASSERT_EQ(points.GetRealRows(rows, 3, fewest, most), 6);
+  EXPECT_EQ(std::vector<double>(rows, rows + 18),
+            (std::vector<double>{1, 2, 3, 4, 5.5, 6, 7, 8, 9, 1, 2, 0, 1, 2, 3, 0, 0, 0}));
+  EXPECT_EQ(fewest, 0);  // the unset member is no list
+  EXPECT_EQ(most, 3);
+
+  const DXSdaiPrimitiveH triangles = model->FindInstance(21)->GetAttribute("TRIANGLES");
+  int indices[12];
+  ASSERT_EQ(triangles.GetIntegerRows(indices, 3, fewest, most), 4);
+  EXPECT_EQ(std::vector<int>(indices, indices + 12), (std::vector<int>{1, 2, 3, 4, 5, 0, 6, 7, 8, 1, 3, 0}));
+  EXPECT_EQ(fewest, 2);
+  EXPECT_EQ(most, 4);
+  EXPECT_EQ(DXSdaiPrimitiveH().GetRealRows(rows, 3, fewest, most), -1);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KOVHostJsonWriter.h"
+#include "KOVIExchangeBodyStructure.h"
 #include "KOVHostRecord.h"
 #include "KOVHostSummary.h"
 #include "KOVReport.h"
@@ -148,7 +149,11 @@ TEST(ShapeImport, ItemsOfAnnotationAndPlainRepresentations) {
   EXPECT_EQ(representation->GetListOfElements(), list);  // built once
   KOVListValKOVIExchangeBody_var* bodies = representation->GetBodies();
   ASSERT_NE(bodies, nullptr);
-  EXPECT_TRUE(bodies->IsEmpty());
+  ASSERT_EQ(bodies->Size(), 1);  // no shape aspect: every element hangs under the root set
+  KOVIExchangeBodyStructure_var root = (*bodies)[1];
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->GetNumberOfGeometricalElements(), 6);
+  EXPECT_TRUE(root->EnumDirectBodies()->IsEmpty());
   EXPECT_EQ(representation->GetBodies(), bodies);
   representation->Release();
 }
@@ -195,7 +200,7 @@ TEST(ShapeImport, RecordCarriesTheElementsIntoJsonAndSummary) {
   auto model = ReadFixture("conics-surfaces-inch-deg.stp");
   KOVHostRecord record;
   record.input = "part.stp";
-  record.document.representations.push_back({"BoundaryRepresentation", S_OK, true, WalkModel(model.get()), {}, {}});
+  record.document.representations.push_back({"BoundaryRepresentation", S_OK, true, WalkModel(model.get()), {}, {}, {}});
   const nlohmann::json json = nlohmann::json::parse(KOVHostJsonWriter::ToText(record));
   const nlohmann::json& elements = json["document"]["representations"][0]["elements"];
   ASSERT_EQ(elements.size(), 12u);

@@ -110,7 +110,7 @@ TEST(XmlSchemaPrePass, KeepsTheFirstTokenNamingAnXsdFile) {
     HRESULT hr;
   };
   const std::string xsi = " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" ";
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       // The pass stops at the root: the broken rest of the file is never read.
       {"namespace and schema", "<Uos" + xsi + "xsi:schemaLocation=\"urn:a http://x.org/s/bom.xsd urn:b\"><a></b>",
        "http://x.org/s/bom.xsd", E_ABORT},
@@ -120,8 +120,23 @@ TEST(XmlSchemaPrePass, KeepsTheFirstTokenNamingAnXsdFile) {
       {".xsd alone does not stop", "<Uos" + xsi + "xsi:schemaLocation=\"urn:a .xsd\"/>", ".xsd", S_OK},
       {"name compared without case", "<Uos" + xsi + "xsi:SCHEMALOCATION=\"urn:a DomainModel.xsd\"/>", "DomainModel.xsd",
        E_ABORT},
-      {"a later element", "<Uos><Header x=\"1\"/><D" + xsi + "xsi:schemaLocation=\"u s.xsd\"/><a></b>", "s.xsd", E_ABORT},
+      {"a later element", "<Uos><Header x=\"1\"/><D" + xsi + "xsi:schemaLocation=\"u s.xsd\"/><a></b>", "s.xsd",
+       E_ABORT},
+      {"a declared Latin-1 file without one", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Uos><a/></Uos>", "",
+       S_OK},
   };
+  // The name lies a megabyte into the file.
+  const std::string head = "<Uos" + xsi + "><!--";
+  const std::string tail = "--><D xsi:";
+  const size_t boundary = size_t{1} << 20;
+  cases.push_back({"a name far into the file",
+                   head + std::string(boundary - 5 - head.size() - tail.size(), ' ') + tail +
+                       "schemaLocation=\"u far.xsd\"/><a></b>",
+                   "far.xsd", E_ABORT});
+  // UTF-16 hides the name from a byte scan: the parser still finds it.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : "<Uos" + xsi + "xsi:schemaLocation=\"u wide.xsd\"/>") utf16 += std::string{c, '\0'};
+  cases.push_back({"UTF-16", utf16, "wide.xsd", E_ABORT});
   const std::string templ = MakeTempDir("ravelin-prepass").string();
   ASSERT_FALSE(templ.empty());
   for (const auto& c : cases) {

@@ -15,8 +15,10 @@
 #include "KOVComponentRegistry.h"
 #include "KOVExchangeErr.h"
 #include "KOVIExchangeProductRepresentation.h"
+#include "KOVStepInputDocument.h"
 #include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
+#include "KOVStepSdaiLink.h"
 #include "KOVStepTools.h"
 #include "KOVStepXMLDocument.h"
 #include "KOVStepXMLInputDocument.h"
@@ -394,6 +396,119 @@ TEST_F(XmlProductsTest, AMissingReferencedFileIsOneWarningNamingIt) {
   KOVIExchangeInputDocument_var geometry;
   EXPECT_EQ(plate->GetDocument(geometry), S_OK);
   EXPECT_FALSE(geometry);
+}
+
+TEST_F(XmlProductsTest, HandingOutAPart21DocumentAgainMakesItsFileCurrent) {
+  // The bolt's geometry becomes a second Part 21 file.
+  fs::copy_file(_dir / "plate.stp", _dir / "geometry" / "bolt.stp");
+  KOVIExchangeInputDocument_var document = Open(Assembly({{"<Id id=\"bolt.stpx\"/>", "<Id id=\"bolt.stp\"/>"}}));
+  KOVListValKOVIExchangeProductInstance_var top = Instances(Roots(document)[1]);
+  KOVIExchangeProduct_var plate = Child(top[1]);
+  KOVIExchangeProduct_var bolt = Child(Instances(Child(top[3]))[1]);
+  auto linkOf = [](const KOVIExchangeInputDocument_var& held) {
+    auto* part21 = dynamic_cast<KOVStepInputDocument*>(held.get());
+    return part21 ? part21->GetSdaiLink() : nullptr;
+  };
+  KOVIExchangeInputDocument_var plateDocument, boltDocument, again;
+  ASSERT_EQ(plate->GetDocument(plateDocument), S_OK);
+  ASSERT_EQ(bolt->GetDocument(boltDocument), S_OK);
+  auto* plateNested = dynamic_cast<KOVStepXMLDocument*>(plateDocument.get());
+  auto* boltNested = dynamic_cast<KOVStepXMLDocument*>(boltDocument.get());
+  ASSERT_TRUE(plateNested && boltNested);
+  KOVStepSdaiLink* plateLink = linkOf(plateNested->GetNestedDocument());
+  KOVStepSdaiLink* boltLink = linkOf(boltNested->GetNestedDocument());
+  ASSERT_TRUE(plateLink && boltLink);
+  ASSERT_NE(plateLink, boltLink);
+  EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), boltLink);
+  EXPECT_EQ(plate->GetDocument(again), S_OK);
+  EXPECT_EQ(again.get(), plateDocument.get());
+  EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), plateLink);
+  EXPECT_EQ(bolt->GetDocument(again), S_OK);
+  EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), boltLink);
+  KOVVar<KOVStepXMLDocument> unopened;
+  unopened.Attach(new KOVStepXMLDocument());
+  EXPECT_EQ(unopened->SetAsCurrentLink(), E_FAIL);  // no path
+}
+
+TEST_F(XmlProductsTest, OnlyGeometryDocumentsAreOpened) {
+  struct Row {
+    const char* kind;
+    bool opened;
+  } rows[] = {
+      {"geometry", true}, {"primary geometry", true}, {"SECONDARY GEOMETRY", true}, {"drawing", false},
+      {"manual", false},  {"NC data", false},         {"a kind of its own", false},
+  };
+  const std::string pristine = ReadAll(_dir / "asm.stpx");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    Reset();
+    WriteAll(_dir / "asm.stpx", pristine);
+    const fs::path path =
+        Assembly({{"<DocumentTypes><ClassString>geometry</ClassString></DocumentTypes>\n      <Versions>\n"
+                   "        <DocumentVersion uid=\"dv_plate\">",
+                   std::string("<DocumentTypes><ClassString>") + row.kind +
+                       "</ClassString></DocumentTypes><Versions><DocumentVersion uid=\"dv_plate\">"}});
+    KOVIExchangeInputDocument_var document = Open(path);
+    KOVIExchangeProduct_var plate = Child(Instances(Roots(document)[1])[1]);
+    KOVIExchangeInputDocument_var geometry;
+    EXPECT_EQ(plate->GetDocument(geometry), S_OK);
+    EXPECT_EQ(static_cast<bool>(geometry), row.opened);
+    // The document of each assignment is still listed; one that is not geometry answers as unopened.
+    KOVListValKOVIExchangeInputDocument_var documents;
+    ASSERT_EQ(KOVIExchangeProductDocuments_var(plate)->GetDocuments(documents), S_OK);
+    ASSERT_EQ(documents.Size(), 1);
+    KOVIExchangeRepresentation_var rep;
+    EXPECT_EQ(documents[1]->GetRepresentation("ProductStructureRepresentation", rep), row.opened ? S_OK : E_UNEXPECTED);
+  }
+}
+
+TEST_F(XmlProductsTest, PdmModeAnswersFromTheDeclaredGeometryKinds) {
+  auto withKinds = [](const std::vector<std::string>& kinds) {
+    std::string content;
+    for (const std::string& kind : kinds)
+      content += "<Classification><Class><ClassString>" + kind + "</ClassString></Class></Classification>";
+    return "<File uid=\"f_plate\" xsi:type=\"n0:DigitalFile\"><FileContent><GeometryTypes>" + content +
+           "</GeometryTypes></FileContent>";
+  };
+  struct Row {
+    const char* name;
+    std::vector<std::string> kinds;
+    HRESULT exact, tessellated;
+  } rows[] = {
+      {"exact", {"exact geometry"}, S_FALSE, E_FAIL},
+      {"both, and others", {"solid geometry", "tessellated geometry", "exact geometry"}, S_FALSE, S_FALSE},
+      {"only other kinds", {"wireframe geometry", "2D drawing"}, E_FAIL, E_FAIL},
+      {"none declared", {}, E_FAIL, E_FAIL},
+  };
+  const std::string pristine = ReadAll(_dir / "asm.stpx");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Reset();
+    WriteAll(_dir / "asm.stpx", pristine);
+    const fs::path path = Assembly({{"<File uid=\"f_plate\" xsi:type=\"n0:DigitalFile\">", withKinds(row.kinds)}});
+    KOVStepOptionsFromVURN::CreateInstance();
+    KOVStepOptionsFromVURN::GetInstance()->SetVURNConversionOptionForStep("STP_to_PDM_Mode", "True");
+    KOVIExchangeInputDocument_var document = Open(path);
+    KOVListValKOVIExchangeProductInstance_var top = Instances(Roots(document)[1]);
+    KOVIExchangeProduct_var plate = Child(top[1]);
+    // The Part 21 file is not opened, so the product keeps no document.
+    KOVIExchangeInputDocument_var geometry;
+    EXPECT_EQ(plate->GetDocument(geometry), S_OK);
+    EXPECT_FALSE(geometry);
+    KOVListValKOVIExchangeInputDocument_var documents;
+    ASSERT_EQ(KOVIExchangeProductDocuments_var(plate)->GetDocuments(documents), S_OK);
+    ASSERT_EQ(documents.Size(), 1);
+    KOVIExchangeRepresentation_var rep;
+    EXPECT_EQ(documents[1]->GetRepresentation("BoundaryRepresentation", rep), row.exact);
+    EXPECT_FALSE(rep);
+    EXPECT_EQ(documents[1]->GetRepresentation("TessellatedRepresentation", rep), row.tessellated);
+    EXPECT_FALSE(rep);
+    EXPECT_EQ(documents[1]->GetRepresentation("ProductStructureRepresentation", rep), E_FAIL);
+    // A nested XML file is still opened.
+    KOVIExchangeInputDocument_var bolt;
+    EXPECT_EQ(Child(Instances(Child(top[3]))[1])->GetDocument(bolt), S_OK);
+    EXPECT_TRUE(bolt);
+  }
 }
 
 TEST_F(XmlProductsTest, ExtensionsAreTheNamedPropertyGroupsOfThePartView) {

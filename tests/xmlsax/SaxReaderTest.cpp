@@ -156,6 +156,43 @@ struct FailureCase {
   std::vector<std::string> expected;
 };
 
+namespace {
+// Asks the attributes of each element by name in place, and the same through the converted names.
+class NameProbe : public KOVSAXDefaultHandler {
+ public:
+  std::vector<std::string> names;
+  std::vector<std::string> inPlace, converted;
+  HRESULT StartElement(const KOVUnicodeString&, const KOVUnicodeString&, const KOVUnicodeString&,
+                       const KOVISAXAttributes* attrs) override {
+    for (size_t i = 0; attrs && i <= attrs->GetLength(); ++i) {  // one index past the end as well
+      for (const std::string& name : names) {
+        const std::string key = std::to_string(i) + " " + name;
+        if (attrs->QNameIs(i, name)) inPlace.push_back(key + " qname");
+        if (attrs->LocalNameMatches(i, name)) inPlace.push_back(key + " local");
+        if (i < attrs->GetLength() && attrs->GetQName(i).str() == name) converted.push_back(key + " qname");
+        if (i < attrs->GetLength() && attrs->GetLocalName(i).Compare(KOVUnicodeString(name)) > 0)
+          converted.push_back(key + " local");
+      }
+    }
+    return S_OK;
+  }
+};
+}  // namespace
+
+TEST_F(SaxTest, AttributeNamesAskedInPlaceAnswerAsTheirConvertedForms) {
+  Namespaces();
+  KOVVar<NameProbe> probe;
+  probe.Attach(new NameProbe);
+  probe->names = {"uid", "uidRef", "type", "TYPE", "xsi:type", "id", "u"};
+  reader->SetContentHandler(probe.get());
+  const std::string path = Write("names.stpx",
+                                 "<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" uid=\"1\" uidRef=\"2\" "
+                                 "xsi:type=\"t\" Type=\"x\" \xC3\xA9t\xC3\xA9=\"y\" ui=\"z\"/>");
+  ASSERT_EQ(Parse(path), S_OK);
+  EXPECT_FALSE(probe->converted.empty());
+  EXPECT_EQ(probe->inPlace, probe->converted);
+}
+
 TEST_F(SaxTest, FatalErrorsFailTheParseAndEndNoDocument) {
   const std::vector<FailureCase> cases = {
       {"truncated", "<r><a>text", {"SD", "SE r|r|", "SE a|a|", "CH text", "FATAL"}},

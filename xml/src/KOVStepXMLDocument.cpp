@@ -8,6 +8,7 @@
 
 #include "KOVComponentRegistry.h"
 #include "KOVDXFileSystem.h"
+#include "KOVStepInputDocument.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepXMLInputDocument.h"
 #include "KOVStepXMLLifeCycle.h"
@@ -19,8 +20,7 @@ bool Matches(const KOVUnicodeString& a, const char* b) { return a.Compare(KOVUni
 
 bool PdmMode() {
   KOVStepOptionsFromVURN* options = KOVStepOptionsFromVURN::GetInstance();
-  KOVUnicodeString value;
-  return options && options->GetOption("STP_to_PDM_Mode", value) && Matches(value, "true");
+  return options && options->GetBooleanOption("STP_to_PDM_Mode");
 }
 
 std::string Normalised(const KOVUnicodeString& path) {
@@ -49,6 +49,10 @@ void KOVStepXMLDocument::FillExtensions() {
 
 HRESULT KOVStepXMLDocument::Initialize(const KOVUnicodeString& path) {
   if (path.IsNull()) return E_FAIL;
+  // A drawing, a manual or any other document that is not geometry is never opened.
+  int kind = 0;
+  if (FAILED(GetDocumentType(kind))) kind = 0;
+  if (kind == 3) return E_FAIL;
   const KOVUnicodeString ext = KOVDXFileSystem::GetExtension(path);
   const bool xml = Matches(ext, ".stpx") || Matches(ext, ".stpxZ");
   if (!xml && PdmMode()) return E_FAIL;
@@ -73,11 +77,54 @@ HRESULT KOVStepXMLDocument::Initialize(const KOVUnicodeString& path) {
   return _nested ? _nested->Initialize(path) : E_FAIL;
 }
 
+HRESULT KOVStepXMLDocument::SetAsCurrentLink() {
+  if (_path.IsNull()) return E_FAIL;
+  int kind = 0;
+  if (FAILED(GetDocumentType(kind))) kind = 0;
+  if (kind == 3 || !_nested) return S_FALSE;
+  const std::string& path = _path.str();
+  const size_t dot = path.rfind('.');
+  const KOVUnicodeString ext(dot == std::string::npos ? std::string() : path.substr(dot + 1));
+  // ".step" opens as ".stp" does, so it is made current as well.
+  if (!Matches(ext, "stp") && !Matches(ext, "stpZ") && !Matches(ext, "step")) return S_FALSE;
+  auto* part21 = dynamic_cast<KOVStepInputDocument*>(_nested.get());
+  return part21 ? part21->SetSdaiDocumentAsCurrentStepSdaiLink() : E_FAIL;
+}
+
 HRESULT KOVStepXMLDocument::GetRepresentation(const KOVUnicodeString& name,
                                               KOVIExchangeRepresentation_var& representation) {
   representation = nullptr;
   if (_nested) return _nested->GetRepresentation(name, representation);
-  return E_UNEXPECTED;
+  if (!PdmMode()) return E_UNEXPECTED;
+  // Without opening the file, the host learns whether the document declares that kind of geometry.
+  const char* key = name == KOVUnicodeString("BoundaryRepresentation")      ? "exact geometry"
+                    : name == KOVUnicodeString("TessellatedRepresentation") ? "tessellated geometry"
+                                                                            : nullptr;
+  if (!key) return E_FAIL;
+  std::vector<KOVUnicodeString> types;
+  GetGeometryTypes(types);
+  const bool declared = std::any_of(
+      types.begin(), types.end(), [&](const KOVUnicodeString& type) { return KOVStepXMLServices::Equals(type, key); });
+  return declared ? S_FALSE : E_FAIL;
+}
+
+HRESULT KOVStepXMLDocument::GetGeometryTypes(std::vector<KOVUnicodeString>& types) const {
+  types.clear();
+  KOVStepXMLNode* definition = GetNode() ? GetNode()->GetFirstChild("DocumentDefinition") : nullptr;
+  if (!definition) return E_FAIL;
+  std::vector<KOVStepXMLNode*> files;
+  definition->GetChildren("DigitalFile", files);
+  for (KOVStepXMLNode* file : files) {
+    KOVStepXMLNode* kinds = nullptr;
+    if (!file || FAILED(KOVStepXMLServices::GetNodeByPath(file, {"FileContent", "GeometryTypes"}, kinds)) || !kinds)
+      continue;
+    std::vector<KOVStepXMLClassificationRecord> records;
+    KOVStepXMLServices::ReadClassifications(kinds, records);
+    for (KOVStepXMLClassificationRecord& record : records)
+      if (std::find(types.begin(), types.end(), record.classText) == types.end())
+        types.push_back(std::move(record.classText));
+  }
+  return types.empty() ? E_FAIL : S_OK;
 }
 
 HRESULT KOVStepXMLDocument::GetDocumentPATH(KOVUnicodeString& path) {

@@ -50,6 +50,13 @@ class KOVStepXMLDocument : public KOVStepXMLObject,
 
   const KOVIExchangeInputDocument_var& GetNestedDocument() const { return _nested; }
 
+  // Makes a nested Part 21 document's file the current Part 21 one again: S_OK, S_FALSE when there is none to make
+  // current (another kind of file, or a document that is not geometry), E_FAIL without a path.
+  HRESULT SetAsCurrentLink();
+
+  // The geometry kinds the document's digital files declare, each once, in the order met.
+  HRESULT GetGeometryTypes(std::vector<KOVUnicodeString>& types) const;
+
   // KOVIExchangeDocumentHeaderInfo
   HRESULT GetDocumentFileName(KOVUnicodeString& name) override;
   HRESULT GetDocumentPartNumber(KOVUnicodeString& partNumber) override;

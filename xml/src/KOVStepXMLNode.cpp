@@ -23,7 +23,11 @@ void KOVStepXMLNode::SetType(std::string_view type) { _type = _owner->Intern(typ
 
 HRESULT KOVStepXMLNode::SetAttribute(const KOVDXUnicodeString& name, KOVUnicodeString value, int rank) {
   if (value.IsNull()) return E_INVALIDARG;
-  Text key = _owner->Intern(name.str());
+  return SetInternedAttribute(_owner->Intern(name.str()), std::move(value), rank);
+}
+
+HRESULT KOVStepXMLNode::SetInternedAttribute(Text key, KOVUnicodeString value, int rank) {
+  if (value.IsNull()) return E_INVALIDARG;
   for (AttributeEntry& entry : _attributes) {
     if (entry.name != key) continue;
     if (rank < entry.attribute.rank) entry.attribute = Attribute{std::move(value), rank};
@@ -49,7 +53,11 @@ const KOVStepXMLNode::Tag* KOVStepXMLNode::FindTag(Text tag) const {
 
 HRESULT KOVStepXMLNode::AddChild(const KOVDXUnicodeString& tag, KOVStepXMLNode* child, int rank) {
   if (!child) return E_INVALIDARG;
-  Text key = _owner->Intern(tag.str());
+  return AddInternedChild(_owner->Intern(tag.str()), child, rank);
+}
+
+HRESULT KOVStepXMLNode::AddInternedChild(Text key, KOVStepXMLNode* child, int rank) {
+  if (!child) return E_INVALIDARG;
   Tag* entry = const_cast<Tag*>(FindTag(key));
   if (!entry) {
     _tags.push_back({key, rank, static_cast<std::uint32_t>(_links.size())});
@@ -81,7 +89,11 @@ HRESULT KOVStepXMLNode::AddChild(const KOVDXUnicodeString& tag, KOVStepXMLNode* 
 }
 
 KOVStepXMLNode* KOVStepXMLNode::GetFirstChild(const KOVDXUnicodeString& tag) const {
-  Text key = _owner->FindInterned(tag.str());
+  return GetFirstChildNamed(tag.str());
+}
+
+KOVStepXMLNode* KOVStepXMLNode::GetFirstChildNamed(std::string_view tag) const {
+  Text key = _owner->FindInterned(tag);
   const Tag* entry = key ? FindTag(key) : nullptr;
   return entry ? _links[entry->first].node : nullptr;
 }

@@ -2,6 +2,7 @@
 #include "KOVStepXMLNodeContainer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <new>
 
 
@@ -41,9 +42,12 @@ size_t PowerOfTwoAtLeast(size_t n) {
 }  // namespace
 
 KOVStepXMLNodeContainer::~KOVStepXMLNodeContainer() {
-  // Cached exchange objects may hold the container's nodes: drop them all before any node goes.
-  for (KOVStepXMLNode* node : _nodes) node->cachedObject = nullptr;
-  if (_root) _root->cachedObject = nullptr;
+  // Cached exchange objects may hold the container's nodes: drop them all before any node goes (done already
+  // once the owner let them go, and none was cached since).
+  if (_cachesObjects) {
+    for (KOVStepXMLNode* node : _nodes) node->cachedObject = nullptr;
+    if (_root) _root->cachedObject = nullptr;
+  }
   for (KOVStepXMLNode* node : _nodes) node->~KOVStepXMLNode();
   if (_root) _root->~KOVStepXMLNode();
   _nodes.clear();
@@ -61,10 +65,13 @@ void KOVStepXMLNodeContainer::ReleaseCachedObjects() {
 }
 
 const KOVDXUnicodeString* KOVStepXMLNodeContainer::Intern(std::string_view text) {
+  // Every new node starts with the empty name and type.
+  if (text.empty() && _empty) return _empty;
   auto found = _textIndex.find(text);
   if (found != _textIndex.end()) return found->second;
   const KOVDXUnicodeString* stored = &_texts.emplace_back(text);
   _textIndex.emplace(std::string_view(stored->str()), stored);
+  if (text.empty()) _empty = stored;
   return stored;
 }
 
@@ -75,7 +82,8 @@ const KOVDXUnicodeString* KOVStepXMLNodeContainer::FindInterned(std::string_view
 
 KOVStepXMLNode* KOVStepXMLNodeContainer::NewNode() {
   if (_usedInBlock == kNodesPerBlock) {
-    _blocks.push_back(std::make_unique<Block>());
+    // Left uninitialised: each node is constructed in place when it is made.
+    _blocks.push_back(std::unique_ptr<Block>(new Block));
     _usedInBlock = 0;
   }
   void* place = _blocks.back()->bytes + sizeof(KOVStepXMLNode) * _usedInBlock++;
@@ -162,26 +170,32 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::FindNode(const KOVUnicodeString& uid) c
 KOVStepXMLNodeContainer::ElementIds KOVStepXMLNodeContainer::ReadElementIds(const KOVISAXAttributes* attributes) {
   ElementIds ids;
   if (!attributes) return ids;
-  ids.hasUid = attributes->GetValue("uid", ids.uid) == S_OK;
-  ids.hasUidRef = attributes->GetValue("uidRef", ids.uidRef) == S_OK;
-  // The type only counts for an element with a uid or a reference.
-  if (ids.uid.IsNull() && ids.uidRef.IsNull()) return ids;
-  for (size_t i = 0; i < attributes->GetLength(); ++i) {
-    if (attributes->GetLocalName(i).Compare("type") > 0) {
-      ids.type = attributes->GetValue(i);
-      break;
+  // One pass over the attributes, comparing names in the parser's own text: this runs for every element.
+  const size_t count = attributes->GetLength();
+  size_t typeAt = count;
+  for (size_t i = 0; i < count; ++i) {
+    if (!ids.hasUid && attributes->QNameIs(i, "uid")) {
+      ids.hasUid = true;
+      ids.uid = attributes->GetValue(i);
+    } else if (!ids.hasUidRef && attributes->QNameIs(i, "uidRef")) {
+      ids.hasUidRef = true;
+      ids.uidRef = attributes->GetValue(i);
+    } else if (typeAt == count && attributes->LocalNameMatches(i, "type")) {
+      typeAt = i;
     }
   }
+  // The type only counts for an element with a uid or a reference.
+  if ((!ids.uid.IsNull() || !ids.uidRef.IsNull()) && typeAt < count) ids.type = attributes->GetValue(typeAt);
   return ids;
 }
 
 HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName,
                                                    const KOVISAXAttributes* attributes, KOVStepXMLNode*& node,
                                                    bool& isReference) {
-  return CreateElementNode(elementName, ReadElementIds(attributes), node, isReference);
+  return CreateElementNode(Intern(elementName.str()), ReadElementIds(attributes), node, isReference);
 }
 
-HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName, ElementIds ids,
+HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds ids,
                                                    KOVStepXMLNode*& node, bool& isReference) {
   node = nullptr;
   isReference = false;
@@ -193,7 +207,15 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& eleme
   if (found) node = FindNode(given);
   if (!node) {
     // Generated ids never repeat one another: they enter the uid table only once the file uses their form.
-    if (!found) uid = KOVUnicodeString(kGeneratedPrefix + std::to_string(_generatedIdCounter++));
+    if (!found) {
+      // One allocation: most elements of a file are wrappers that get a generated id.
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, _generatedIdCounter++).ptr;
+      std::string text;
+      text.reserve(kGeneratedPrefix.size() + static_cast<size_t>(end - digits));
+      text.append(kGeneratedPrefix).append(digits, end);
+      uid = KOVUnicodeString(std::move(text));
+    }
     if (found)
       node = AddNode(std::move(given), false);
     else
@@ -201,11 +223,11 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& eleme
     if (!node) return E_FAIL;
   }
   if (!byReference) {
-    node->SetName(elementName);
-    if (elementName == KOVUnicodeString("PartView")) {
+    node->SetInternedName(elementName);
+    if (elementName->str() == "PartView") {
       ++_partViewCount;
       _hasContent = true;
-    } else if (elementName == KOVUnicodeString("ProductConcept")) {
+    } else if (elementName->str() == "ProductConcept") {
       _hasContent = true;
     }
   } else {

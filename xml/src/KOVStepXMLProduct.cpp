@@ -87,6 +87,8 @@ HRESULT KOVStepXMLProduct::GetDocument(KOVIExchangeInputDocument_var& document) 
   document = nullptr;
   if (_document) {
     document = _document;
+    // The host goes back to this product's geometry: a Part 21 file becomes the current one again.
+    if (auto* held = dynamic_cast<KOVStepXMLDocument*>(_document.get())) held->SetAsCurrentLink();
     return S_OK;
   }
   if (!GetNode()) return S_OK;

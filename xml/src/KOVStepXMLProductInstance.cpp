@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KOVStepXMLLifeCycle.h"
@@ -15,22 +16,24 @@
 
 namespace {
 
-std::vector<std::string> Tokens(const KOVUnicodeString& text) {
-  std::vector<std::string> out;
+// Views into the text: every placement of a large assembly is read, and its numbers need no copies.
+std::vector<std::string_view> Tokens(const KOVUnicodeString& text) {
+  std::vector<std::string_view> out;
+  out.reserve(9);
   const std::string& s = text.str();
   size_t i = 0;
   while (i < s.size()) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
     size_t j = i;
     while (j < s.size() && !(s[j] == ' ' || s[j] == '\t' || s[j] == '\n' || s[j] == '\r')) ++j;
-    if (j > i) out.push_back(s.substr(i, j - i));
+    if (j > i) out.push_back(std::string_view(s).substr(i, j - i));
     i = j;
   }
   return out;
 }
 
 // Unreadable or not finite gives 0; a number followed by other characters gives the number.
-double StringToDouble(const std::string& token) {
+double StringToDouble(std::string_view token) {
   double v = 0.0;
   const char* begin = token.data();
   if (!token.empty() && token[0] == '+') ++begin;
@@ -131,14 +134,14 @@ HRESULT KOVStepXMLProductInstance::GetNameAndDescription(KOVUnicodeString& name,
 }
 
 KOVMathVector KOVStepXMLProductInstance::ReadThreeReals(const KOVUnicodeString& text) {
-  const std::vector<std::string> t = Tokens(text);
+  const std::vector<std::string_view> t = Tokens(text);
   if (t.size() != 3) return KOVMathVector(0, 0, 0);
   return KOVMathVector(StringToDouble(t[0]), StringToDouble(t[1]), StringToDouble(t[2]));
 }
 
 KOVMath3x3Matrix KOVStepXMLProductInstance::ReadNineReals(const KOVUnicodeString& text) {
   KOVMath3x3Matrix m;
-  const std::vector<std::string> t = Tokens(text);
+  const std::vector<std::string_view> t = Tokens(text);
   if (t.size() != 9) return m;
   double v[9];
   for (int i = 0; i < 9; ++i) v[i] = StringToDouble(t[static_cast<size_t>(i)]);

@@ -195,6 +195,8 @@ void KOVStepXMLReader::Reset() {
   _textBuffer.clear();
   _referenceFlag = false;
   _tracked.clear();
+  // What was found in the tracked lists is forgotten with them.
+  ++_document;
 }
 
 const KOVStepXMLReader::ElementName* KOVStepXMLReader::Intern(const std::string& name) {
@@ -202,6 +204,14 @@ const KOVStepXMLReader::ElementName* KOVStepXMLReader::Intern(const std::string&
   if (found != _names.end()) return &found->second;
   ElementName& entry = _names[name];
   entry.text = KOVDXUnicodeString(name);
+  if (_container) entry.nodeText = _container->Intern(name);
+  using Kind = ElementName::Kind;
+  entry.kind = IsOccurrenceOrRelationship(name)      ? Kind::OccurrenceOrRelationship
+               : name == "Id" || name == "VersionId" ? Kind::Identification
+               : name == "ExchangeContext"           ? Kind::ExchangeContext
+               : name == "Identifier"                ? Kind::Identifier
+               : name == "ExternalRefBaseObject"     ? Kind::ExternalReference
+                                                     : Kind::Plain;
   auto [fold, added] = _foldIds.try_emplace(FoldedName(name), _foldIds.size());
   entry.foldId = fold->second;
   if (added) _namePositions.emplace_back();
@@ -227,9 +237,13 @@ const KOVUnicodeString& KOVStepXMLReader::ElementNameOf(const KOVUnicodeString& 
                                                         const KOVUnicodeString& localName,
                                                         const KOVUnicodeString& qName) {
   if (nameSpace.IsNull() || localName.IsNull() || localName.str() == qName.str()) return qName;
-  auto [it, added] = _ap242Namespaces.try_emplace(nameSpace.str(), false);
-  if (added) it->second = IsAP242Namespace(nameSpace.str());
-  return it->second ? localName : qName;
+  if (nameSpace.str() != _lastNamespace) {
+    auto [it, added] = _ap242Namespaces.try_emplace(nameSpace.str(), false);
+    if (added) it->second = IsAP242Namespace(nameSpace.str());
+    _lastNamespace = nameSpace.str();
+    _lastNamespaceIsAP242 = it->second;
+  }
+  return _lastNamespaceIsAP242 ? localName : qName;
 }
 
 void KOVStepXMLReader::PushName(const ElementName* name) {
@@ -364,16 +378,22 @@ void KOVStepXMLReader::WarnEmptyUid(const KOVUnicodeString& elementName,
 
 HRESULT KOVStepXMLReader::OpenObject(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes,
                                      KOVStepXMLNode*& node) {
+  return OpenObject(Intern(elementName.str()), attributes, node);
+}
+
+HRESULT KOVStepXMLReader::OpenObject(const ElementName* name, const KOVISAXAttributes* attributes,
+                                     KOVStepXMLNode*& node) {
   node = nullptr;
-  if (!_container) {
+  if (!_container || !name->nodeText) {
     _objectStack.push_front(nullptr);
     return E_FAIL;
   }
   KOVStepXMLNodeContainer::ElementIds ids = KOVStepXMLNodeContainer::ReadElementIds(attributes);
-  WarnEmptyUid(elementName, ids);
+  WarnEmptyUid(name->text, ids);
   KOVStepXMLNode* current = GetCurrentNode();
-  if (FAILED(_container->CreateElementNode(elementName, std::move(ids), node, _referenceFlag))) node = nullptr;
-  if (current && node) current->AddChild(elementName, node, _referenceFlag ? 0 : DepthOf(NameOfNode(current)));
+  if (FAILED(_container->CreateElementNode(name->nodeText, std::move(ids), node, _referenceFlag))) node = nullptr;
+  if (current && node)
+    current->AddInternedChild(name->nodeText, node, _referenceFlag ? 0 : DepthOf(NameOfNode(current)));
   _objectStack.push_front(node);
   return S_OK;
 }
@@ -395,18 +415,35 @@ HRESULT KOVStepXMLReader::SetNodeAttribute(KOVStepXMLNode* node, const KOVDXUnic
 
 // A back link made by a reference gets the largest rank: it is kept only while no element that
 // defines the node has linked it under the same tag, so a reference never hides the definition's parent.
-void KOVStepXMLReader::AddBackLink(KOVStepXMLNode* node, const KOVUnicodeString& ownName) {
+void KOVStepXMLReader::AddBackLink(KOVStepXMLNode* node, const ElementName* ownName) {
   if (!node || _objectStack.size() < 2 || !_objectStack[1]) return;
   KOVStepXMLNode* parent = _objectStack[1];
-  node->AddChild(parent->GetName(), parent, _referenceFlag ? INT_MAX : DepthOf(Intern(ownName.str())));
+  node->AddInternedChild(parent->GetInternedName(), parent, _referenceFlag ? INT_MAX : DepthOf(ownName));
 }
 
-void KOVStepXMLReader::Track(const KOVUnicodeString& elementName, KOVStepXMLNode* node) {
+void KOVStepXMLReader::Track(const ElementName* name, KOVStepXMLNode* node) {
   if (!node) return;
-  auto it = _tracked.find(elementName.str());
-  // Without a type the joined key is the name itself, already looked up.
-  if (it == _tracked.end() && !node->GetType().IsNull()) it = _tracked.find(elementName.str() + node->GetType().str());
-  if (it != _tracked.end()) it->second.push_back(node);
+  if (name->trackedDocument != _document) {
+    name->trackedDocument = _document;
+    auto it = _tracked.find(name->text.str());
+    name->trackedAlone = it == _tracked.end() ? nullptr : &it->second;
+    name->trackedByType.clear();
+  }
+  if (name->trackedAlone) {
+    name->trackedAlone->push_back(node);
+    return;
+  }
+  // Without a type the joined key is the name itself, already looked up. Types are the tree's interned texts.
+  const KOVUnicodeString* type = &node->GetType();
+  if (type->IsNull()) return;
+  auto known = std::find_if(name->trackedByType.begin(), name->trackedByType.end(),
+                            [&](const auto& entry) { return entry.first == type; });
+  if (known == name->trackedByType.end()) {
+    auto it = _tracked.find(name->text.str() + type->str());
+    name->trackedByType.emplace_back(type, it == _tracked.end() ? nullptr : &it->second);
+    known = name->trackedByType.end() - 1;
+  }
+  if (known->second) known->second->push_back(node);
 }
 
 HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const KOVUnicodeString& localName,
@@ -422,8 +459,6 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
     return E_ABORT;
   }
   const ElementName* entry = Intern(ElementNameOf(nameSpace, localName, qName).str());
-  const KOVUnicodeString& elementName = entry->text;
-  const std::string& name = elementName.str();
   _textBuffer.clear();
   if (KOVStepXMLNode* current = GetCurrentNode()) {
     const ElementName* currentName = NameOfNode(current);
@@ -433,32 +468,34 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
     PushName(entry);
     return S_OK;
   }
+  using Kind = ElementName::Kind;
   KOVStepXMLNode* node = nullptr;
   if (entry->container) {
-    const KOVUnicodeString& containerName = entry->container->text;
     KOVStepXMLNode* current = GetCurrentNode();
-    if (!current || current->GetName() != containerName) {
+    if (!current || current->GetInternedName() != entry->container->nodeText) {
       KOVStepXMLNode* group = nullptr;
-      OpenObject(containerName, nullptr, group);
-      if (IsOccurrenceOrRelationship(name)) AddBackLink(group, containerName);
+      OpenObject(entry->container, nullptr, group);
+      if (entry->kind == Kind::OccurrenceOrRelationship) AddBackLink(group, entry->container);
     }
     _openDepths.push_back(_objectStack.size());
-    OpenObject(elementName, attributes, node);
-    if (IsOccurrenceOrRelationship(name)) AddBackLink(node, elementName);
-  } else if (name == "Id" || name == "VersionId") {
+    OpenObject(entry, attributes, node);
+    if (entry->kind == Kind::OccurrenceOrRelationship) AddBackLink(node, entry);
+  } else if (entry->kind == Kind::Identification) {
     _openDepths.push_back(_objectStack.size());
     KOVUnicodeString id;
-    if (attributes && attributes->GetValue("id", id) == S_OK && !id.IsNull())
-      SetNodeAttribute(GetCurrentNode(), elementName, id);
-    OpenObject("IdentifierContainer", nullptr, node);
+    KOVStepXMLNode* current = GetCurrentNode();
+    if (current && attributes && attributes->GetValue("id", id) == S_OK && !id.IsNull())
+      current->SetInternedAttribute(entry->nodeText, std::move(id), DepthOf(NameOfNode(current)));
+    if (!_identifierContainer) _identifierContainer = Intern("IdentifierContainer");
+    OpenObject(_identifierContainer, nullptr, node);
   } else {
     _openDepths.push_back(_objectStack.size());
-    OpenObject(elementName, attributes, node);
+    OpenObject(entry, attributes, node);
     if (entry->isBackLink) {
-      AddBackLink(node, elementName);
-    } else if (name == "ExchangeContext") {
+      AddBackLink(node, entry);
+    } else if (entry->kind == Kind::ExchangeContext) {
       if (_root && node) _root->AddChild("ExchangeContext", node, _referenceFlag ? 0 : GetElementDepth(""));
-    } else if (name == "Identifier") {
+    } else if (entry->kind == Kind::Identifier) {
       KOVUnicodeString value;
       if (attributes && attributes->GetValue("id", value) == S_OK && !value.IsNull())
         SetNodeAttribute(node, "id", value);
@@ -466,12 +503,12 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
         LinkReference("idContextRef", value);
       if (attributes && attributes->GetValue("idRoleRef", value) == S_OK && !value.IsNull())
         LinkReference("idRoleRef", value);
-    } else if (name == "ExternalRefBaseObject") {
+    } else if (entry->kind == Kind::ExternalReference) {
       KOVUnicodeString url;
       if (attributes && attributes->GetValue("URL", url) == S_OK && !url.IsNull()) LinkReference("URL", url);
     }
   }
-  if (entry->mayBeTracked) Track(elementName, node);
+  if (entry->mayBeTracked) Track(entry, node);
   PushName(entry);
   return S_OK;
 }
@@ -514,12 +551,15 @@ HRESULT KOVStepXMLReader::StoreElementText() {
   KOVStepXMLNode* current = GetCurrentNode();
   if (!current || _nameStack.empty()) return E_FAIL;
   const ElementName* leaf = _nameStack.back();
+  const ElementName* named = nullptr;
   if (leaf->isWrapper && _nameStack.size() >= 2) {
     const ElementName* parent = _nameStack[_nameStack.size() - 2];
-    if (parent->isWrappedValue) SetNodeAttribute(current, parent->text, KOVUnicodeString(text));
+    if (parent->isWrappedValue) named = parent;
   } else if (leaf->isDirectValue) {
-    SetNodeAttribute(current, leaf->text, KOVUnicodeString(text));
+    named = leaf;
   }
+  if (named && named->nodeText)
+    current->SetInternedAttribute(named->nodeText, KOVUnicodeString(text), DepthOf(NameOfNode(current)));
   return S_OK;
 }
 

@@ -78,9 +78,18 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
     bool mayBeTracked = false;  // a tracked key starts with the name
     const ElementName* container = nullptr;  // the container of a paired element
     const ElementName* element = nullptr;    // the element of a container
+    const KOVDXUnicodeString* nodeText = nullptr;  // the tree's copy, which nodes and links point to
+    // The names the start of an element treats apart, told once instead of compared at each element.
+    enum class Kind { Plain, OccurrenceOrRelationship, Identification, ExchangeContext, Identifier, ExternalReference };
+    Kind kind = Kind::Plain;
+    // The tracked lists an element of this name goes to, alone and by its node's type, found once per document.
+    mutable size_t trackedDocument = 0;
+    mutable std::vector<KOVStepXMLNode*>* trackedAlone = nullptr;
+    mutable std::vector<std::pair<const KOVUnicodeString*, std::vector<KOVStepXMLNode*>*>> trackedByType;
   };
 
   const ElementName* Intern(const std::string& name);
+  HRESULT OpenObject(const ElementName* name, const KOVISAXAttributes* attributes, KOVStepXMLNode*& node);
   // The entry of a node's name: node names are texts the container interns, so their address is the key.
   const ElementName* NameOfNode(const KOVStepXMLNode* node);
   int DepthOf(const ElementName* name) const;
@@ -94,8 +103,8 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void ResolveExternalItems();
   void CheckExternalFile(KOVStepXMLNode* node);
   void BuildRepresentations();
-  void AddBackLink(KOVStepXMLNode* node, const KOVUnicodeString& ownName);
-  void Track(const KOVUnicodeString& elementName, KOVStepXMLNode* node);
+  void AddBackLink(KOVStepXMLNode* node, const ElementName* ownName);
+  void Track(const ElementName* name, KOVStepXMLNode* node);
   void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVStepXMLNodeContainer::ElementIds& ids);
 
   std::vector<Message> _messages;
@@ -108,6 +117,11 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   std::unordered_map<std::string, size_t> _foldIds;
   std::unordered_map<const KOVUnicodeString*, const ElementName*> _nodeNames;
   std::unordered_map<std::string, bool> _ap242Namespaces;
+  // Elements of one file share one or two namespaces: the last one is compared before the table is asked.
+  std::string _lastNamespace;
+  bool _lastNamespaceIsAP242 = false;
+  const ElementName* _identifierContainer = nullptr;
+  size_t _document = 0;  // counts the resets of the tracked lists, so that what was found in earlier ones is not used
   bool _referenceFlag = false;
   std::string _textBuffer;
   // Innermost last. Beside it, for each folded name, the stack positions where it stands, so that the

@@ -38,6 +38,17 @@ HRESULT KOVStepXMLServices::GetNodeByPath(KOVStepXMLNode* start, const std::vect
   return node ? S_OK : E_FAIL;
 }
 
+HRESULT KOVStepXMLServices::GetNodeByPath(KOVStepXMLNode* start, std::initializer_list<std::string_view> path,
+                                          KOVStepXMLNode*& node) {
+  if (path.size() == 0) return E_INVALIDARG;
+  node = start;
+  for (std::string_view tag : path) {
+    if (!node) break;
+    node = node->GetFirstChildNamed(tag);
+  }
+  return node ? S_OK : E_FAIL;
+}
+
 HRESULT KOVStepXMLServices::ReadIdentifiers(KOVStepXMLNode* node, std::vector<KOVStepXMLIdentifierRecord>& records,
                                             const KOVUnicodeString& defaultRole,
                                             const KOVUnicodeString& defaultContext) {

@@ -1,8 +1,10 @@
 // KOVStepXMLServices: stateless readers of the recurring AP242 XML patterns of the node tree, and their records.
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KOVDXProperty.h"
@@ -45,6 +47,9 @@ class KOVStepXMLServices {
   // --- paths, identifiers and classifications -------------------------------------------------------------
   // Follows the first child of each tag in turn. E_INVALIDARG (node untouched) for an empty path.
   static HRESULT GetNodeByPath(KOVStepXMLNode* start, const std::vector<KOVDXUnicodeString>& path,
+                               KOVStepXMLNode*& node);
+  // The same for a path written out where it is used: its names are never copied.
+  static HRESULT GetNodeByPath(KOVStepXMLNode* start, std::initializer_list<std::string_view> path,
                                KOVStepXMLNode*& node);
   // E_UNEXPECTED at a second identifier of an already used role, the records before it kept.
   static HRESULT ReadIdentifiers(KOVStepXMLNode* node, std::vector<KOVStepXMLIdentifierRecord>& records,

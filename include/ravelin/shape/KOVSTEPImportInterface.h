@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "KOVIExchangeBodyStructure.h"
 #include "KOVIExchangeInterface.h"
 #include "KOVListPtr.h"
 
@@ -61,11 +62,20 @@ class KOVSTEPImportInterface : public KOVIExchangeInterface {
   std::unique_ptr<KOVListPtrDXSdaiAppInstance> GetListOfItems(DXSdaiAppInstance* rep);
   std::unique_ptr<KOVListPtrDXSdaiAppInstance> GetFacesFromShell(DXSdaiAppInstance* shell);
 
+  // Element id to the geometrical sets of the file's annotation geometry groups.
+  using GroupMap = std::unordered_map<int, KOVBaseUnknown_var>;
+  // The tree of geometrical sets of the elements built for the shape aspects of rootDefinition (of every
+  // product when null). Consumes the position map: a second call places no element again.
+  HRESULT RetrieveBodyStructure(DXSdaiAppInstance* const& rootDefinition, const GroupMap* groups,
+                                KOVIExchangeBodyStructure_var& result);
+
  protected:
   ~KOVSTEPImportInterface() override;
 
  private:
   void UpdateTolerance(DXSdaiAppInstance* context, double length);
+  // Solids and axis placements hang directly under the root set.
+  bool ToTieToTheRoot(DXSdaiAppInstance* const& item) const;
 
   KOVUnicodeString _docName;
   DXSdaiModel* _model = nullptr;

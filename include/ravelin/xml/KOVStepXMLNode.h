@@ -50,8 +50,17 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   // the tag's links, an equal one appends.
   HRESULT AddChild(const KOVDXUnicodeString& tag, KOVStepXMLNode* child, int rank);
   KOVStepXMLNode* GetFirstChild(const KOVDXUnicodeString& tag) const;
+  // The same without making a text of the tag, for walks along fixed paths.
+  KOVStepXMLNode* GetFirstChildNamed(std::string_view tag) const;
   // Appends the tag's nodes in link order; the list is not cleared.
   void GetChildren(const KOVDXUnicodeString& tag, std::vector<KOVStepXMLNode*>& list) const;
+
+  // The same for a name or tag the container interned (KOVStepXMLNodeContainer::Intern): the reader's path,
+  // which looks each text up once per name instead of once per use.
+  void SetInternedName(const KOVDXUnicodeString* name) { _name = name; }
+  const KOVDXUnicodeString* GetInternedName() const { return _name; }
+  HRESULT SetInternedAttribute(const KOVDXUnicodeString* name, KOVUnicodeString value, int rank);
+  HRESULT AddInternedChild(const KOVDXUnicodeString* tag, KOVStepXMLNode* child, int rank);
 
   // The "Id" attribute, else the id of the exchange-identification Identifier, else of the last one.
   KOVUnicodeString GetIdentifier() const;

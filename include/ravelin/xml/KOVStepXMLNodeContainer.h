@@ -38,7 +38,8 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   // The node an opening element defines or refers to ("uid", else "uidRef", else a generated uid).
   HRESULT CreateElementNode(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes,
                             KOVStepXMLNode*& node, bool& isReference);
-  HRESULT CreateElementNode(const KOVUnicodeString& elementName, ElementIds ids, KOVStepXMLNode*& node,
+  // The same with the ids read already and the element name interned here (Intern).
+  HRESULT CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds ids, KOVStepXMLNode*& node,
                             bool& isReference);
   KOVStepXMLNode* FindNode(const KOVUnicodeString& uid) const;
 
@@ -96,5 +97,6 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   std::vector<Slot> _slots;
   size_t _filled = 0;
   std::deque<KOVDXUnicodeString> _texts;
+  const KOVDXUnicodeString* _empty = nullptr;
   std::unordered_map<std::string_view, const KOVDXUnicodeString*> _textIndex;
 };
