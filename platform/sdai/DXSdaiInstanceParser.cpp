@@ -10,6 +10,7 @@
 #include "DXSdaiCell.h"
 #include "DXSdaiInstanceLayout.h"
 #include "DXSdaiMessageTable.h"
+#include "DXSdaiModelImpl.h"
 #include "DXSdaiNameCompare.h"
 #include "DXSdaiSchemaDictionary.h"
 
@@ -52,7 +53,7 @@ std::uint16_t AcceptedTags(DXSdaiAttrType type) {
       return always | Bit(C::Enumeration);
     case DXSdaiAttrType::Binary: return always | Bit(C::Binary);
     case DXSdaiAttrType::Entity: return always | Bit(C::Reference);
-    case DXSdaiAttrType::Aggregate: return always | Bit(C::Aggregate);
+    case DXSdaiAttrType::Aggregate: return always | Bit(C::Aggregate) | Bit(C::Rows);
     default: return 0xFFFF;
   }
 }
@@ -170,6 +171,41 @@ bool DXSdaiInstanceParser::ParseList(DXSdaiLexer& lexer, std::uint64_t& block, i
   return true;
 }
 
+bool DXSdaiInstanceParser::MakeRows(std::uint64_t& block) {
+  // A list of lists of numbers of one width (points, normals, triangles) is the bulk of tessellated files:
+  // its inner blocks, which ParseList wrote one after the other just before this list's block, are folded
+  // into one block of rows, which saves the count and the member cell of every inner list.
+  std::vector<std::uint64_t>& cells = _out.cells;
+  const std::uint64_t n = cells[block];
+  if (n == 0 || n >= (std::uint64_t{1} << 31) || _out.index >= DXSdaiModel::Impl::kMaxRowChunks) return false;
+  const std::uint64_t firstCell = cells[block + 1];
+  if (DXSdaiCell::TagOf(firstCell) != DXSdaiCell::Aggregate) return false;
+  const std::uint64_t start = DXSdaiCell::Payload(firstCell);
+  const std::uint64_t width = cells[start];
+  if (width == 0 || width > DXSdaiModel::Impl::kMaxRowWidth || start + n * (width + 1) != block ||
+      block >= (std::uint64_t{1} << 32))
+    return false;
+  for (std::uint64_t k = 0; k < n; ++k) {
+    const std::uint64_t member = cells[block + 1 + k];
+    const std::uint64_t inner = start + k * (width + 1);
+    if (member != DXSdaiCell::Make(DXSdaiCell::Aggregate, inner) || cells[inner] != width) return false;
+    for (std::uint64_t m = 1; m <= width; ++m) {
+      const DXSdaiCell::Tag tag = DXSdaiCell::TagOf(cells[inner + m]);
+      if (tag != DXSdaiCell::Real && tag != DXSdaiCell::Integer) return false;
+    }
+  }
+  // Moved down in place: every number is written at or before where it was read.
+  std::uint64_t to = start + 1;
+  for (std::uint64_t k = 0; k < n; ++k) {
+    const std::uint64_t inner = start + k * (width + 1);
+    for (std::uint64_t m = 1; m <= width; ++m) cells[to++] = cells[inner + m];
+  }
+  cells[start] = n | (width << 32);
+  cells.resize(to);
+  block = start;
+  return true;
+}
+
 bool DXSdaiInstanceParser::ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken& t, std::uint64_t& cell, int depth) {
   switch (t.kind) {
     case DXSdaiToken::Dollar: cell = DXSdaiCell::Make(DXSdaiCell::Unset, 0); return true;
@@ -186,7 +222,8 @@ bool DXSdaiInstanceParser::ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken&
     case DXSdaiToken::LParen: {
       std::uint64_t block = 0;
       if (!ParseList(lexer, block, depth)) return false;
-      cell = DXSdaiCell::Make(DXSdaiCell::Aggregate, block);
+      const bool rows = MakeRows(block);  // before the cell is made: it moves the block
+      cell = DXSdaiCell::Make(rows ? DXSdaiCell::Rows : DXSdaiCell::Aggregate, block);
       return true;
     }
     case DXSdaiToken::Keyword: {

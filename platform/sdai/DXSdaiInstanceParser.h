@@ -40,6 +40,9 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   void SetReleasable(const DXSdaiMappedFile* file) { _file = file; }
 
  private:
+  // Folds the list at `block` into a block of rows where it is a list of equal lists of numbers; on success
+  // the list's block moves to where its first inner list began, answered in `block`.
+  bool MakeRows(std::uint64_t& block);
   bool ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken& first, std::uint64_t& cell, int depth);
   void ParseUntil(std::uint64_t stop);
   bool ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& name);
