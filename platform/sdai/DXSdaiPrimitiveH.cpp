@@ -152,6 +152,29 @@ static int ReadRows(DXSdaiModel* model, std::uint64_t ref, T* out, int width, in
   const std::uint32_t c = run.chunk;
   const std::vector<std::uint64_t>& cells = impl->chunks[c]->cells;
   const int n = static_cast<int>(run.count);
+  if (run.rows && run.width == static_cast<std::uint32_t>(width) && n > 0) {
+    // Rows as wide as asked for, of plain numbers (the common case): one pass over the block. A value the
+    // pass cannot take as it is (a real asked for as an integer, an integer too large) leaves it to the
+    // general road below, which writes every row again.
+    const std::uint64_t* src = cells.data() + run.first;
+    const size_t total = static_cast<size_t>(n) * static_cast<size_t>(width);
+    size_t i = 0;
+    for (; i < total; ++i) {
+      const std::uint64_t member = src[i];
+      if (DXSdaiCell::TagOf(member) == DXSdaiCell::Real) {
+        if (!kReals) break;
+        out[i] = static_cast<T>(DXSdaiCell::RealOf(member));
+      } else {
+        const std::int64_t v = DXSdaiCell::IntegerOf(member);
+        if (!kReals && (v < INT32_MIN || v > INT32_MAX)) break;
+        out[i] = static_cast<T>(v);
+      }
+    }
+    if (i == total) {
+      fewest = most = width;
+      return n;
+    }
+  }
   for (int k = 1; k <= n; ++k) {
     T* row = out + static_cast<size_t>(k - 1) * static_cast<size_t>(width);
     for (int m = 0; m < width; ++m) row[m] = T{};
