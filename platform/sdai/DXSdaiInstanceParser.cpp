@@ -142,10 +142,31 @@ bool DXSdaiInstanceParser::ParseList(DXSdaiLexer& lexer, std::uint64_t& block, i
   if (_scratch.size() <= static_cast<size_t>(depth)) _scratch.resize(depth + 1);
   _scratch[depth].clear();
   DXSdaiToken t = lexer.Next();
+  // Whether the members are plain numbers, and whether they are lists of plain numbers of one width written
+  // one after the other (what MakeRows folds); told to the caller through _listPlain and _rows.
+  bool plain = true;
+  RowsCandidate rows;
   if (t.kind != DXSdaiToken::RParen) {
     for (;;) {
       std::uint64_t cell = 0;
+      plain = plain && (t.kind == DXSdaiToken::Integer || t.kind == DXSdaiToken::Real);
       if (!ParseParameter(lexer, t, cell, depth + 1)) return false;
+      if (rows.alive) {
+        if (DXSdaiCell::TagOf(cell) == DXSdaiCell::Aggregate && _listPlain) {
+          const std::uint64_t inner = DXSdaiCell::Payload(cell);
+          const std::uint64_t width = _out.cells[inner];
+          if (rows.rows == 0) {
+            rows.start = inner;
+            rows.width = width;
+          } else if (width != rows.width || inner != rows.next) {
+            rows.alive = false;
+          }
+          rows.next = inner + width + 1;
+          ++rows.rows;
+        } else {
+          rows.alive = false;
+        }
+      }
       _scratch[depth].push_back(cell);
       // Most writers put the separator right after the value: taken without making a token.
       if (lexer.TakeIf(',')) {
@@ -166,6 +187,9 @@ bool DXSdaiInstanceParser::ParseList(DXSdaiLexer& lexer, std::uint64_t& block, i
   }
   std::vector<std::uint64_t>& members = _scratch[depth];
   block = _out.cells.size();
+  _listPlain = plain && !members.empty();
+  rows.alive = rows.alive && rows.rows > 0 && rows.next == block;
+  _rows = rows;
   _out.cells.push_back(members.size());
   _out.cells.insert(_out.cells.end(), members.begin(), members.end());
   return true;
@@ -175,34 +199,21 @@ bool DXSdaiInstanceParser::MakeRows(std::uint64_t& block) {
   // A list of lists of numbers of one width (points, normals, triangles) is the bulk of tessellated files:
   // its inner blocks, which ParseList wrote one after the other just before this list's block, are folded
   // into one block of rows, which saves the count and the member cell of every inner list.
-  std::vector<std::uint64_t>& cells = _out.cells;
-  const std::uint64_t n = cells[block];
-  if (n == 0 || n >= (std::uint64_t{1} << 31) || _out.index >= DXSdaiModel::Impl::kMaxRowChunks) return false;
-  const std::uint64_t firstCell = cells[block + 1];
-  if (DXSdaiCell::TagOf(firstCell) != DXSdaiCell::Aggregate) return false;
-  const std::uint64_t start = DXSdaiCell::Payload(firstCell);
-  const std::uint64_t width = cells[start];
-  if (width == 0 || width > DXSdaiModel::Impl::kMaxRowWidth || start + n * (width + 1) != block ||
-      block >= (std::uint64_t{1} << 32))
+  const RowsCandidate rows = _rows;
+  if (!rows.alive || rows.rows >= (std::uint64_t{1} << 31) || rows.width == 0 ||
+      rows.width > DXSdaiModel::Impl::kMaxRowWidth || block >= (std::uint64_t{1} << 32) ||
+      _out.index >= DXSdaiModel::Impl::kMaxRowChunks)
     return false;
-  for (std::uint64_t k = 0; k < n; ++k) {
-    const std::uint64_t member = cells[block + 1 + k];
-    const std::uint64_t inner = start + k * (width + 1);
-    if (member != DXSdaiCell::Make(DXSdaiCell::Aggregate, inner) || cells[inner] != width) return false;
-    for (std::uint64_t m = 1; m <= width; ++m) {
-      const DXSdaiCell::Tag tag = DXSdaiCell::TagOf(cells[inner + m]);
-      if (tag != DXSdaiCell::Real && tag != DXSdaiCell::Integer) return false;
-    }
-  }
+  std::vector<std::uint64_t>& cells = _out.cells;
   // Moved down in place: every number is written at or before where it was read.
-  std::uint64_t to = start + 1;
-  for (std::uint64_t k = 0; k < n; ++k) {
-    const std::uint64_t inner = start + k * (width + 1);
-    for (std::uint64_t m = 1; m <= width; ++m) cells[to++] = cells[inner + m];
-  }
-  cells[start] = n | (width << 32);
+  const std::uint64_t width = rows.width;
+  std::uint64_t* const data = cells.data();
+  std::uint64_t to = rows.start + 1;
+  for (std::uint64_t inner = rows.start; inner < block; inner += width + 1, to += width)
+    std::memmove(data + to, data + inner + 1, width * sizeof(std::uint64_t));
+  data[rows.start] = rows.rows | (width << 32);
   cells.resize(to);
-  block = start;
+  block = rows.start;
   return true;
 }
 
