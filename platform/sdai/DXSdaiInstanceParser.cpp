@@ -145,7 +145,9 @@ bool DXSdaiInstanceParser::ParseList(DXSdaiLexer& lexer, std::uint64_t& block, i
   // Whether the members are plain numbers, and whether they are lists of plain numbers of one width written
   // one after the other (what MakeRows folds); told to the caller through _listPlain and _rows.
   bool plain = true;
+  // An instance's own parameters are never folded.
   RowsCandidate rows;
+  rows.alive = depth > 0;
   if (t.kind != DXSdaiToken::RParen) {
     for (;;) {
       std::uint64_t cell = 0;
@@ -233,7 +235,7 @@ bool DXSdaiInstanceParser::ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken&
     case DXSdaiToken::LParen: {
       std::uint64_t block = 0;
       if (!ParseList(lexer, block, depth)) return false;
-      const bool rows = MakeRows(block);  // before the cell is made: it moves the block
+      const bool rows = _rows.alive && MakeRows(block);  // before the cell is made: it moves the block
       cell = DXSdaiCell::Make(rows ? DXSdaiCell::Rows : DXSdaiCell::Aggregate, block);
       return true;
     }
