@@ -80,6 +80,58 @@ const KOVDXUnicodeString* KOVStepXMLNodeContainer::FindInterned(std::string_view
   return found == _textIndex.end() ? nullptr : found->second;
 }
 
+size_t KOVStepXMLNodeContainer::RoomFor(size_t bytes) {
+  size_t room = 16;
+  while (room < bytes) room *= 2;
+  return room;
+}
+
+namespace {
+size_t RoomClass(size_t room) {
+  size_t index = 0;
+  while ((size_t{16} << index) < room) ++index;
+  return index;
+}
+}  // namespace
+
+void* KOVStepXMLNodeContainer::TakeRoom(size_t room) {
+  if (room > kLargestPooledRoom) return ::operator new(room);
+  void*& free = _freeRooms[RoomClass(room)];
+  if (free) {
+    void* place = free;
+    free = *static_cast<void**>(place);
+    return place;
+  }
+  if (_roomLeft < room) {
+    // What is left of the old block is too small for this room: it is taken for the free lists.
+    while (_roomLeft >= 16) {
+      size_t piece = kLargestPooledRoom;
+      while (piece > _roomLeft) piece /= 2;
+      GiveBackRoom(_roomAt, piece);
+      _roomAt += piece;
+      _roomLeft -= piece;
+    }
+    _roomBlocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[kRoomBlockBytes]));
+    _roomAt = _roomBlocks.back().get();
+    _roomLeft = kRoomBlockBytes;
+  }
+  void* place = _roomAt;
+  _roomAt += room;
+  _roomLeft -= room;
+  return place;
+}
+
+void KOVStepXMLNodeContainer::GiveBackRoom(void* place, size_t room) {
+  if (!place) return;
+  if (room > kLargestPooledRoom) {
+    ::operator delete(place);
+    return;
+  }
+  void*& free = _freeRooms[RoomClass(room)];
+  *static_cast<void**>(place) = free;
+  free = place;
+}
+
 KOVStepXMLNode* KOVStepXMLNodeContainer::NewNode() {
   if (_usedInBlock == kNodesPerBlock) {
     // Left uninitialised: each node is constructed in place when it is made.

@@ -67,6 +67,14 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   ~KOVStepXMLNodeContainer() override;
 
  private:
+  friend class KOVStepXMLNode;
+  // Room for the nodes' small arrays, in powers of two from 16 bytes; a larger room is a heap allocation.
+  static constexpr size_t kLargestPooledRoom = 4096;
+  static constexpr size_t kRoomBlockBytes = 64 * 1024;
+  static size_t RoomFor(size_t bytes);
+  void* TakeRoom(size_t room);
+  void GiveBackRoom(void* place, size_t room);
+
   static constexpr size_t kNodesPerBlock = 4096;
   struct Block {
     alignas(KOVStepXMLNode) unsigned char bytes[sizeof(KOVStepXMLNode) * kNodesPerBlock];
@@ -96,6 +104,10 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   std::vector<KOVStepXMLNode*> _nodes;
   std::vector<Slot> _slots;
   size_t _filled = 0;
+  std::vector<std::unique_ptr<unsigned char[]>> _roomBlocks;
+  unsigned char* _roomAt = nullptr;
+  size_t _roomLeft = 0;
+  void* _freeRooms[13] = {};  // by the room's power of two, up to kLargestPooledRoom
   std::deque<KOVDXUnicodeString> _texts;
   const KOVDXUnicodeString* _empty = nullptr;
   std::unordered_map<std::string_view, const KOVDXUnicodeString*> _textIndex;
