@@ -64,20 +64,37 @@ void KOVStepXMLNodeContainer::ReleaseCachedObjects() {
   released.clear();
 }
 
+const KOVStepXMLNodeContainer::TextSlot* KOVStepXMLNodeContainer::FindTextSlot(std::string_view text,
+                                                                             std::uint32_t hash) const {
+  if (_textSlots.empty()) return nullptr;
+  const size_t mask = _textSlots.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const TextSlot& slot = _textSlots[at];
+    if (!slot.text || (slot.hash == hash && slot.text->str() == text)) return &slot;
+  }
+}
+
 const KOVDXUnicodeString* KOVStepXMLNodeContainer::Intern(std::string_view text) {
   // Every new node starts with the empty name and type.
   if (text.empty() && _empty) return _empty;
-  auto found = _textIndex.find(text);
-  if (found != _textIndex.end()) return found->second;
+  const std::uint32_t hash = HashOf(text);
+  const TextSlot* found = FindTextSlot(text, hash);
+  if (found && found->text) return found->text;
+  if ((_texts.size() + 1) * 4 > _textSlots.size() * 3) {
+    std::vector<TextSlot> old = std::move(_textSlots);
+    _textSlots.assign(std::max<size_t>(64, old.size() * 2), TextSlot{});
+    for (const TextSlot& slot : old)
+      if (slot.text) *const_cast<TextSlot*>(FindTextSlot(slot.text->str(), slot.hash)) = slot;
+  }
   const KOVDXUnicodeString* stored = &_texts.emplace_back(text);
-  _textIndex.emplace(std::string_view(stored->str()), stored);
+  *const_cast<TextSlot*>(FindTextSlot(text, hash)) = TextSlot{hash, stored};
   if (text.empty()) _empty = stored;
   return stored;
 }
 
 const KOVDXUnicodeString* KOVStepXMLNodeContainer::FindInterned(std::string_view text) const {
-  auto found = _textIndex.find(text);
-  return found == _textIndex.end() ? nullptr : found->second;
+  const TextSlot* found = FindTextSlot(text, HashOf(text));
+  return found ? found->text : nullptr;
 }
 
 size_t KOVStepXMLNodeContainer::RoomFor(size_t bytes) {

@@ -108,7 +108,14 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   unsigned char* _roomAt = nullptr;
   size_t _roomLeft = 0;
   void* _freeRooms[13] = {};  // by the room's power of two, up to kLargestPooledRoom
+  // Interned texts are few and asked for at every element and every walk step: an open-addressing table of its
+  // own, hashed like uids, with no division and no node per entry.
+  struct TextSlot {
+    std::uint32_t hash = 0;
+    const KOVDXUnicodeString* text = nullptr;
+  };
+  const TextSlot* FindTextSlot(std::string_view text, std::uint32_t hash) const;
   std::deque<KOVDXUnicodeString> _texts;
   const KOVDXUnicodeString* _empty = nullptr;
-  std::unordered_map<std::string_view, const KOVDXUnicodeString*> _textIndex;
+  std::vector<TextSlot> _textSlots;
 };
