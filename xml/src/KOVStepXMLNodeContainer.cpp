@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <new>
 
 
@@ -18,6 +19,11 @@ std::uint32_t HashOf(std::string_view text) {
   hash *= 0xc2b2ae35u;
   hash ^= hash >> 16;
   return hash;
+}
+
+// Names are longer than uids: they are hashed a word at a time.
+std::uint32_t TextHashOf(std::string_view text) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
 }
 
 const std::string kGeneratedPrefix = "VirtualContainerID_";
@@ -77,7 +83,7 @@ const KOVStepXMLNodeContainer::TextSlot* KOVStepXMLNodeContainer::FindTextSlot(s
 const KOVDXUnicodeString* KOVStepXMLNodeContainer::Intern(std::string_view text) {
   // Every new node starts with the empty name and type.
   if (text.empty() && _empty) return _empty;
-  const std::uint32_t hash = HashOf(text);
+  const std::uint32_t hash = TextHashOf(text);
   const TextSlot* found = FindTextSlot(text, hash);
   if (found && found->text) return found->text;
   if ((_texts.size() + 1) * 4 > _textSlots.size() * 3) {
@@ -93,7 +99,7 @@ const KOVDXUnicodeString* KOVStepXMLNodeContainer::Intern(std::string_view text)
 }
 
 const KOVDXUnicodeString* KOVStepXMLNodeContainer::FindInterned(std::string_view text) const {
-  const TextSlot* found = FindTextSlot(text, HashOf(text));
+  const TextSlot* found = FindTextSlot(text, TextHashOf(text));
   return found ? found->text : nullptr;
 }
 

@@ -109,7 +109,7 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   size_t _roomLeft = 0;
   void* _freeRooms[13] = {};  // by the room's power of two, up to kLargestPooledRoom
   // Interned texts are few and asked for at every element and every walk step: an open-addressing table of its
-  // own, hashed like uids, with no division and no node per entry.
+  // own, with no division and no node per entry.
   struct TextSlot {
     std::uint32_t hash = 0;
     const KOVDXUnicodeString* text = nullptr;
