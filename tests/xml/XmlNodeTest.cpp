@@ -108,6 +108,24 @@ TEST(XmlNode, ChildrenKeepTheSmallestRank) {
   EXPECT_EQ(parent->AddChild("Tag", nullptr, 0), E_INVALIDARG);
 }
 
+// The uid table finds nodes by their place in the arena, which the root takes wherever it is made.
+TEST(XmlNode, NodesMadeBeforeAndAfterTheRootAreFound) {
+  KOVVar<KOVStepXMLNodeContainer> c;
+  c.Attach(new KOVStepXMLNodeContainer);
+  KOVStepXMLNode* before = c->CreateNode("before");
+  KOVStepXMLNode* generated = nullptr;
+  bool ref = false;
+  EXPECT_EQ(c->CreateElementNode("Items", nullptr, generated, ref), S_OK);
+  KOVStepXMLNode* root = nullptr;
+  c->CreateRootNode(root);
+  KOVStepXMLNode* after = c->CreateNode("after");
+  EXPECT_EQ(c->FindNode("before"), before);
+  EXPECT_EQ(c->FindNode("after"), after);
+  EXPECT_EQ(c->FindNode(generated->uid), generated);
+  EXPECT_NE(root, before);
+  EXPECT_NE(root, after);
+}
+
 // Nodes that grow side by side take and give back room from one pool: none may see another's entries,
 // small or past the pooled sizes, and a smaller rank still drops a grown tag's links.
 TEST(XmlNode, NodesGrowingSideBySideKeepTheirOwnEntries) {

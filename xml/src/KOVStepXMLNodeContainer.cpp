@@ -155,6 +155,11 @@ void KOVStepXMLNodeContainer::GiveBackRoom(void* place, size_t room) {
   free = place;
 }
 
+KOVStepXMLNode* KOVStepXMLNodeContainer::NodeAt(size_t position) const {
+  unsigned char* place = _blocks[position / kNodesPerBlock]->bytes + sizeof(KOVStepXMLNode) * (position % kNodesPerBlock);
+  return std::launder(reinterpret_cast<KOVStepXMLNode*>(place));
+}
+
 KOVStepXMLNode* KOVStepXMLNodeContainer::NewNode() {
   if (_usedInBlock == kNodesPerBlock) {
     // Left uninitialised: each node is constructed in place when it is made.
@@ -191,7 +196,10 @@ void KOVStepXMLNodeContainer::Insert(std::uint32_t hash, std::uint32_t node) {
 }
 
 HRESULT KOVStepXMLNodeContainer::CreateRootNode(KOVStepXMLNode*& node) {
-  if (!_root) _root = NewNode();
+  if (!_root) {
+    _rootPosition = _nodes.size();
+    _root = NewNode();
+  }
   _root->root = nullptr;
   node = _root;
   return S_OK;
@@ -202,7 +210,7 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::CreateNode(const KOVUnicodeString& uid)
 }
 
 KOVStepXMLNode* KOVStepXMLNodeContainer::AddNode(KOVUnicodeString uid, bool known, bool indexed) {
-  if (_nodes.size() >= UINT32_MAX - 1) return nullptr;
+  if (_nodes.size() >= UINT32_MAX - 2) return nullptr;
   KOVStepXMLNode* node = NewNode();
   node->uid = std::move(uid);
   _nodes.push_back(node);
@@ -212,7 +220,10 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::AddNode(KOVUnicodeString uid, bool know
 
 void KOVStepXMLNodeContainer::Index(std::uint32_t node) {
   if ((_filled + 1) * 4 > _slots.size() * 3) Grow(PowerOfTwoAtLeast((_filled + 1) * 2));
-  Insert(HashOf(_nodes[node - 1]->uid.str()), node);
+  // The slot names the node's place in the blocks, not in the list: a look-up goes straight to the node.
+  const size_t index = node - 1;
+  const size_t position = index + (_root && _rootPosition <= index ? 1 : 0);
+  Insert(HashOf(_nodes[index]->uid.str()), static_cast<std::uint32_t>(position + 1));
 }
 
 // Every node whose uid has the generated form was made so far with a generated id, never indexed.
@@ -237,7 +248,9 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::FindNode(const KOVUnicodeString& uid) c
   const size_t mask = _slots.size() - 1;
   for (size_t at = hash & mask; _slots[at].node; at = (at + 1) & mask) {
     const Slot& slot = _slots[at];
-    if (slot.hash == hash && _nodes[slot.node - 1]->uid == uid) return _nodes[slot.node - 1];
+    if (slot.hash != hash) continue;
+    KOVStepXMLNode* node = NodeAt(slot.node - 1);
+    if (node->uid == uid) return node;
   }
   return nullptr;
 }

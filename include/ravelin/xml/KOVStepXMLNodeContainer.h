@@ -81,10 +81,11 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   };
   struct Slot {
     std::uint32_t hash = 0;
-    std::uint32_t node = 0;  // 1 + index in _nodes; 0 for an empty slot
+    std::uint32_t node = 0;  // 1 + the node's place in the blocks (NodeAt); 0 for an empty slot
   };
 
   KOVStepXMLNode* NewNode();
+  KOVStepXMLNode* NodeAt(size_t position) const;
   // known: the uid is in the table already (the new node is owned, not found by it); indexed: enter it.
   KOVStepXMLNode* AddNode(KOVUnicodeString uid, bool known, bool indexed = true);
   void Index(std::uint32_t node);
@@ -99,6 +100,7 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   std::vector<std::string> _openFiles;
   bool _generatedFormSeen = false;  // a uid or uidRef of the file has the form of a generated id
   KOVStepXMLNode* _root = nullptr;
+  size_t _rootPosition = 0;  // the root's place in the blocks: nodes made after it come one place later
   std::vector<std::unique_ptr<Block>> _blocks;
   size_t _usedInBlock = kNodesPerBlock;
   std::vector<KOVStepXMLNode*> _nodes;
