@@ -288,6 +288,14 @@ void KOVDXSTEPTessellatedRepresentation::BuildChildren(DXSdaiAppInstance* node, 
   }
 }
 
+const std::vector<DXSdaiAppInstance*>& KOVDXSTEPTessellatedRepresentation::Items(DXSdaiAppInstance* container) {
+  if (_itemsOf != container) {
+    _items = ContainerItems(container);
+    _itemsOf = container;
+  }
+  return _items;
+}
+
 HRESULT KOVDXSTEPTessellatedRepresentation::GetNbChildren(const void* node, int& count) {
   count = 0;
   DXSdaiAppInstance* n = Node(node);
@@ -296,7 +304,7 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNbChildren(const void* node, int&
   const HRESULT hr = GetNodeKind(node, kind);
   if (hr != S_OK) return hr;
   if (kind == 1) {
-    count = static_cast<int>(ContainerItems(n).size());
+    count = static_cast<int>(Items(n).size());
   } else if (kind >= 2 && kind <= 4) {
     BuildChildren(n, kind);
     count = static_cast<int>(_children.size());
@@ -313,7 +321,7 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetChild(const void* node, int index
   if (hr != S_OK) return hr;
   if (index < 0) return E_FAIL;
   if (kind == 1) {
-    const std::vector<DXSdaiAppInstance*> items = ContainerItems(n);
+    const std::vector<DXSdaiAppInstance*>& items = Items(n);
     if (index < static_cast<int>(items.size())) child = items[static_cast<size_t>(index)];
   } else if (kind >= 2 && kind <= 4) {
     // The children of the node named, whatever node the last count was asked for.

@@ -94,6 +94,11 @@ class KOVDXSTEPTessellatedRepresentation : public KOVIExchangeRepresentation,
   std::vector<DXSdaiAppInstance*> _representations;
   std::vector<DXSdaiAppInstance*> _children;
   DXSdaiAppInstance* _childrenOf = nullptr;  // the node whose children _children holds
+  // The items of the container last asked for: a host asks for them one by one, and a representation holds
+  // thousands of them.
+  const std::vector<DXSdaiAppInstance*>& Items(DXSdaiAppInstance* container);
+  std::vector<DXSdaiAppInstance*> _items;
+  DXSdaiAppInstance* _itemsOf = nullptr;
   DXSdaiAppInstance* _currentParent = nullptr;
   std::vector<float> _points, _normals;
   std::vector<int> _indices, _stripLengths, _strips, _fanLengths, _fans;

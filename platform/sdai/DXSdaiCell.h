@@ -20,6 +20,9 @@ class DXSdaiCell {
     Reference = 7,   // payload: the #n id while parsing, the instance position once resolved
     Aggregate = 8,   // payload: slot of a block [count, members...] in the same chunk
     Typed = 9,       // payload: slot of a block [type name offset, value] in the same chunk
+    Rows = 10,       // payload: slot of a block [count | width << 32, count * width numbers]: a list of
+                     // equal lists of numbers (points, triangles) without a block per inner list
+    RowView = 11,    // never stored: what a handle on one inner list of a Rows block reads as
     Real = 15,       // not a tag of the NaN space: the cell holds a double
   };
 
@@ -47,6 +50,10 @@ class DXSdaiCell {
   static std::int64_t IntegerOf(std::uint64_t cell) {
     // Sign-extend the 48-bit payload.
     return static_cast<std::int64_t>(cell << 16) >> 16;
+  }
+  static bool IsList(std::uint64_t cell) {
+    const Tag t = TagOf(cell);
+    return t == Aggregate || t == Rows || t == RowView;
   }
   static double RealOf(std::uint64_t cell) {
     double v;

@@ -10,6 +10,7 @@
 #include "DXSdaiCell.h"
 #include "DXSdaiInstanceLayout.h"
 #include "DXSdaiMessageTable.h"
+#include "DXSdaiModelImpl.h"
 #include "DXSdaiNameCompare.h"
 #include "DXSdaiSchemaDictionary.h"
 
@@ -52,7 +53,7 @@ std::uint16_t AcceptedTags(DXSdaiAttrType type) {
       return always | Bit(C::Enumeration);
     case DXSdaiAttrType::Binary: return always | Bit(C::Binary);
     case DXSdaiAttrType::Entity: return always | Bit(C::Reference);
-    case DXSdaiAttrType::Aggregate: return always | Bit(C::Aggregate);
+    case DXSdaiAttrType::Aggregate: return always | Bit(C::Aggregate) | Bit(C::Rows);
     default: return 0xFFFF;
   }
 }
@@ -141,10 +142,33 @@ bool DXSdaiInstanceParser::ParseList(DXSdaiLexer& lexer, std::uint64_t& block, i
   if (_scratch.size() <= static_cast<size_t>(depth)) _scratch.resize(depth + 1);
   _scratch[depth].clear();
   DXSdaiToken t = lexer.Next();
+  // Whether the members are plain numbers, and whether they are lists of plain numbers of one width written
+  // one after the other (what MakeRows folds); told to the caller through _listPlain and _rows.
+  bool plain = true;
+  // An instance's own parameters are never folded.
+  RowsCandidate rows;
+  rows.alive = depth > 0;
   if (t.kind != DXSdaiToken::RParen) {
     for (;;) {
       std::uint64_t cell = 0;
+      plain = plain && (t.kind == DXSdaiToken::Integer || t.kind == DXSdaiToken::Real);
       if (!ParseParameter(lexer, t, cell, depth + 1)) return false;
+      if (rows.alive) {
+        if (DXSdaiCell::TagOf(cell) == DXSdaiCell::Aggregate && _listPlain) {
+          const std::uint64_t inner = DXSdaiCell::Payload(cell);
+          const std::uint64_t width = _out.cells[inner];
+          if (rows.rows == 0) {
+            rows.start = inner;
+            rows.width = width;
+          } else if (width != rows.width || inner != rows.next) {
+            rows.alive = false;
+          }
+          rows.next = inner + width + 1;
+          ++rows.rows;
+        } else {
+          rows.alive = false;
+        }
+      }
       _scratch[depth].push_back(cell);
       // Most writers put the separator right after the value: taken without making a token.
       if (lexer.TakeIf(',')) {
@@ -165,8 +189,33 @@ bool DXSdaiInstanceParser::ParseList(DXSdaiLexer& lexer, std::uint64_t& block, i
   }
   std::vector<std::uint64_t>& members = _scratch[depth];
   block = _out.cells.size();
+  _listPlain = plain && !members.empty();
+  rows.alive = rows.alive && rows.rows > 0 && rows.next == block;
+  _rows = rows;
   _out.cells.push_back(members.size());
   _out.cells.insert(_out.cells.end(), members.begin(), members.end());
+  return true;
+}
+
+bool DXSdaiInstanceParser::MakeRows(std::uint64_t& block) {
+  // A list of lists of numbers of one width (points, normals, triangles) is the bulk of tessellated files:
+  // its inner blocks, which ParseList wrote one after the other just before this list's block, are folded
+  // into one block of rows, which saves the count and the member cell of every inner list.
+  const RowsCandidate rows = _rows;
+  if (!rows.alive || rows.rows >= (std::uint64_t{1} << 31) || rows.width == 0 ||
+      rows.width > DXSdaiModel::Impl::kMaxRowWidth || block >= (std::uint64_t{1} << 32) ||
+      _out.index >= DXSdaiModel::Impl::kMaxRowChunks)
+    return false;
+  std::vector<std::uint64_t>& cells = _out.cells;
+  // Moved down in place: every number is written at or before where it was read.
+  const std::uint64_t width = rows.width;
+  std::uint64_t* const data = cells.data();
+  std::uint64_t to = rows.start + 1;
+  for (std::uint64_t inner = rows.start; inner < block; inner += width + 1, to += width)
+    std::memmove(data + to, data + inner + 1, width * sizeof(std::uint64_t));
+  data[rows.start] = rows.rows | (width << 32);
+  cells.resize(to);
+  block = rows.start;
   return true;
 }
 
@@ -186,7 +235,8 @@ bool DXSdaiInstanceParser::ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken&
     case DXSdaiToken::LParen: {
       std::uint64_t block = 0;
       if (!ParseList(lexer, block, depth)) return false;
-      cell = DXSdaiCell::Make(DXSdaiCell::Aggregate, block);
+      const bool rows = _rows.alive && MakeRows(block);  // before the cell is made: it moves the block
+      cell = DXSdaiCell::Make(rows ? DXSdaiCell::Rows : DXSdaiCell::Aggregate, block);
       return true;
     }
     case DXSdaiToken::Keyword: {

@@ -40,6 +40,17 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   void SetReleasable(const DXSdaiMappedFile* file) { _file = file; }
 
  private:
+  // Folds the list at `block` into a block of rows where it is a list of equal lists of numbers; on success
+  // the list's block moves to where its first inner list began, answered in `block`.
+  bool MakeRows(std::uint64_t& block);
+  struct RowsCandidate {
+    bool alive = true;
+    std::uint64_t rows = 0, width = 0;
+    std::uint64_t start = 0;  // the first inner list's block
+    std::uint64_t next = 0;   // where the next inner list's block must start
+  };
+  bool _listPlain = false;  // the list ParseList closed last holds plain numbers only
+  RowsCandidate _rows;      // and what it holds for MakeRows
   bool ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken& first, std::uint64_t& cell, int depth);
   void ParseUntil(std::uint64_t stop);
   bool ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& name);

@@ -113,17 +113,14 @@ std::uint64_t DXSdaiModel::Impl::AttributeRef(const DXSdaiAppInstance& instance,
 }
 
 DXSdaiAggrInstance* DXSdaiModel::Impl::AggregateOf(std::uint64_t ref) {
-  const std::uint64_t cell = CellAt(ref);
-  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate) return nullptr;
+  Members run;
+  if (!MembersOf(ref, run)) return nullptr;
   std::lock_guard<std::mutex> lock(cacheMutex);
   auto& slot = aggregates[ref];
   if (!slot) {
-    const std::uint32_t c = static_cast<std::uint32_t>(ref >> kChunkShift);
-    const std::uint64_t block = DXSdaiCell::Payload(cell);
-    const std::uint64_t n = chunks[c]->cells[block];
     std::vector<DXSdaiPrimitiveH> members;
-    members.reserve(n);
-    for (std::uint64_t k = 0; k < n; ++k) members.emplace_back(owner, Ref(c, block + 1 + k));
+    members.reserve(run.count);
+    for (std::uint64_t k = 0; k < run.count; ++k) members.emplace_back(owner, run.Ref(k));
     slot = std::make_unique<DXSdaiAggrInstance>(std::move(members));
   }
   return slot.get();

@@ -26,6 +26,50 @@ struct DXSDAI_INTERNAL DXSdaiModel::Impl {
   static constexpr std::uint64_t kNoValue = ~std::uint64_t{0};
   // A handle on an instance itself (extent members): this bit, then the packed instance.
   static constexpr std::uint64_t kDirectInstance = std::uint64_t{1} << 63;
+  // A handle on one inner list of a Rows block: this bit, the chunk, the width in bits 32-39 and the slot of
+  // the row's first number below (the parser keeps such rows below slot 2^32 and chunks below 2^22).
+  static constexpr std::uint64_t kRow = std::uint64_t{1} << 62;
+  static constexpr std::uint32_t kMaxRowChunks = 1u << 22;
+  static constexpr std::uint32_t kMaxRowWidth = 255;
+  static std::uint32_t ChunkOf(std::uint64_t ref) {
+    return static_cast<std::uint32_t>(ref >> kChunkShift) & (kMaxRowChunks - 1);
+  }
+  static std::uint64_t RowRef(std::uint32_t chunk, std::uint64_t first, std::uint32_t width) {
+    return kRow | (std::uint64_t{chunk} << kChunkShift) | (std::uint64_t{width} << 32) | first;
+  }
+  // Where the members of a list live: `count` cells from `first` (an ordinary list, or one row of a Rows
+  // block), or, for a Rows block, `count` rows of `width` cells from `first`.
+  struct Members {
+    std::uint32_t chunk = 0;
+    std::uint64_t first = 0;
+    std::uint64_t count = 0;
+    std::uint32_t width = 0;
+    bool rows = false;
+    std::uint64_t Ref(std::uint64_t k) const {  // 0-based
+      return rows ? RowRef(chunk, first + k * width, width) : Impl::Ref(chunk, first + k);
+    }
+  };
+  // False when the value is no list.
+  bool MembersOf(std::uint64_t ref, Members& out) const {
+    if (ref == kNoValue || (ref & kDirectInstance)) return false;
+    out.chunk = ChunkOf(ref);
+    if (ref & kRow) {
+      out.first = ref & 0xFFFFFFFFu;
+      out.count = (ref >> 32) & 0xFFu;
+      out.rows = false;
+      return true;
+    }
+    const std::uint64_t cell = chunks[out.chunk]->cells[ref & kSlotMask];
+    const DXSdaiCell::Tag tag = DXSdaiCell::TagOf(cell);
+    if (tag != DXSdaiCell::Aggregate && tag != DXSdaiCell::Rows) return false;
+    const std::uint64_t block = DXSdaiCell::Payload(cell);
+    const std::uint64_t head = chunks[out.chunk]->cells[block];
+    out.first = block + 1;
+    out.rows = tag == DXSdaiCell::Rows;
+    out.count = out.rows ? (head & 0xFFFFFFFFu) : head;
+    out.width = out.rows ? static_cast<std::uint32_t>(head >> 32) : 0;
+    return true;
+  }
   // An instance reference once resolved: the chunk above bit 32, the position in the chunk below.
   static std::uint64_t PackInstance(std::uint32_t chunk, std::uint32_t index) {
     return (std::uint64_t{chunk} << 32) | index;
@@ -70,6 +114,7 @@ struct DXSDAI_INTERNAL DXSdaiModel::Impl {
   std::uint64_t CellAt(std::uint64_t ref) const {
     if (ref == kNoValue) return DXSdaiCell::Make(DXSdaiCell::Unset, 0);
     if (ref & kDirectInstance) return DXSdaiCell::Make(DXSdaiCell::Reference, ref & ~kDirectInstance);
+    if (ref & kRow) return DXSdaiCell::Make(DXSdaiCell::RowView, 0);
     return chunks[ref >> kChunkShift]->cells[ref & kSlotMask];
   }
   static std::uint64_t Ref(std::uint32_t chunk, std::uint64_t slot) {

@@ -41,7 +41,10 @@ DXSdaiValueKind DXSdaiPrimitiveH::Kind() const {
     }
     case DXSdaiCell::Binary: return DXSdaiValueKind::Binary;
     case DXSdaiCell::Reference: return DXSdaiValueKind::Instance;
-    case DXSdaiCell::Aggregate: return DXSdaiValueKind::Aggregate;
+    case DXSdaiCell::Aggregate:
+    case DXSdaiCell::Rows:
+    case DXSdaiCell::RowView:
+      return DXSdaiValueKind::Aggregate;
     case DXSdaiCell::Typed: return DXSdaiValueKind::Typed;
     default: return DXSdaiValueKind::None;
   }
@@ -76,32 +79,27 @@ DXSdaiAggrInstance* DXSdaiPrimitiveH::GetAggregate() const {
 }
 
 int DXSdaiPrimitiveH::GetMemberCount() const {
-  const std::uint64_t cell = CellOf(_model, _ref);
-  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate) return -1;
-  const Impl* impl = _model->GetImpl();
-  return static_cast<int>(impl->chunks[_ref >> Impl::kChunkShift]->cells[DXSdaiCell::Payload(cell)]);
+  Impl::Members run;
+  if (!_model || !_model->GetImpl()->MembersOf(_ref, run)) return -1;
+  return static_cast<int>(run.count);
 }
 
 DXSdaiPrimitiveH DXSdaiPrimitiveH::GetMemberValue(int index) const {
-  const std::uint64_t cell = CellOf(_model, _ref);
-  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate || index < 1) return {};
-  const Impl* impl = _model->GetImpl();
-  const std::uint32_t c = static_cast<std::uint32_t>(_ref >> Impl::kChunkShift);
-  const std::uint64_t block = DXSdaiCell::Payload(cell);
-  if (static_cast<std::uint64_t>(index) > impl->chunks[c]->cells[block]) return {};
-  return DXSdaiPrimitiveH(_model, Impl::Ref(c, block + static_cast<std::uint64_t>(index)));
+  Impl::Members run;
+  if (!_model || index < 1 || !_model->GetImpl()->MembersOf(_ref, run)) return {};
+  if (static_cast<std::uint64_t>(index) > run.count) return {};
+  return DXSdaiPrimitiveH(_model, run.Ref(static_cast<std::uint64_t>(index) - 1));
 }
 
 // The loop of GetReals and GetIntegers reads the member cells directly: these are the hot reads of tessellated
 // geometry, millions of short lists of numbers.
-// The numbers of the aggregate whose block starts at `block` in the cells of chunk c.
+// The numbers among the n member cells from `first` in the cells of chunk c.
 template <class T, bool kReals>
 static int ReadBlock(DXSdaiModel* model, const std::vector<std::uint64_t>& cells, std::uint32_t c,
-                     std::uint64_t block, T* out, int capacity) {
-  const std::uint64_t n = cells[block];
+                     std::uint64_t first, std::uint64_t n, T* out, int capacity) {
   int found = 0;
-  for (std::uint64_t k = 1; k <= n; ++k) {
-    const std::uint64_t member = cells[block + k];
+  for (std::uint64_t k = 0; k < n; ++k) {
+    const std::uint64_t member = cells[first + k];
     T value{};
     switch (DXSdaiCell::TagOf(member)) {
       case DXSdaiCell::Real:
@@ -116,7 +114,7 @@ static int ReadBlock(DXSdaiModel* model, const std::vector<std::uint64_t>& cells
       }
       default: {
         // Typed and large values take the general road.
-        DXSdaiPrimitiveH h = DXSdaiPrimitiveH(model, Impl::Ref(c, block + k));
+        DXSdaiPrimitiveH h = DXSdaiPrimitiveH(model, Impl::Ref(c, first + k));
         if (h.IsSelect()) h = h.CrossPrimitive();
         if constexpr (kReals) {
           double v = 0;
@@ -137,34 +135,66 @@ static int ReadBlock(DXSdaiModel* model, const std::vector<std::uint64_t>& cells
 
 template <class T, bool kReals>
 static int ReadNumbers(DXSdaiModel* model, std::uint64_t ref, T* out, int capacity) {
-  const std::uint64_t cell = CellOf(model, ref);
-  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate) return -1;
-  const std::uint32_t c = static_cast<std::uint32_t>(ref >> Impl::kChunkShift);
-  return ReadBlock<T, kReals>(model, model->GetImpl()->chunks[c]->cells, c, DXSdaiCell::Payload(cell), out, capacity);
+  Impl::Members run;
+  if (!model || !model->GetImpl()->MembersOf(ref, run)) return -1;
+  // The members of a Rows block are lists: none of them is a number.
+  if (run.rows) return 0;
+  return ReadBlock<T, kReals>(model, model->GetImpl()->chunks[run.chunk]->cells, run.chunk, run.first, run.count,
+                              out, capacity);
 }
 
 template <class T, bool kReals>
 static int ReadRows(DXSdaiModel* model, std::uint64_t ref, T* out, int width, int& fewest, int& most) {
   fewest = most = 0;
-  const std::uint64_t cell = CellOf(model, ref);
-  if (DXSdaiCell::TagOf(cell) != DXSdaiCell::Aggregate) return -1;
+  Impl::Members run;
+  if (!model || !model->GetImpl()->MembersOf(ref, run)) return -1;
   const Impl* impl = model->GetImpl();
-  const std::uint32_t c = static_cast<std::uint32_t>(ref >> Impl::kChunkShift);
-  const std::uint64_t block = DXSdaiCell::Payload(cell);
+  const std::uint32_t c = run.chunk;
   const std::vector<std::uint64_t>& cells = impl->chunks[c]->cells;
-  const int n = static_cast<int>(cells[block]);
+  const int n = static_cast<int>(run.count);
+  if (run.rows && run.width == static_cast<std::uint32_t>(width) && n > 0) {
+    // Rows as wide as asked for, of plain numbers (the common case): one pass over the block. A value the
+    // pass cannot take as it is (a real asked for as an integer, an integer too large) leaves it to the
+    // general road below, which writes every row again.
+    const std::uint64_t* src = cells.data() + run.first;
+    const size_t total = static_cast<size_t>(n) * static_cast<size_t>(width);
+    size_t i = 0;
+    for (; i < total; ++i) {
+      const std::uint64_t member = src[i];
+      if (DXSdaiCell::TagOf(member) == DXSdaiCell::Real) {
+        if (!kReals) break;
+        out[i] = static_cast<T>(DXSdaiCell::RealOf(member));
+      } else {
+        const std::int64_t v = DXSdaiCell::IntegerOf(member);
+        if (!kReals && (v < INT32_MIN || v > INT32_MAX)) break;
+        out[i] = static_cast<T>(v);
+      }
+    }
+    if (i == total) {
+      fewest = most = width;
+      return n;
+    }
+  }
   for (int k = 1; k <= n; ++k) {
     T* row = out + static_cast<size_t>(k - 1) * static_cast<size_t>(width);
     for (int m = 0; m < width; ++m) row[m] = T{};
-    const std::uint64_t slot = block + static_cast<std::uint64_t>(k);
-    const std::uint64_t memberCell = cells[slot];
     int found = 0;
-    // A nested list lives in the chunk of its parent: its cells are read from there directly.
-    if (DXSdaiCell::TagOf(memberCell) == DXSdaiCell::Aggregate)
-      found = ReadBlock<T, kReals>(model, cells, c, DXSdaiCell::Payload(memberCell), row, width);
-    else if (DXSdaiCell::TagOf(memberCell) == DXSdaiCell::Typed)
-      found = std::max(0, ReadNumbers<T, kReals>(
-                              model, DXSdaiPrimitiveH(model, Impl::Ref(c, slot)).CrossPrimitive().Ref(), row, width));
+    if (run.rows) {
+      // Rows of one block: the numbers of row after row, with no block per row to look up.
+      found = ReadBlock<T, kReals>(model, cells, c, run.first + static_cast<std::uint64_t>(k - 1) * run.width,
+                                   run.width, row, width);
+    } else {
+      const std::uint64_t slot = run.first + static_cast<std::uint64_t>(k - 1);
+      const std::uint64_t memberCell = cells[slot];
+      // A nested list lives in the chunk of its parent: its cells are read from there directly.
+      if (DXSdaiCell::TagOf(memberCell) == DXSdaiCell::Aggregate) {
+        const std::uint64_t block = DXSdaiCell::Payload(memberCell);
+        found = ReadBlock<T, kReals>(model, cells, c, block + 1, cells[block], row, width);
+      } else if (DXSdaiCell::TagOf(memberCell) == DXSdaiCell::Typed) {
+        found = std::max(0, ReadNumbers<T, kReals>(
+                                model, DXSdaiPrimitiveH(model, Impl::Ref(c, slot)).CrossPrimitive().Ref(), row, width));
+      }
+    }
     if (k == 1 || found < fewest) fewest = found;
     if (found > most) most = found;
   }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "DXSdaiNameCompare.h"
@@ -15,6 +17,29 @@ constexpr DXSdaiSchemaDictionary kDictionaries[] = {
     DXSdaiSchemaDictionary(DXSdaiSchemaId::AP203e1), DXSdaiSchemaDictionary(DXSdaiSchemaId::AP203e2),
     DXSdaiSchemaDictionary(DXSdaiSchemaId::AP214),   DXSdaiSchemaDictionary(DXSdaiSchemaId::AP242e1),
     DXSdaiSchemaDictionary(DXSdaiSchemaId::AP242e2)};
+
+// Hosts ask for kinds and attributes by name again and again (per node, per face): the last answers for a
+// name are kept per thread, in a small table indexed by the name's hash. The tables are fixed, so an answer
+// never goes stale.
+struct CachedLookup {
+  int schema = -1;
+  int entity = -1;
+  std::string name;
+  int answer = -1;
+};
+constexpr size_t kCachedLookups = 128;
+thread_local CachedLookup tEntityLookups[kCachedLookups];
+thread_local CachedLookup tAttributeLookups[kCachedLookups];
+
+CachedLookup& LookupSlot(CachedLookup* table, int schema, int entity, std::string_view name) {
+  std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(schema * 31 + entity);
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return table[(h ^ (h >> 15)) & (kCachedLookups - 1)];
+}
+
+bool Holds(const CachedLookup& slot, int schema, int entity, std::string_view name) {
+  return slot.schema == schema && slot.entity == entity && slot.name == name;
+}
 
 // Answered for an index or position out of range, so that a bad index reads as an empty entity.
 constexpr DXSdaiEntityInfo kNoEntity = {"", false, 0, 0, 0, 0, 0, 0, 0};
@@ -122,6 +147,18 @@ int DXSdaiSchemaDictionary::EntityCount() const {
 }
 
 int DXSdaiSchemaDictionary::FindEntity(std::string_view name) const {
+  const int schema = static_cast<int>(_id);
+  CachedLookup& slot = LookupSlot(tEntityLookups, schema, -1, name);
+  if (Holds(slot, schema, -1, name)) return slot.answer;
+  const int answer = FindEntityInTables(name);
+  slot.schema = schema;
+  slot.entity = -1;
+  slot.name.assign(name);
+  slot.answer = answer;
+  return answer;
+}
+
+int DXSdaiSchemaDictionary::FindEntityInTables(std::string_view name) const {
   const DXSdaiSchemaTable& table = TableOf(_id);
   const DXSdaiEntityInfo* begin = table.entities;
   const DXSdaiEntityInfo* end = table.entities + table.entityCount;
@@ -212,6 +249,18 @@ constexpr struct {
 }  // namespace
 
 int DXSdaiSchemaDictionary::FindAttribute(int entityIndex, std::string_view attributeName) const {
+  const int schema = static_cast<int>(_id);
+  CachedLookup& slot = LookupSlot(tAttributeLookups, schema, entityIndex, attributeName);
+  if (Holds(slot, schema, entityIndex, attributeName)) return slot.answer;
+  const int answer = FindAttributeInTables(entityIndex, attributeName);
+  slot.schema = schema;
+  slot.entity = entityIndex;
+  slot.name.assign(attributeName);
+  slot.answer = answer;
+  return answer;
+}
+
+int DXSdaiSchemaDictionary::FindAttributeInTables(int entityIndex, std::string_view attributeName) const {
   const int count = static_cast<int>(Entity(entityIndex).attributeCount);
   for (int k = 0; k < count; ++k) {
     if (DXSdaiCompareName(attributeName, Attribute(entityIndex, k).name) == 0) return k;

@@ -74,6 +74,9 @@ class DXSdaiSchemaDictionary {
   constexpr explicit DXSdaiSchemaDictionary(DXSdaiSchemaId id) : _id(id) {}
 
  private:
+  // The lookups behind FindEntity and FindAttribute, which keep their last answers.
+  int FindEntityInTables(std::string_view name) const;
+  int FindAttributeInTables(int entityIndex, std::string_view attributeName) const;
   int SupplementRowOf(int index) const;   // row behind a supplement index, -1 for the schema's own entities
   // Position in the entity's list of the attribute that `owner` declares under that name; -1 when not inherited.
   int DeclaredPosition(int entityIndex, int owner, std::string_view attributeName) const;

@@ -334,4 +334,70 @@ TEST(ModelAccessInPlace, NestedListsOfNumbersReadWithoutAggregateObjects) {
   EXPECT_EQ(DXSdaiPrimitiveH().GetRealRows(rows, 3, fewest, most), -1);
 }
 
+// Lists of equal lists of plain numbers, the bulk of tessellated files, answer every read as any other list.
+struct EqualRowsCase {
+  const char* written;
+  bool integers;                 // read with GetIntegerRows rather than GetRealRows
+  int width;                     // asked for
+  std::vector<double> rows;      // what the rows read
+  int fewest, most;
+  const char* rendered;
+};
+
+const EqualRowsCase kEqualRows[] = {
+    {"((1.,2.,3.),(4,5.5,6.))", false, 3, {1, 2, 3, 4, 5.5, 6}, 3, 3, "((r:1,r:2,r:3),(i:4,r:5.5,r:6))"},
+    {"((1.,2.,3.),(4,5.5,6.))", false, 2, {1, 2, 4, 5.5}, 3, 3, "((r:1,r:2,r:3),(i:4,r:5.5,r:6))"},
+    {"((1.,2.,3.),(4,5.5,6.))", false, 4, {1, 2, 3, 0, 4, 5.5, 6, 0}, 3, 3, "((r:1,r:2,r:3),(i:4,r:5.5,r:6))"},
+    {"((1,2,3),(4,5,6))", true, 3, {1, 2, 3, 4, 5, 6}, 3, 3, "((i:1,i:2,i:3),(i:4,i:5,i:6))"},
+    {"((1.,2,3),(4,5,6))", true, 3, {2, 3, 0, 4, 5, 6}, 2, 3, "((r:1,i:2,i:3),(i:4,i:5,i:6))"},
+    {"((1,3000000000),(2,3))", true, 2, {1, 0, 2, 3}, 1, 2, "((i:1,i:3000000000),(i:2,i:3))"},
+    {"((7))", true, 1, {7}, 1, 1, "((i:7))"},
+};
+
+TEST(ModelAccessInPlace, ListsOfEqualListsOfNumbersReadAsAnyList) {
+  for (const EqualRowsCase& c : kEqualRows) {
+    SCOPED_TRACE(c.written);
+    int result = -1;
+    auto model = Load(Part21(std::string("#1=SOME_VALUES(") + c.written + ",((1.,2.),(3.,4.)));"), &result);
+    ASSERT_EQ(result, 0);
+    const DXSdaiAppInstance* i = model->FindInstance(1);
+    ASSERT_NE(i, nullptr);
+    ASSERT_EQ(i->GetParameterCount(), 2u);
+    const DXSdaiPrimitiveH list = i->GetParameter(0);
+    EXPECT_EQ(Render(list), c.rendered);
+    EXPECT_EQ(Render(i->GetParameter(1)), "((r:1,r:2),(r:3,r:4))");
+    const int n = static_cast<int>(c.rows.size()) / c.width;
+    ASSERT_EQ(list.GetMemberCount(), n);
+    int fewest = -1, most = -1;
+    std::vector<double> read(c.rows.size(), -1);
+    if (c.integers) {
+      std::vector<int> ints(c.rows.size(), -1);
+      ASSERT_EQ(list.GetIntegerRows(ints.data(), c.width, fewest, most), n);
+      read.assign(ints.begin(), ints.end());
+    } else {
+      ASSERT_EQ(list.GetRealRows(read.data(), c.width, fewest, most), n);
+    }
+    EXPECT_EQ(read, c.rows);
+    EXPECT_EQ(fewest, c.fewest);
+    EXPECT_EQ(most, c.most);
+    // The members are lists; a member read in place answers what its aggregate object holds.
+    double numbers[4] = {0, 0, 0, 0};
+    EXPECT_EQ(list.GetReals(numbers, 4), 0);
+    const DXSdaiAggrInstance* outer = list.GetAggregate();
+    ASSERT_NE(outer, nullptr);
+    for (int k = 1; k <= n; ++k) {
+      const DXSdaiPrimitiveH row = list.GetMemberValue(k);
+      EXPECT_EQ(row.Kind(), DXSdaiValueKind::Aggregate);
+      EXPECT_EQ(Render(row), Render(outer->GetMember(k)));
+      EXPECT_EQ(row.GetAggregate(), outer->GetMember(k).GetAggregate());
+      double real = 0;
+      EXPECT_FALSE(row.GetReal(real));
+      EXPECT_EQ(row.GetInstance(), nullptr);
+      const int width = row.GetMemberCount();
+      EXPECT_FALSE(row.GetMemberValue(width + 1).IsSet());
+      EXPECT_EQ(Render(row.GetMemberValue(width)), Render(row.GetAggregate()->GetMember(width)));
+    }
+  }
+}
+
 }  // namespace

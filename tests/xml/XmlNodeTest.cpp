@@ -108,6 +108,62 @@ TEST(XmlNode, ChildrenKeepTheSmallestRank) {
   EXPECT_EQ(parent->AddChild("Tag", nullptr, 0), E_INVALIDARG);
 }
 
+// The uid table finds nodes by their place in the arena, which the root takes wherever it is made.
+TEST(XmlNode, NodesMadeBeforeAndAfterTheRootAreFound) {
+  KOVVar<KOVStepXMLNodeContainer> c;
+  c.Attach(new KOVStepXMLNodeContainer);
+  KOVStepXMLNode* before = c->CreateNode("before");
+  KOVStepXMLNode* generated = nullptr;
+  bool ref = false;
+  EXPECT_EQ(c->CreateElementNode("Items", nullptr, generated, ref), S_OK);
+  KOVStepXMLNode* root = nullptr;
+  c->CreateRootNode(root);
+  KOVStepXMLNode* after = c->CreateNode("after");
+  EXPECT_EQ(c->FindNode("before"), before);
+  EXPECT_EQ(c->FindNode("after"), after);
+  EXPECT_EQ(c->FindNode(generated->uid), generated);
+  EXPECT_NE(root, before);
+  EXPECT_NE(root, after);
+}
+
+// Nodes that grow side by side take and give back room from one pool: none may see another's entries,
+// small or past the pooled sizes, and a smaller rank still drops a grown tag's links.
+TEST(XmlNode, NodesGrowingSideBySideKeepTheirOwnEntries) {
+  Container t;
+  KOVStepXMLNode* parents[] = {t.c->CreateNode("p0"), t.c->CreateNode("p1")};
+  std::vector<KOVStepXMLNode*> kids;
+  for (int i = 0; i < 600; ++i) kids.push_back(t.c->CreateNode("k" + std::to_string(i)));
+  for (int i = 0; i < 600; ++i)
+    for (int p = 0; p < 2; ++p) {
+      const std::string tag = i % 3 == 0 ? "Many" : "T" + std::to_string(i % 40);
+      EXPECT_EQ(parents[p]->AddChild(KOVDXUnicodeString(tag), kids[(i + p * 7) % 600], 5), S_OK);
+      // Long values live on the heap: moved, never copied over, when a node's room grows.
+      if (i < 80) {
+        EXPECT_EQ(parents[p]->SetAttribute(KOVDXUnicodeString("A" + std::to_string(i)),
+                                           KOVUnicodeString(std::string(40, 'a' + p) + std::to_string(i)), 1),
+                  S_OK);
+      }
+    }
+  for (int p = 0; p < 2; ++p) {
+    std::vector<KOVStepXMLNode*> many;
+    parents[p]->GetChildren("Many", many);
+    ASSERT_EQ(many.size(), 200u);
+    for (size_t j = 0; j < many.size(); ++j) EXPECT_EQ(many[j], kids[(j * 3 + p * 7) % 600]);
+    EXPECT_EQ(parents[p]->GetChildTable().size(), 41u);
+    for (int i = 0; i < 80; ++i)
+      EXPECT_EQ(parents[p]->GetAttribute(KOVDXUnicodeString("A" + std::to_string(i))).str(),
+                std::string(40, 'a' + p) + std::to_string(i));
+  }
+  EXPECT_EQ(parents[0]->AddChild("Many", kids[1], 2), S_OK);
+  std::vector<KOVStepXMLNode*> kept;
+  parents[0]->GetChildren("Many", kept);
+  EXPECT_EQ(kept, std::vector<KOVStepXMLNode*>{kids[1]});
+  EXPECT_EQ(parents[0]->GetChildTable().size(), 41u);
+  std::vector<KOVStepXMLNode*> other;
+  parents[0]->GetChildren("T1", other);
+  EXPECT_EQ(other.size(), 10u);  // i = 1 + 40k, less those that are multiples of 3
+}
+
 TEST(XmlNode, AttributesKeepTheFirstValueAtTheSmallestRank) {
   Container t;
   KOVStepXMLNode* n = t.c->CreateNode("n");

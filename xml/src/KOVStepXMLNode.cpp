@@ -2,15 +2,45 @@
 #include "KOVStepXMLNode.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "KOVStepXMLNodeContainer.h"
 
 KOVStepXMLNode::KOVStepXMLNode(KOVStepXMLNodeContainer* owner, KOVStepXMLNode* rootNode)
     : root(rootNode), _owner(owner), _name(owner->Intern("")), _type(_name) {}
 
+template <class T>
+void KOVStepXMLNode::Append(Array<T>& array, T value) {
+  if (array.size == array.capacity) {
+    // Rooms are powers of two: the capacity is what the room holds.
+    const size_t room = KOVStepXMLNodeContainer::RoomFor(sizeof(T) * (array.capacity ? array.capacity * 2u : 1u));
+    T* grown = static_cast<T*>(_owner->TakeRoom(room));
+    std::uninitialized_move(array.data, array.data + array.size, grown);
+    std::destroy(array.data, array.data + array.size);
+    if (array.data) _owner->GiveBackRoom(array.data, KOVStepXMLNodeContainer::RoomFor(sizeof(T) * array.capacity));
+    array.data = grown;
+    array.capacity = static_cast<std::uint32_t>(room / sizeof(T));
+  }
+  new (array.data + array.size) T(std::move(value));
+  ++array.size;
+}
+
+// The container frees its pooled rooms all at once: only the entries and a large room go here.
+template <class T>
+void KOVStepXMLNode::Free(Array<T>& array) {
+  std::destroy(array.data, array.data + array.size);
+  const size_t room = KOVStepXMLNodeContainer::RoomFor(sizeof(T) * array.capacity);
+  if (array.data && room > KOVStepXMLNodeContainer::kLargestPooledRoom) _owner->GiveBackRoom(array.data, room);
+  array = Array<T>{};
+}
+
 KOVStepXMLNode::~KOVStepXMLNode() {
   root = nullptr;
   cachedObject = nullptr;
+  Free(_links);
+  Free(_tags);
+  Free(_attributes);
 }
 
 ULONG KOVStepXMLNode::Release() {
@@ -33,7 +63,7 @@ HRESULT KOVStepXMLNode::SetInternedAttribute(Text key, KOVUnicodeString value, i
     if (rank < entry.attribute.rank) entry.attribute = Attribute{std::move(value), rank};
     return S_OK;
   }
-  _attributes.push_back({key, Attribute{std::move(value), rank}});
+  Append(_attributes, AttributeEntry{key, Attribute{std::move(value), rank}});
   return S_OK;
 }
 
@@ -60,8 +90,8 @@ HRESULT KOVStepXMLNode::AddInternedChild(Text key, KOVStepXMLNode* child, int ra
   if (!child) return E_INVALIDARG;
   Tag* entry = const_cast<Tag*>(FindTag(key));
   if (!entry) {
-    _tags.push_back({key, rank, static_cast<std::uint32_t>(_links.size())});
-    _links.push_back({key, child});
+    Append(_tags, Tag{key, rank, _links.size});
+    Append(_links, Link{key, child});
     return S_OK;
   }
   if (rank > entry->rank) return S_OK;
@@ -71,10 +101,10 @@ HRESULT KOVStepXMLNode::AddInternedChild(Text key, KOVStepXMLNode* child, int ra
     _links[entry->first].node = child;
     const std::uint32_t first = entry->first;
     size_t kept = first + 1;
-    for (size_t i = first + 1; i < _links.size(); ++i)
+    for (size_t i = first + 1; i < _links.size; ++i)
       if (_links[i].tag != key) _links[kept++] = _links[i];
-    if (kept != _links.size()) {
-      _links.resize(kept);
+    if (kept != _links.size) {
+      _links.size = static_cast<std::uint32_t>(kept);
       for (Tag& other : _tags) {
         if (other.first <= first) continue;
         std::uint32_t position = first + 1;
@@ -84,7 +114,7 @@ HRESULT KOVStepXMLNode::AddInternedChild(Text key, KOVStepXMLNode* child, int ra
     }
     return S_OK;
   }
-  _links.push_back({key, child});
+  Append(_links, Link{key, child});
   return S_OK;
 }
 
@@ -102,7 +132,7 @@ void KOVStepXMLNode::GetChildren(const KOVDXUnicodeString& tag, std::vector<KOVS
   Text key = _owner->FindInterned(tag.str());
   const Tag* entry = key ? FindTag(key) : nullptr;
   if (!entry) return;
-  for (size_t i = entry->first; i < _links.size(); ++i)
+  for (size_t i = entry->first; i < _links.size; ++i)
     if (_links[i].tag == key) list.push_back(_links[i].node);
 }
 
@@ -110,7 +140,7 @@ std::vector<KOVStepXMLNode::ChildLinks> KOVStepXMLNode::GetChildTable() const {
   std::vector<ChildLinks> table;
   for (const Tag& entry : _tags) {
     ChildLinks links{*entry.tag, {}, entry.rank};
-    for (size_t i = entry.first; i < _links.size(); ++i)
+    for (size_t i = entry.first; i < _links.size; ++i)
       if (_links[i].tag == entry.tag) links.nodes.push_back(_links[i].node);
     table.push_back(std::move(links));
   }

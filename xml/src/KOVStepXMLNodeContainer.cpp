@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <new>
 
 
@@ -18,6 +19,11 @@ std::uint32_t HashOf(std::string_view text) {
   hash *= 0xc2b2ae35u;
   hash ^= hash >> 16;
   return hash;
+}
+
+// Names are longer than uids: they are hashed a word at a time.
+std::uint32_t TextHashOf(std::string_view text) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
 }
 
 const std::string kGeneratedPrefix = "VirtualContainerID_";
@@ -64,20 +70,94 @@ void KOVStepXMLNodeContainer::ReleaseCachedObjects() {
   released.clear();
 }
 
+const KOVStepXMLNodeContainer::TextSlot* KOVStepXMLNodeContainer::FindTextSlot(std::string_view text,
+                                                                             std::uint32_t hash) const {
+  if (_textSlots.empty()) return nullptr;
+  const size_t mask = _textSlots.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const TextSlot& slot = _textSlots[at];
+    if (!slot.text || (slot.hash == hash && slot.text->str() == text)) return &slot;
+  }
+}
+
 const KOVDXUnicodeString* KOVStepXMLNodeContainer::Intern(std::string_view text) {
   // Every new node starts with the empty name and type.
   if (text.empty() && _empty) return _empty;
-  auto found = _textIndex.find(text);
-  if (found != _textIndex.end()) return found->second;
+  const std::uint32_t hash = TextHashOf(text);
+  const TextSlot* found = FindTextSlot(text, hash);
+  if (found && found->text) return found->text;
+  if ((_texts.size() + 1) * 4 > _textSlots.size() * 3) {
+    std::vector<TextSlot> old = std::move(_textSlots);
+    _textSlots.assign(std::max<size_t>(64, old.size() * 2), TextSlot{});
+    for (const TextSlot& slot : old)
+      if (slot.text) *const_cast<TextSlot*>(FindTextSlot(slot.text->str(), slot.hash)) = slot;
+  }
   const KOVDXUnicodeString* stored = &_texts.emplace_back(text);
-  _textIndex.emplace(std::string_view(stored->str()), stored);
+  *const_cast<TextSlot*>(FindTextSlot(text, hash)) = TextSlot{hash, stored};
   if (text.empty()) _empty = stored;
   return stored;
 }
 
 const KOVDXUnicodeString* KOVStepXMLNodeContainer::FindInterned(std::string_view text) const {
-  auto found = _textIndex.find(text);
-  return found == _textIndex.end() ? nullptr : found->second;
+  const TextSlot* found = FindTextSlot(text, TextHashOf(text));
+  return found ? found->text : nullptr;
+}
+
+size_t KOVStepXMLNodeContainer::RoomFor(size_t bytes) {
+  size_t room = 16;
+  while (room < bytes) room *= 2;
+  return room;
+}
+
+namespace {
+size_t RoomClass(size_t room) {
+  size_t index = 0;
+  while ((size_t{16} << index) < room) ++index;
+  return index;
+}
+}  // namespace
+
+void* KOVStepXMLNodeContainer::TakeRoom(size_t room) {
+  if (room > kLargestPooledRoom) return ::operator new(room);
+  void*& free = _freeRooms[RoomClass(room)];
+  if (free) {
+    void* place = free;
+    free = *static_cast<void**>(place);
+    return place;
+  }
+  if (_roomLeft < room) {
+    // What is left of the old block is too small for this room: it is taken for the free lists.
+    while (_roomLeft >= 16) {
+      size_t piece = kLargestPooledRoom;
+      while (piece > _roomLeft) piece /= 2;
+      GiveBackRoom(_roomAt, piece);
+      _roomAt += piece;
+      _roomLeft -= piece;
+    }
+    _roomBlocks.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[kRoomBlockBytes]));
+    _roomAt = _roomBlocks.back().get();
+    _roomLeft = kRoomBlockBytes;
+  }
+  void* place = _roomAt;
+  _roomAt += room;
+  _roomLeft -= room;
+  return place;
+}
+
+void KOVStepXMLNodeContainer::GiveBackRoom(void* place, size_t room) {
+  if (!place) return;
+  if (room > kLargestPooledRoom) {
+    ::operator delete(place);
+    return;
+  }
+  void*& free = _freeRooms[RoomClass(room)];
+  *static_cast<void**>(place) = free;
+  free = place;
+}
+
+KOVStepXMLNode* KOVStepXMLNodeContainer::NodeAt(size_t position) const {
+  unsigned char* place = _blocks[position / kNodesPerBlock]->bytes + sizeof(KOVStepXMLNode) * (position % kNodesPerBlock);
+  return std::launder(reinterpret_cast<KOVStepXMLNode*>(place));
 }
 
 KOVStepXMLNode* KOVStepXMLNodeContainer::NewNode() {
@@ -116,7 +196,10 @@ void KOVStepXMLNodeContainer::Insert(std::uint32_t hash, std::uint32_t node) {
 }
 
 HRESULT KOVStepXMLNodeContainer::CreateRootNode(KOVStepXMLNode*& node) {
-  if (!_root) _root = NewNode();
+  if (!_root) {
+    _rootPosition = _nodes.size();
+    _root = NewNode();
+  }
   _root->root = nullptr;
   node = _root;
   return S_OK;
@@ -127,7 +210,7 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::CreateNode(const KOVUnicodeString& uid)
 }
 
 KOVStepXMLNode* KOVStepXMLNodeContainer::AddNode(KOVUnicodeString uid, bool known, bool indexed) {
-  if (_nodes.size() >= UINT32_MAX - 1) return nullptr;
+  if (_nodes.size() >= UINT32_MAX - 2) return nullptr;
   KOVStepXMLNode* node = NewNode();
   node->uid = std::move(uid);
   _nodes.push_back(node);
@@ -137,7 +220,10 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::AddNode(KOVUnicodeString uid, bool know
 
 void KOVStepXMLNodeContainer::Index(std::uint32_t node) {
   if ((_filled + 1) * 4 > _slots.size() * 3) Grow(PowerOfTwoAtLeast((_filled + 1) * 2));
-  Insert(HashOf(_nodes[node - 1]->uid.str()), node);
+  // The slot names the node's place in the blocks, not in the list: a look-up goes straight to the node.
+  const size_t index = node - 1;
+  const size_t position = index + (_root && _rootPosition <= index ? 1 : 0);
+  Insert(HashOf(_nodes[index]->uid.str()), static_cast<std::uint32_t>(position + 1));
 }
 
 // Every node whose uid has the generated form was made so far with a generated id, never indexed.
@@ -162,7 +248,9 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::FindNode(const KOVUnicodeString& uid) c
   const size_t mask = _slots.size() - 1;
   for (size_t at = hash & mask; _slots[at].node; at = (at + 1) & mask) {
     const Slot& slot = _slots[at];
-    if (slot.hash == hash && _nodes[slot.node - 1]->uid == uid) return _nodes[slot.node - 1];
+    if (slot.hash != hash) continue;
+    KOVStepXMLNode* node = NodeAt(slot.node - 1);
+    if (node->uid == uid) return node;
   }
   return nullptr;
 }

@@ -334,8 +334,12 @@ HRESULT KOVStepXMLReader::GetNodeContainer(KOVVar<KOVStepXMLNodeContainer>& cont
 
 const KOVStepXMLReader::ElementName* KOVStepXMLReader::NameOfNode(const KOVStepXMLNode* node) {
   const KOVUnicodeString* text = &node->GetName();
+  // Asked again and again for the node being read: the last answer is kept at hand.
+  if (text == _lastNodeName) return _lastNodeEntry;
   auto [it, added] = _nodeNames.try_emplace(text, nullptr);
   if (added) it->second = Intern(text->str());
+  _lastNodeName = text;
+  _lastNodeEntry = it->second;
   return it->second;
 }
 

@@ -116,6 +116,8 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   std::unordered_map<std::string, ElementName> _names;
   std::unordered_map<std::string, size_t> _foldIds;
   std::unordered_map<const KOVUnicodeString*, const ElementName*> _nodeNames;
+  const KOVUnicodeString* _lastNodeName = nullptr;
+  const ElementName* _lastNodeEntry = nullptr;
   std::unordered_map<std::string, bool> _ap242Namespaces;
   // Elements of one file share one or two namespaces: the last one is compared before the table is asked.
   std::string _lastNamespace;

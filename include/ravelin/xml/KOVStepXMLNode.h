@@ -97,6 +97,22 @@ class KOVStepXMLNode : public KOVBaseUnknown {
     Text name;
     Attribute attribute;
   };
+  // A node's arrays hold a few entries each: their room comes from the container's own blocks, without
+  // a heap allocation and its header per array, and without a per-array free when the tree goes.
+  template <class T>
+  struct Array {
+    T* data = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t capacity = 0;
+    T* begin() const { return data; }
+    T* end() const { return data + size; }
+    T& operator[](size_t i) const { return data[i]; }
+    T& back() const { return data[size - 1]; }
+  };
+  template <class T>
+  void Append(Array<T>& array, T value);
+  template <class T>
+  void Free(Array<T>& array);
 
   const Tag* FindTag(Text tag) const;
   KOVUnicodeString IdentifierVisiting(std::vector<const KOVStepXMLNode*>& visiting, size_t& budget) const;
@@ -104,7 +120,7 @@ class KOVStepXMLNode : public KOVBaseUnknown {
   KOVStepXMLNodeContainer* _owner;
   Text _name;
   Text _type;
-  std::vector<Link> _links;
-  std::vector<Tag> _tags;
-  std::vector<AttributeEntry> _attributes;
+  Array<Link> _links;
+  Array<Tag> _tags;
+  Array<AttributeEntry> _attributes;
 };

@@ -67,16 +67,25 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   ~KOVStepXMLNodeContainer() override;
 
  private:
+  friend class KOVStepXMLNode;
+  // Room for the nodes' small arrays, in powers of two from 16 bytes; a larger room is a heap allocation.
+  static constexpr size_t kLargestPooledRoom = 4096;
+  static constexpr size_t kRoomBlockBytes = 64 * 1024;
+  static size_t RoomFor(size_t bytes);
+  void* TakeRoom(size_t room);
+  void GiveBackRoom(void* place, size_t room);
+
   static constexpr size_t kNodesPerBlock = 4096;
   struct Block {
     alignas(KOVStepXMLNode) unsigned char bytes[sizeof(KOVStepXMLNode) * kNodesPerBlock];
   };
   struct Slot {
     std::uint32_t hash = 0;
-    std::uint32_t node = 0;  // 1 + index in _nodes; 0 for an empty slot
+    std::uint32_t node = 0;  // 1 + the node's place in the blocks (NodeAt); 0 for an empty slot
   };
 
   KOVStepXMLNode* NewNode();
+  KOVStepXMLNode* NodeAt(size_t position) const;
   // known: the uid is in the table already (the new node is owned, not found by it); indexed: enter it.
   KOVStepXMLNode* AddNode(KOVUnicodeString uid, bool known, bool indexed = true);
   void Index(std::uint32_t node);
@@ -91,12 +100,24 @@ class KOVStepXMLNodeContainer : public KOVBaseUnknown {
   std::vector<std::string> _openFiles;
   bool _generatedFormSeen = false;  // a uid or uidRef of the file has the form of a generated id
   KOVStepXMLNode* _root = nullptr;
+  size_t _rootPosition = 0;  // the root's place in the blocks: nodes made after it come one place later
   std::vector<std::unique_ptr<Block>> _blocks;
   size_t _usedInBlock = kNodesPerBlock;
   std::vector<KOVStepXMLNode*> _nodes;
   std::vector<Slot> _slots;
   size_t _filled = 0;
+  std::vector<std::unique_ptr<unsigned char[]>> _roomBlocks;
+  unsigned char* _roomAt = nullptr;
+  size_t _roomLeft = 0;
+  void* _freeRooms[13] = {};  // by the room's power of two, up to kLargestPooledRoom
+  // Interned texts are few and asked for at every element and every walk step: an open-addressing table of its
+  // own, with no division and no node per entry.
+  struct TextSlot {
+    std::uint32_t hash = 0;
+    const KOVDXUnicodeString* text = nullptr;
+  };
+  const TextSlot* FindTextSlot(std::string_view text, std::uint32_t hash) const;
   std::deque<KOVDXUnicodeString> _texts;
   const KOVDXUnicodeString* _empty = nullptr;
-  std::unordered_map<std::string_view, const KOVDXUnicodeString*> _textIndex;
+  std::vector<TextSlot> _textSlots;
 };
