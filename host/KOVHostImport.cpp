@@ -13,7 +13,9 @@
 #include <functional>
 #include <map>
 
+#include "KOVDXGvp.h"
 #include "KOVExchangeErr.h"
+#include "KOVReport.h"
 #include "KOVHostProgressController.h"
 #include "KOVHostLogFile.h"
 #include "KOVHostMessageTexts.h"
@@ -56,6 +58,9 @@ const std::vector<Switch>& Switches() {
       {"GenericNaming", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetGenericNamingEnabled)},
       {"STEPCompress", SwitchKind::OnOff, 1, AsInt(KOVStepTools::SetActiveSTEPCompress)},
       {"UnpackLimit", SwitchKind::Bytes, 0, [](std::uint64_t v) { KOVDXFileServices::SetUnpackLimit(v); }},
+      // 2 reads and compares the validation properties of products and occurrences (and no longer the part's box).
+      {"GVPCheckMode", SwitchKind::Level, 2,
+       [](std::uint64_t v) { KOVStepOptions::CreateCurrentOptions(0)->SetGVPCheckMode(static_cast<int>(v)); }},
       // The host's STEP options ask the products for the assembly validation properties their file states.
       {"AssemblyProperties", SwitchKind::OnOff, 1,
        [](std::uint64_t v) { KOVStepOptions::CreateCurrentOptions()->SetAssemblyPropertiesRequested(static_cast<int>(v)); }},
@@ -126,7 +131,10 @@ bool KOVHostImport::SetSwitch(const std::string& name, const std::string& value)
 void KOVHostImport::ResetSwitches() {
   KOVStepTools::InitFlags(0);
   KOVDXFileServices::SetUnpackLimit(0);
-  if (KOVStepOptions* options = KOVStepOptions::GetCurrentOptions()) options->SetAssemblyPropertiesRequested(0);
+  if (KOVStepOptions* options = KOVStepOptions::GetCurrentOptions()) {
+    options->SetAssemblyPropertiesRequested(0);
+    options->SetGVPCheckMode(0);
+  }
 }
 
 std::string KOVHostImport::CheckFile(const std::string& path) {
@@ -223,6 +231,9 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
     });
 
   KOVHostOutputDocument::SetBuildShapes(request.properties);
+  // Each import starts without the computed properties, part table and status of an earlier one.
+  KOVDXGvp::ResetStatics();
+  const size_t checksBefore = StaticReport() ? StaticReport()->GetPropertyChecks().size() : 0;
 
   KOVUnicodeString caller("ravelin-import");
   KOVVar<KOVStepToZ5> task;
@@ -242,6 +253,11 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   record->taskResult = hr;
   record->status = task->GetStatus();
   record->gvpStatus = task->GetGVPStatus();
+  if (KOVReport* report = StaticReport()) {
+    std::vector<KOVReport::PropertyCheck> checks = report->GetPropertyChecks();
+    if (checks.size() > checksBefore)
+      record->validationChecks.insert(record->validationChecks.end(), checks.begin() + checksBefore, checks.end());
+  }
   record->createdDocument = static_cast<bool>(task->GetCreatedDocument());
   if (record->options.empty()) {
     const auto& n = task->GetOptionNames();

@@ -259,6 +259,37 @@ json TessNodes(const std::vector<KOVHostTessWalk::Node>& nodes) {
   return out;
 }
 
+json Gvp(const KOVDXGvp& g) {
+  json o = json::object();
+  double c[3], box[6];
+  if (g.HasVolume()) o["volume"] = KOVHostJsonWriter::Rounded(g.GetVolume());
+  if (g.HasArea()) o["area"] = KOVHostJsonWriter::Rounded(g.GetArea());
+  if (g.HasShellArea()) o["shell_area"] = KOVHostJsonWriter::Rounded(g.GetShellArea());
+  if (g.HasLength()) o["length"] = KOVHostJsonWriter::Rounded(g.GetLength());
+  if (g.HasCentroid()) g.GetCentroid(c), o["centroid"] = Doubles(std::array<double, 3>{c[0], c[1], c[2]});
+  if (g.HasShellCentroid())
+    g.GetShellCentroid(c), o["shell_centroid"] = Doubles(std::array<double, 3>{c[0], c[1], c[2]});
+  if (g.HasWireCentroid()) g.GetWireCentroid(c), o["wire_centroid"] = Doubles(std::array<double, 3>{c[0], c[1], c[2]});
+  if (g.GetBoundingBox(box)) o["box"] = Doubles(box);
+  return o;
+}
+
+json ValidationChecks(const std::vector<KOVReport::PropertyCheck>& checks) {
+  json a = json::array();
+  for (const KOVReport::PropertyCheck& check : checks) {
+    json o = {{"kind", check.kind},
+              {"owner", check.owner},
+              {"verdict", check.agreement ? "agree" : "disagree"},
+              {"computed", check.hasComputed ? Gvp(check.computed) : json(nullptr)},
+              {"file", check.hasFile ? Gvp(check.file) : json(nullptr)},
+              {"difference", json::object()}};
+    for (const auto& [name, value] : KOVHostRecord::CheckFigures(check))
+      o["difference"][name] = KOVHostJsonWriter::Rounded(value);
+    a.push_back(std::move(o));
+  }
+  return a;
+}
+
 json BodySets(const std::vector<KOVHostBodyWalk::Set>& sets) {
   json out = json::array();
   for (const auto& s : sets) {
@@ -408,6 +439,7 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
                {"created_document", r.createdDocument},
                {"converted", r.converted},
                {"output_document", r.outputDocument}};
+  o["validation_checks"] = ValidationChecks(r.validationChecks);
   json opts = json::array();
   for (const auto& [n, v] : r.options) opts.push_back({{"name", n}, {"value", v}});
   o["options"] = std::move(opts);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <optional>
 
+#include "KOVDXTvp.h"
 #include "KOVHostCreatedDocument.h"
 #include "KOVHostPdmWalk.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
@@ -82,6 +83,14 @@ void ReadHeader(KOVIExchangeInputDocument* document, KOVHostRecord::Document& ou
   }
 }
 
+const KOVHostShapeWalk::Element* FindVolume(const std::vector<KOVHostShapeWalk::Element>& elements, int id) {
+  for (const KOVHostShapeWalk::Element& e : elements) {
+    if (e.kind == "volume" && e.id == id) return &e;
+    if (const KOVHostShapeWalk::Element* found = FindVolume(e.children, id)) return found;
+  }
+  return nullptr;
+}
+
 void ReadValidationProperties(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out) {
   using VP = KOVIExchangeValidationProperties;
   auto vp = Query<VP>(document);
@@ -154,12 +163,26 @@ HRESULT KOVHostOutputDocument::Convert(const KOVIExchangeInputDocument_var& inpu
   // Sub-documents are closed before the top document, last opened first. A document's Close hands the part the
   // host's last computed properties: those of that document's shapes.
   const bool built = BuildShapes();
+  // A document checks its tessellated properties when it goes: each goes right after its Close, while the last
+  // tessellated properties are still its own.
   for (auto it = _subDocuments.rbegin(); it != _subDocuments.rend(); ++it) {
     if (built) KOVDXGvp::SetLastGeometricProperties(_built.count(it->get()) ? _built[it->get()] : KOVDXGvp());
+    if (built) KOVDXTvp::SetLastTessellatedProperties(_builtTvp.count(it->get()) ? _builtTvp[it->get()] : KOVDXTvp());
     (*it)->Close();
+    *it = nullptr;
   }
   _subDocuments.clear();
-  if (built) KOVDXGvp::SetLastGeometricProperties(_built.count(input.get()) ? _built[input.get()] : KOVDXGvp());
+  if (built) KOVDXTvp::SetLastTessellatedProperties(_builtTvp.count(input.get()) ? _builtTvp[input.get()] : KOVDXTvp());
+  _builtTvp.clear();
+  // The top document's own shapes, or, for a product structure, those of the parts it created: what the whole
+  // import built, which the task compares with the file's part properties.
+  if (built) {
+    KOVDXGvp whole;
+    if (_built.count(input.get())) whole = _built[input.get()];
+    else
+      for (const auto& [document, gvp] : _built) whole += gvp;
+    KOVDXGvp::SetLastGeometricProperties(whole);
+  }
   _built.clear();
   _record->converted = true;
   _created.Attach(new KOVHostCreatedDocument(_record));
@@ -201,10 +224,12 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
       if (BuildShapes()) {
         out.shapes = KOVHostModeller::Build(brep.get());
         if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
+        CheckSolids(*out.shapes, out.representations.back().elements);
       }
     }
     if (KOVIExchangeTessellatedRepresentation_var tess = rep) {
       out.representations.back().tessellated = KOVHostTessWalk::Walk(tess.get());
+      if (BuildShapes()) _builtTvp[document] = KOVHostTessWalk::Properties(out.representations.back().tessellated);
       // The top document presents its parts' tessellated shapes too: they are built in the parts' documents.
       if (BuildShapes() && !(productStructure && !_subDocuments.empty())) {
         KOVHostModeller::Part built = KOVHostModeller::Build(tess.get());
@@ -392,5 +417,30 @@ void KOVHostOutputDocument::FinishProduct(ProductFrame& frame) {
     _onPath.erase(frame.key);
     _path.pop_back();
     if (_built.count(document.get())) KOVDXGvp::SetPartGVP(KOVUnicodeString(p.name), _built[document.get()]);
+  }
+}
+
+// Each solid built whose element gave the file's validation properties is compared with what the modeller computed.
+void KOVHostOutputDocument::CheckSolids(const KOVHostModeller::Part& part,
+                                        const std::vector<KOVHostShapeWalk::Element>& elements) {
+  for (const KOVHostModeller::Solid& solid : part.solids) {
+    const KOVHostShapeWalk::Element* element = FindVolume(elements, solid.id);
+    auto gvp = element ? element->data.find("gvp") : std::map<std::string, std::vector<double>>::const_iterator();
+    if (!element || gvp == element->data.end() || gvp->second.size() != 5) continue;
+    const std::vector<double>& v = gvp->second;
+    KOVReport::PropertyCheck check;
+    check.kind = "solid";
+    check.owner = "#" + std::to_string(solid.id);
+    check.hasComputed = check.hasFile = true;
+    check.computed = KOVDXGvp(solid.properties.volume, solid.properties.area, solid.properties.centroid.data());
+    if (v[0] > 0) check.file.SetVolume(v[0]);
+    if (v[1] > 0) check.file.SetArea(v[1]);
+    check.file.SetCentroid(v.data() + 2);
+    KOVDXGvp d;
+    double e[6] = {0, 0, 0, 0, 0, 0};
+    check.agreement = check.computed.Equivalent(check.file, 0.0, d, e) ? 1 : 0;
+    check.figures = {e[0], e[4], e[1], d.GetArea(), d.GetShellArea(), d.GetVolume(), d.GetLength(), e[2], e[5], e[3],
+                     -1, -1};
+    _record->validationChecks.push_back(std::move(check));
   }
 }

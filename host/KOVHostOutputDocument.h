@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "KOVDXTvp.h"
 #include "KOVHostRecord.h"
 #include "KOVIDXImportedObject.h"
 #include "KOVIExchangeInputDocument.h"
@@ -50,6 +51,7 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   // Records one product's own data; true with a frame pushed when its instances are still to walk.
   bool BeginProduct(const KOVIExchangeProduct_var& product, std::vector<ProductFrame>& frames, std::string& key);
   void FinishProduct(ProductFrame& frame);
+  void CheckSolids(const KOVHostModeller::Part& part, const std::vector<KOVHostShapeWalk::Element>& elements);
 
   std::string _name;
   std::vector<std::pair<std::string, std::string>> _options;
@@ -61,4 +63,5 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   std::unordered_set<std::string> _onPath;                   // the same keys, for a look-up that stays cheap
   int _documentDepth = 0;                                    // referenced documents open on the current walk
   std::map<KOVIExchangeInputDocument*, KOVDXGvp> _built;      // properties of the documents whose shapes were built
+  std::map<KOVIExchangeInputDocument*, KOVDXTvp> _builtTvp;   // tessellated properties of the documents walked
 };

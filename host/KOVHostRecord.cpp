@@ -1,6 +1,9 @@
 // The neutral record of what the stand-in host received: counts and the record of the last conversion.
 #include "KOVHostRecord.h"
 
+#include <cmath>
+#include <iterator>
+
 #include <mutex>
 #include <set>
 
@@ -147,4 +150,33 @@ std::shared_ptr<KOVHostRecord> KOVHostRecord::Last() {
 void KOVHostRecord::SetLast(std::shared_ptr<KOVHostRecord> record) {
   std::lock_guard<std::mutex> lock(LastMutex());
   LastRecord() = std::move(record);
+}
+
+std::vector<std::pair<std::string, double>> KOVHostRecord::CheckFigures(const KOVReport::PropertyCheck& check) {
+  static const char* const kNames[] = {"centroid_distance", "shell_centroid_distance", "wire_centroid_distance",
+                                       "area",              "shell_area",              "volume",
+                                       "length",            "area_percent",            "volume_percent",
+                                       "length_percent",    "box_percent",             "box_distance"};
+  std::vector<std::pair<std::string, double>> figures;
+  if (check.kind == "children") {
+    double a[3], b[3];
+    check.computed.GetCentroid(a);
+    check.file.GetCentroid(b);
+    figures.emplace_back("centroid_distance", std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]));
+    figures.emplace_back("counted", check.counted);
+    figures.emplace_back("declared", check.declared);
+    return figures;
+  }
+  if (check.kind == "tessellated") {
+    static const char* const kCounts[] = {"facets", "file_facets", "segments", "file_segments"};
+    for (size_t i = 0; i < check.figures.size() && i < std::size(kCounts); ++i)
+      if (check.figures[i] >= 0) figures.emplace_back(kCounts[i], check.figures[i]);
+    return figures;
+  }
+  for (size_t i = 0; i < check.figures.size() && i < std::size(kNames); ++i) {
+    // Box figures of -1 say that no box was compared.
+    if (i >= 10 && check.figures[i] < 0) continue;
+    figures.emplace_back(kNames[i], check.figures[i]);
+  }
+  return figures;
 }

@@ -12,6 +12,7 @@
 #include "KOVHostModeller.h"
 #include "KOVHostShapeWalk.h"
 #include "KOVHostTessWalk.h"
+#include "KOVReport.h"
 #include "KOVTypes.h"
 
 class KOVHostRecord {
@@ -147,6 +148,10 @@ class KOVHostRecord {
   HRESULT taskResult = S_OK;
   int status = 0;
   int gvpStatus = -1;
+  // The validation-property comparisons of the run, in the order they were made.
+  std::vector<KOVReport::PropertyCheck> validationChecks;
+  // The figures of a comparison by name ("centroid_distance", "volume_percent", ...), those it has, in order.
+  static std::vector<std::pair<std::string, double>> CheckFigures(const KOVReport::PropertyCheck& check);
   bool createdDocument = false;
   bool converted = false;
 

@@ -579,6 +579,10 @@ void KOVHostShapeWalk::DescribeTopology(KOVBaseUnknown* element, Element& out, T
   KOVBaseUnknown_var handle(element);
   if (KOVIExchangeVolume_var volume = handle) {
     out.kind = "volume";
+    // The file's validation properties of the solid, when it gives some: the host holds its own result against them.
+    double c[3] = {0, 0, 0}, gvpVolume = -1, gvpArea = -1;
+    if (volume->GetGVP(c, &gvpVolume, &gvpArea) == S_OK && (gvpVolume > 0 || gvpArea > 0))
+      out.data["gvp"] = {gvpVolume, gvpArea, c[0], c[1], c[2]};
     try {
       if (KOVListValKOVIExchangeShell_var* shells = volume->EnumShells())
         for (const KOVIExchangeShell_var& shell : *shells)

@@ -12,6 +12,27 @@
 
 namespace {
 
+std::string Num(double v);
+
+// The values a validation-property record holds.
+std::string GvpText(const KOVDXGvp& g) {
+  std::string text;
+  auto add = [&](bool has, const std::string& part) {
+    if (has) text += (text.empty() ? "" : ", ") + part;
+  };
+  double c[3], box[6];
+  add(g.HasVolume(), "volume " + Num(g.GetVolume()));
+  add(g.HasArea(), "area " + Num(g.GetArea()));
+  add(g.HasShellArea(), "shell area " + Num(g.GetShellArea()));
+  add(g.HasLength(), "length " + Num(g.GetLength()));
+  auto point = [&](const double* p) { return "(" + Num(p[0]) + ", " + Num(p[1]) + ", " + Num(p[2]) + ")"; };
+  if (g.HasCentroid()) g.GetCentroid(c), add(true, "centroid " + point(c));
+  if (g.HasShellCentroid()) g.GetShellCentroid(c), add(true, "shell centroid " + point(c));
+  if (g.HasWireCentroid()) g.GetWireCentroid(c), add(true, "wire centroid " + point(c));
+  if (g.GetBoundingBox(box)) add(true, "box " + point(box) + " " + point(box + 3));
+  return text.empty() ? "none" : text;
+}
+
 std::string Num(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%g", KOVHostJsonWriter::Rounded(v));
@@ -309,6 +330,16 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     case 0: out << "the validation properties agree\n"; break;
     case 1: out << "the validation properties disagree\n"; break;
     default: out << "no validation-property check made\n"; break;
+  }
+  for (const KOVReport::PropertyCheck& check : r.validationChecks) {
+    out << "  " << check.kind << (check.owner.empty() ? "" : " " + check.owner) << ": "
+        << (check.agreement ? "agree" : "disagree") << "\n";
+    if (check.hasFile) out << "    file:       " << GvpText(check.file) << "\n";
+    if (check.hasComputed) out << "    computed:   " << GvpText(check.computed) << "\n";
+    std::string figures;
+    for (const auto& [name, value] : KOVHostRecord::CheckFigures(check))
+      figures += (figures.empty() ? "" : ", ") + name + " " + Num(value);
+    if (!figures.empty()) out << "    difference: " << figures << "\n";
   }
 
   out << "Messages:";

@@ -2,6 +2,7 @@
 #include "KOVHostTessWalk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "KOVIExchangeTessellatedRepresentation.h"
 #include "KOVIExchangeValidationProperties.h"
@@ -12,6 +13,37 @@ using Tess = KOVIExchangeTessellatedRepresentation;
 
 // Deeper trees are not made by any tessellated representation; the bound keeps a hostile file from the stack.
 constexpr int kMaxDepth = 64;
+
+// Area, area moment and box of a face's triangles, listed, in strips and in fans; an index outside the points is
+// skipped with its triangle.
+void Measure(const Tess::Face& face, KOVHostTessWalk::Node& out) {
+  const int floats = face.nPoints * 3;
+  if (!face.points || floats <= 0) return;
+  auto valid = [&](int i) { return i >= 0 && i + 2 < floats; };
+  auto triangle = [&](int a, int b, int c) {
+    if (!valid(a) || !valid(b) || !valid(c)) return;
+    const float *p = face.points + a, *q = face.points + b, *r = face.points + c;
+    const double u[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]}, v[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double area = 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    out.area += area;
+    for (int k = 0; k < 3; ++k) out.moment[k] += area * (p[k] + q[k] + r[k]) / 3.0;
+  };
+  for (int t = 0; face.triangles && t < face.nTriangles; ++t)
+    triangle(face.triangles[3 * t], face.triangles[3 * t + 1], face.triangles[3 * t + 2]);
+  for (int s = 0, at = 0; face.strips && face.stripLengths && s < face.nStrips; at += face.stripLengths[s++])
+    for (int k = 2; k < face.stripLengths[s]; ++k)
+      triangle(face.strips[at + k - 2], face.strips[at + k - 1], face.strips[at + k]);
+  for (int f = 0, at = 0; face.fans && face.fanLengths && f < face.nFans; at += face.fanLengths[f++])
+    for (int k = 2; k < face.fanLengths[f]; ++k) triangle(face.fans[at], face.fans[at + k - 1], face.fans[at + k]);
+  std::array<double, 6> box{face.points[0], face.points[1], face.points[2], face.points[0], face.points[1],
+                            face.points[2]};
+  for (int i = 0; i < floats; ++i) {
+    box[i % 3] = std::min(box[i % 3], static_cast<double>(face.points[i]));
+    box[3 + i % 3] = std::max(box[3 + i % 3], static_cast<double>(face.points[i]));
+  }
+  out.box = box;
+}
 
 void ReadGeometry(Tess* tess, const void* node, KOVHostTessWalk::Node& out) {
   if (out.kind != 6) return;
@@ -25,6 +57,7 @@ void ReadGeometry(Tess* tess, const void* node, KOVHostTessWalk::Node& out) {
     out.fans = face.nFans;
     for (int i = 0; i < face.nStrips; ++i) out.stripTriangles += face.stripLengths[i] >= 3 ? face.stripLengths[i] - 2 : 0;
     for (int i = 0; i < face.nFans; ++i) out.fanTriangles += face.fanLengths[i] >= 3 ? face.fanLengths[i] - 2 : 0;
+    if (out.geometryResult == S_OK) Measure(face, out);
   } else if (out.type == 6 || out.type == 7) {
     const void *face1 = nullptr, *face2 = nullptr;
     const float* points = nullptr;
@@ -135,4 +168,38 @@ void KOVHostTessWalk::CountDistinct(const std::vector<Node>& nodes, std::map<std
     triangles = std::max(triangles, static_cast<size_t>(node.triangles + node.stripTriangles + node.fanTriangles));
     CountDistinct(node.children, seen);
   }
+}
+
+namespace {
+// The leaf of each node id with its most triangles, as CountDistinct counts them.
+void Leaves(const std::vector<KOVHostTessWalk::Node>& nodes, std::map<std::string, const KOVHostTessWalk::Node*>& out) {
+  for (const KOVHostTessWalk::Node& node : nodes) {
+    const KOVHostTessWalk::Node*& kept = out[node.id];
+    const int triangles = node.triangles + node.stripTriangles + node.fanTriangles;
+    if (!kept || triangles > kept->triangles + kept->stripTriangles + kept->fanTriangles) kept = &node;
+    Leaves(node.children, out);
+  }
+}
+}  // namespace
+
+KOVDXTvp KOVHostTessWalk::Properties(const std::vector<Node>& nodes) {
+  std::map<std::string, const Node*> leaves;
+  Leaves(nodes, leaves);
+  int facets = 0;
+  double area = 0, moment[3] = {0, 0, 0};
+  std::optional<std::array<double, 6>> box;
+  for (const auto& [id, node] : leaves) {
+    facets += node->triangles + node->stripTriangles + node->fanTriangles;
+    area += node->area;
+    for (int k = 0; k < 3; ++k) moment[k] += node->moment[k];
+    if (!node->box) continue;
+    if (!box) box = node->box;
+    for (int k = 0; k < 3; ++k) {
+      (*box)[k] = std::min((*box)[k], (*node->box)[k]);
+      (*box)[k + 3] = std::max((*box)[k + 3], (*node->box)[k + 3]);
+    }
+  }
+  if (facets == 0) return KOVDXTvp();
+  const double centroid[3] = {moment[0] / area, moment[1] / area, moment[2] / area};
+  return KOVDXTvp(facets, -1, area > 0 ? centroid : nullptr, nullptr, area, -1, box ? box->data() : nullptr);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "KOVDXTvp.h"
 #include "KOVTypes.h"
 
 class KOVIExchangeTessellatedRepresentation;
@@ -27,6 +28,10 @@ class KOVHostTessWalk {
     int stripTriangles = 0, fanTriangles = 0;  // triangles the strips and fans make
     int lineStripPoints = 0;
     int edgeIndices = 0;  // of a connecting edge, into its first face's points
+    // Of a face: the area of its triangles, their area-weighted centre sum and the box of its points.
+    double area = 0;
+    std::array<double, 3> moment{};
+    std::optional<std::array<double, 6>> box;
     // The file's validation properties of a solid, shell or wire, by name, only those answered S_OK.
     std::map<std::string, std::vector<double>> validation;
     std::vector<Node> children;
@@ -40,6 +45,8 @@ class KOVHostTessWalk {
   // The representations' nodes, each with its subtree; a node that is its own child is read once, as a leaf.
   static std::vector<Node> Walk(KOVIExchangeTessellatedRepresentation* representation);
   static Counts Count(const std::vector<Node>& nodes);
+  // Facets, area, area-weighted centroid and box of the faces, each node once: what the host computed.
+  static KOVDXTvp Properties(const std::vector<Node>& nodes);
   // Triangles by node id, for counting each node once over several walks.
   static void CountDistinct(const std::vector<Node>& nodes, std::map<std::string, size_t>& seen);
 };

@@ -201,7 +201,8 @@ HRESULT KOVStepDocumentInformation::SetReadGVP(int& status) {
       std::copy(shellCentroid, shellCentroid + 3, _ShellCentroid);
       _ShellArea = shellArea;
     }
-    if (solidArea != -1) {
+    // A volume without an area is still the solid's: its value and centroid are not dropped.
+    if (solidArea != -1 || volume != -1) {
       std::copy(solidCentroid, solidCentroid + 3, _SolidCentroid);
       _Volume = volume;
       _SolidArea = solidArea;

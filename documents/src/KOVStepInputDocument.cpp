@@ -1,6 +1,7 @@
 // The Part 21 input document: initialisation modes, options, link ownership, close and release.
 #include "KOVStepInputDocument.h"
 
+#include <cmath>
 #include <unordered_set>
 
 #include "DXSdaiAggrInstance.h"
@@ -12,6 +13,7 @@
 #include "KOVDXTvp.h"
 #include "KOVMsgCatalog.h"
 #include "KOVStepImpGVP.h"
+#include "KOVSTEPToolsUnit.h"
 #include "KOVStepImportServices.h"
 #include "KOVStpAsmNode.h"
 #include "KOVDXStats.h"
@@ -388,20 +390,26 @@ bool KOVStepInputDocument::ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeS
         DXSdaiPrimitiveH value = item->GetAttribute("THE_VALUE").CrossPrimitive();
         int count = 0;
         double real = 0.0;
-        if (KOVStepTools::IsAP242Requested()) {
-          if (value.GetReal(real)) count = static_cast<int>(real);
-        } else {
-          value.GetInteger(count);
+        // Counts written as reals (2.) are truncated, whichever schema was asked for: a count never reads as 0.
+        if (KOVStepTools::IsAP242Requested() || !value.GetInteger(count)) {
+          if (value.GetReal(real) && std::isfinite(real) && std::fabs(real) < 2147483647.0)
+            count = static_cast<int>(real);
+          else if (!value.GetInteger(count))
+            continue;
         }
         if (itemName == KOVUnicodeString("number of facets")) read.SetNbFacets(count);
         if (itemName == KOVUnicodeString("number of segments")) read.SetNbSegments(count);
       } else if (item->IsKindOf("MEASURE_REPRESENTATION_ITEM")) {
-        DXSdaiSelectH measure;
+        // In mm through the measure's own unit; a unit that cannot be read is not taken as mm.
         double value = 0.0;
-        if (item->GetAttribute("VALUE_COMPONENT").GetSelect(measure) && measure.GetReal(value)) {
-          if (measure.GetTypeName() == "AREA_MEASURE") read.SetArea(value);
-          if (measure.GetTypeName() == "LENGTH_MEASURE") read.SetLength(value);
+        KOVUnicodeString kind;
+        if (KOVSTEPToolsUnit::ReadSdaiMeasureWithUnit(item, "MILLI", value, kind) != S_OK) {
+          GetStepTrace()->TraPut(2, "<W> KOVStepInputDocument: measure without readable value or unit %s skipped\n",
+                                 item->GetLabel().c_str());
+          continue;
         }
+        if (kind == KOVUnicodeString("area")) read.SetArea(value);
+        if (kind == KOVUnicodeString("length")) read.SetLength(value);
       }
     }
   }
@@ -410,7 +418,8 @@ bool KOVStepInputDocument::ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeS
 
 void KOVStepInputDocument::CheckTessellatedProperties() {
   KOVDXTvp computed = KOVDXTvp::GetLastTessellatedProperties();
-  if (computed.GetNbFacets() == 0 && computed.GetNbSegments() == 0) return;
+  // A host that computed nothing has nothing to compare: no verdict rather than a disagreement.
+  if (computed.IsEmpty() || (computed.GetNbFacets() == 0 && computed.GetNbSegments() == 0)) return;
   KOVDXTvp read;
   KOVUnicodeString name;
   if (_SdaiLink) {
@@ -420,6 +429,8 @@ void KOVStepInputDocument::CheckTessellatedProperties() {
       return;
     }
   }
+  // A file that gives nothing to compare gets no verdict: an agreement on nothing would read as a check passed.
+  if (read.IsEmpty()) return;
   KOVReport* report = StaticReport();
   report->PutCharMsg("\n======================================================");
   report->PutCharMsg(name.IsNull() ? KOVUnicodeString(MyMsgCatalog("KOVStepMsg", "KOVStepMsg.Exp.TVPofPart")) : name);

@@ -334,7 +334,3 @@ int KOVStepSdaiLink::GetExternalRep(KOVStpAsmProd* product, KOVUnicodeString& pa
   return 1;
 }
 
-int KOVStepSdaiLink::InitializeGvpProd() { return 0; }
-int KOVStepSdaiLink::InitializeAvpProd() { return 0; }
-int KOVStepSdaiLink::ComputeAndCheckGvpAssembly() { return 0; }
-int KOVStepSdaiLink::ComputeAndCheckAvp() { return -1; }

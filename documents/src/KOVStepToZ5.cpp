@@ -1,6 +1,8 @@
 // KOVStepToZ5: the import task; picks the input and output documents, hands over the conversion options and converts.
 #include "KOVStepToZ5.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "KOVComponentRegistry.h"
@@ -19,9 +21,16 @@
 #include "KOVIInputFilterServices.h"
 #include "KOVIQivStepSettingAtt.h"
 #include "KOVStepOptions.h"
+#include "KOVStepImpGVP.h"
+#include "KOVStepInputDocument.h"
+#include "KOVStepSdaiLink.h"
+#include "KOVStpAsmProd.h"
+#include "KOVMsgCatalog.h"
+#include "KOVReport.h"
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
 #include "KOVLogFileFactory.h"
+#include "KOVMathPoint.h"
 #include "KOVPath.h"
 
 namespace {
@@ -56,6 +65,8 @@ auto Timed(int id, F fn) {
   if (stats) stats->EndTimer(id);
   return result;
 }
+
+double Diagonal(const double box[6]) { return KOVMathPoint(box).DistanceTo(KOVMathPoint(box + 3)); }
 
 KOVUnicodeString ExtensionOf(const KOVUnicodeString& path) {
   const std::string& s = path.str();
@@ -279,6 +290,12 @@ HRESULT KOVStepToZ5::Run(RunState& run) {
   KOVIDXImportedObject_var imported(run.output);
   if (imported) imported->GetImportedDocument(_CreatedDocument);
 
+  // Validation properties.
+  if (FAILED(CheckValidationProperties(run, productTo3DPart))) {
+    _GVPStatus = 1;
+    return E_FAIL;
+  }
+
   // End: the output document and the log are closed before the run's handles go.
   run.CloseOutput();
   run.CloseLog();
@@ -369,4 +386,127 @@ void KOVStepToZ5::AppendLifecycleOptions() {
   AppendOption("VURN_LIFECYCLE", _LifecycleValue);
   // Both flags set: a new revision is the stronger request.
   AppendOption("VURN_LIFECYCLE_MODE", KOVUnicodeString(_RevisionFlag ? "Revision" : "Update"));
+}
+
+// Gives every part record the properties the host computed for it, then checks the assembly through the link or
+// the part against the file's own values, and sets the GVP status (0 agree, 1 disagree, kept when no check ran).
+HRESULT KOVStepToZ5::CheckValidationProperties(RunState& run, int productTo3DPart) {
+  KOVStepSdaiLink* link = nullptr;
+  if (!Defined("KOVDXStepParserLight") && !_XMLMode && !_ArchiveMode) {
+    KOVBaseUnknown* impl = run.input ? run.input->GetImpl(1) : nullptr;
+    if (!impl) return E_FAIL;
+    auto* document = dynamic_cast<KOVStepInputDocument*>(impl);
+    if (document && !productTo3DPart) link = document->GetSdaiLink();
+  }
+  if (link) {
+    for (int rank = 0; rank < link->GetProdSize(); ++rank) {
+      KOVStpAsmProd* product = link->GetProd(rank);
+      if (!product || product->isAPart != 1) continue;
+      KOVDXGvp computed;
+      if (KOVDXGvp::GetPartGVP(product->name, computed) < 0) continue;
+      product->computedGvp = computed;
+      product->computedGvpStatus = KOVDXGvp::LastPropertiesStatus();
+    }
+  }
+  KOVReport* report = StaticReport();
+  KOVStepOptions* options = KOVStepTools::GetStepOptions();
+  const bool importing = KOVStepTools::IsImportGVP() || KOVStepTools::AreAnnotationsImported() == 1;
+  if (link && link->IsAnAssembly()) {
+    const int agreement = link->ComputeAndCheckGvpAssembly();
+    if (agreement == 0) _GVPStatus = 1;
+    else if (agreement == 1) _GVPStatus = 0;
+    if (importing && report) report->PutMsgPropertiesStatus();
+  } else if (options && options->AssemblyPropertiesRequested() && report && !productTo3DPart && _XMLMode) {
+    _GVPStatus = -1;
+    report->PutMsgPropertiesStatus();
+  } else if (importing && report && !productTo3DPart) {
+    CheckPart(*report, options);
+  }
+  return S_OK;
+}
+
+void KOVStepToZ5::CheckPart(KOVReport& report, KOVStepOptions* options) {
+  int ok = 1;
+  KOVDXGvp computed;
+  double tolerance = 0.0;
+  KOVDXGvp::GetLastGeometricProperties(computed, tolerance);
+  const bool nothingComputed = computed.GetVolume() == 0 && computed.GetArea() == 0 &&
+                               !(computed.GetShellArea() > 0) && computed.GetLength() == 0;
+  if (!nothingComputed) ok = ComparePart(report, options, computed, tolerance);
+  const int last = KOVDXGvp::LastPropertiesStatus();
+  if (ok == 0 || last == 0) _GVPStatus = 1;
+  else if (last == 1) _GVPStatus = 0;
+  report.PutMsgPropertiesStatus();
+  report.PutCharMsg(KOVUnicodeString(""));
+}
+
+// Writes the computed and read properties and their comparison; 1 when they agree or the file gives nothing.
+int KOVStepToZ5::ComparePart(KOVReport& report, KOVStepOptions* options, const KOVDXGvp& computed, double tolerance) {
+  report.PutCharMsg(KOVUnicodeString(""));
+  report.PutCharMsg(KOVUnicodeString(MyMsgCatalog("KOVStepMsg", "KOVStepMsg.Exp.GVPofPart")));
+  double computedBox[6];
+  const bool hasComputedBox = computed.GetBoundingBox(computedBox);
+  report.PutMsgGeometricProperties(1, computed);
+
+  double c[3] = {0, 0, 0}, w[3] = {-9999, -9999, -9999}, s[3] = {-9999, -9999, -9999};
+  double V = -1, A = -1, L = -1, S = -1;
+  double box[6] = {0, 0, 0, 0, 0, 0};
+  KOVStepSdaiLink* current = KOVStepSdaiLink::CurrentStepSdaiLink();
+  if (KOVStepImpGVP* gvp = current ? current->StepImpGVP() : nullptr) {
+    gvp->GetGVPVol(0, c, V, A);
+    gvp->GetGVPBoundingBox(box);
+    gvp->GetGVPWire(0, w, L);
+    gvp->GetGVPShell(0, s, S);
+  }
+  bool boxRead = std::any_of(box, box + 6, [](double v) { return v != 0.0; });
+  // What the file gives, and only that: a volume without an area is still compared, with its centroid.
+  KOVDXGvp read;
+  if (V != -1) read.SetVolume(V);
+  if (A != -1) read.SetArea(A);
+  if (V != -1 || A != -1) read.SetCentroid(c);
+  if (S != -1) {
+    read.SetShellArea(S);
+    read.SetShellCentroid(s);
+  }
+  if (L == -1) {
+    if (computed.HasLength()) read.SetLength(computed.GetLength());
+  } else {
+    read.SetLength(L);
+    read.SetWireCentroid(w);
+  }
+  if (V == -1 && A == -1 && S == -1 && L == -1) return 1;
+  if (boxRead) read.SetBoundingBox(box);
+  report.PutMsgGeometricProperties(0, read);
+
+  KOVDXGvp difference;
+  double e[6] = {0, 0, 0, 0, 0, 0};
+  int ok = computed.Equivalent(read, tolerance, difference, e) ? 1 : 0;
+
+  int mode = 0;
+  if (options && options->GetGVPCheckMode(mode) && mode >= 2) boxRead = false;
+  double ratio = -1, distance = -1;
+  // A host that computed no box has nothing to hold the file's box against.
+  if (boxRead && hasComputedBox) {
+    const double diagonal = Diagonal(box);
+    distance = std::max(KOVMathPoint(box).DistanceTo(KOVMathPoint(computedBox)),
+                        KOVMathPoint(box + 3).DistanceTo(KOVMathPoint(computedBox + 3)));
+    double tolerances[4] = {0.1, 0, 0, 0};
+    if (options) options->GetGVPTolerances(tolerances);
+    ratio = diagonal != 0.0 ? distance / diagonal * 100.0 : (distance > 0 ? HUGE_VAL : 0.0);
+    if (ratio > tolerances[0] && distance > 0.35) ok = 0;
+  }
+  report.UpdatePropertiesStatus(KOVUnicodeString("GVP"), ok);
+  StaticReport()->PutMsgCheckProperties(ok, e[0], e[4], e[1], difference.GetArea(), difference.GetShellArea(),
+                                        difference.GetVolume(), difference.GetLength(), e[2], e[5], e[3], ratio,
+                                        distance);
+  if (ok == 1) KOVDXGvp::SetLastPropertiesStatus(1);
+  const KOVUnicodeString owner("Part");
+  KOVDXGvp::SetLastMaxError(0, owner, e[0]);
+  KOVDXGvp::SetLastMaxError(5, owner, e[4]);
+  KOVDXGvp::SetLastMaxError(6, owner, e[1]);
+  KOVDXGvp::SetLastMaxError(1, owner, difference.GetVolume());
+  KOVDXGvp::SetLastMaxError(2, owner, difference.GetArea());
+  KOVDXGvp::SetLastMaxError(7, owner, difference.GetShellArea());
+  KOVDXGvp::SetLastMaxError(4, owner, difference.GetLength());
+  return ok;
 }

@@ -105,6 +105,24 @@ int KOVDXTvp::Compare(const KOVDXTvp& computed, const KOVDXTvp& read, const KOVU
   if (KOVReport* report = StaticReport()) {
     report->PutCharMsg(std::string(ok ? "TVP OK : " : "TVP KO : ") + name.str() + (ok ? "" : " :" + detail));
     report->UpdatePropertiesStatus("TVP", ok ? 1 : 0);
+    auto measures = [](const KOVDXTvp& t) {
+      KOVDXGvp g;
+      if (t._area >= 0) g.SetArea(t._area);
+      if (t._length >= 0) g.SetLength(t._length);
+      if (t._hasCentroid) g.SetCentroid(t._centroid);
+      if (t._hasWireCentroid) g.SetWireCentroid(t._wireCentroid);
+      if (t._hasBox) g.SetBoundingBox(t._box);
+      return g;
+    };
+    KOVReport::PropertyCheck check;
+    check.kind = "tessellated";
+    check.owner = name.str();
+    check.hasComputed = check.hasFile = true;
+    check.computed = measures(computed);
+    check.file = measures(read);
+    check.agreement = ok ? 1 : 0;
+    check.figures = {1.0 * computed._facets, 1.0 * read._facets, 1.0 * computed._segments, 1.0 * read._segments};
+    report->AddPropertyCheck(std::move(check));
   }
   return ok ? 1 : 0;
 }

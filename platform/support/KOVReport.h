@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "KOVDXGvp.h"
 #include "KOVUnicodeString.h"
-
-class KOVDXGvp;
 
 class KOVReport {
  public:
@@ -40,6 +39,23 @@ class KOVReport {
   void PutMsgTessellatedProperties(int computed, int facets, int segments, const double* surfaceCentroid,
                                    const double* wireCentroid, double area, double length, const double* box);
 
+  // One comparison of validation properties as the checks wrote it: whose, the two sides, the verdict and the
+  // check's figures (for a part or product: centroid, shell centroid and wire centroid distances in mm; area,
+  // shell area, volume and length differences; area, volume and length errors in percent; box figures, -1
+  // when the box was not compared).
+  struct PropertyCheck {
+    std::string kind;   // "part", "product", "occurrence", "children" or "tessellated"
+    std::string owner;  // product name, "parent.occurrence", empty for the part
+    bool hasComputed = false, hasFile = false;
+    KOVDXGvp computed, file;
+    int agreement = 0;
+    std::vector<double> figures;
+    int counted = 0, declared = 0;  // children
+  };
+  std::vector<PropertyCheck> GetPropertyChecks() const;
+  // A comparison made outside the report's own calls (the tessellated one).
+  void AddPropertyCheck(PropertyCheck check);
+
   std::vector<Line> GetLines() const;
   bool Contains(const std::string& fragment) const;
   // -1 when the key got no status, else 0 or 1.
@@ -50,6 +66,8 @@ class KOVReport {
   void Put(const char* call, std::string text);
   mutable std::mutex _mutex;
   std::vector<Line> _lines;
+  std::vector<PropertyCheck> _checks;
+  PropertyCheck _pending;  // the sides written so far of the comparison to come
   std::map<std::string, int> _status;
 };
 

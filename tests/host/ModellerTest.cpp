@@ -16,6 +16,7 @@
 #include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
 #include "KOVHostSummary.h"
+#include "KOVReport.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
 
@@ -394,32 +395,38 @@ TEST(ModellerCorpus, EverySolidOfTheKicadAndCaxifModelsBuilds) {
   EXPECT_GT(solids, files);
 }
 
-// The validation properties the NIST files carry, as the files give them (a length factor turns them into mm).
+// The validation properties the NIST files carry, as the files state them (a length factor turns them into mm).
 struct Carried {
   const char* file;
   double factor;
-  double volume, area;  // area -1: the file gives none
+  double volume, area;
   std::array<double, 3> centroid;
+  const char* verdict;  // the task's check of the part; "" when the file gives its properties per solid only
 };
 
 const Carried kCarried[] = {
     {"nist_ctc_01_asme1_ap203.stp", 1, 14642797.5186875, 807968.623428625,
-     {-2.34759451885768, -1.35368249554456, -32.298500367861}},
-    {"nist_ctc_01_asme1_ap242-e1.stp", 1, 14644822.6361138, -1,
-     {-2.29264395139875, -1.36345168588643, -32.2974419857648}},
-    {"nist_ctc_03_asme1_ap242-e2.stp", 1, 332122.9076263, -1, {-118.329746932968, 242.86422820302, 69.31685776493}},
+     {-2.34759451885768, -1.35368249554456, -32.298500367861}, "agree"},
+    {"nist_ctc_01_asme1_ap242-e1.stp", 1, 14644822.6361138, 807080.802199914,
+     {-2.29264395139875, -1.36345168588643, -32.2974419857648}, "agree"},
+    {"nist_ctc_03_asme1_ap242-e2.stp", 1, 332122.9076263, 354787.650175344,
+     {-118.329746932968, 242.86422820302, 69.31685776493}, "agree"},
     {"nist_ctc_04_asme1_ap242-e1.stp", 1, 17519780.2203940004, 1022497.095954,
-     {-0.0079803627, 360.9458561866, -7.8767441293}},
-    {"nist_ftc_06_asme1_ap242-e1.stp", 1, 3323146.147506, 283373.215850, {2.5966807E-05, 29.0049381, -109.591754}},
-    {"nist_ftc_07_asme1_ap242-e2.stp", 25.4, 105.281727, 607.789556, {0.0343334756, -2.5405975251, 0.0012080661}},
-    {"nist_ftc_08_asme1_ap242-e1.stp", 25.4, 30.733573, 297.144802, {0.0996406905, -0.0023299187, 0.9991948331}},
+     {-0.0079803627, 360.9458561866, -7.8767441293}, "agree"},
+    {"nist_ftc_06_asme1_ap242-e1.stp", 1, 3323146.147506, 283373.215850, {2.5966807E-05, 29.0049381, -109.591754}, ""},
+    {"nist_ftc_07_asme1_ap242-e2.stp", 25.4, 105.281727, 607.789556, {0.0343334756, -2.5405975251, 0.0012080661},
+     "agree"},
+    // Its box also holds an independent surface the modeller does not build: the part disagrees on the box alone.
+    {"nist_ftc_08_asme1_ap242-e1.stp", 25.4, 30.733573, 297.144802, {0.0996406905, -0.0023299187, 0.9991948331},
+     "disagree"},
 };
 
 void PrintTo(const Carried& c, std::ostream* os) { *os << c.file; }
 
 class ModellerNist : public ::testing::TestWithParam<Carried> {};
 
-TEST_P(ModellerNist, ComputedPropertiesAgreeWithTheFile) {
+// The library reads the file's properties as the file states them, and they agree with the solids the host built.
+TEST_P(ModellerNist, ReadPropertiesAgreeWithTheBuiltSolids) {
   const Carried& c = GetParam();
   const fs::path path = Corpus() / "nist" / c.file;
   if (!fs::exists(path)) GTEST_SKIP() << "no corpus file " << path;
@@ -432,17 +439,29 @@ TEST_P(ModellerNist, ComputedPropertiesAgreeWithTheFile) {
     EXPECT_TRUE(s.openShells.empty()) << "solid #" << s.id;
   }
 
+  const KOVReport::PropertyCheck* check = nullptr;
+  for (const KOVReport::PropertyCheck& k : outcome.record->validationChecks)
+    if (k.kind == "part" || (!check && k.kind == "solid")) check = &k;
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->kind, *c.verdict ? "part" : "solid");
+  if (*c.verdict) {
+    EXPECT_EQ(outcome.record->gvpStatus, std::string(c.verdict) == "agree" ? 0 : 1);
+  }
+
   const double f = c.factor;
-  const double centroid[3] = {c.centroid[0] * f, c.centroid[1] * f, c.centroid[2] * f};
-  KOVDXGvp file;
-  file.SetVolume(c.volume * f * f * f);
-  if (c.area >= 0) file.SetArea(c.area * f * f);
-  file.SetCentroid(centroid);
+  double read[3];
+  check->file.GetCentroid(read);
+  EXPECT_NEAR(check->file.GetVolume(), c.volume * f * f * f, 1e-9 * c.volume * f * f * f);
+  EXPECT_NEAR(check->file.GetArea(), c.area * f * f, 1e-9 * c.area * f * f);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(read[i], c.centroid[i] * f, 1e-9 * (1 + std::fabs(c.centroid[i] * f)));
+
+  // Volume, area and centroid: the library's read values against the host's computed ones.
+  KOVDXGvp file(check->file.GetVolume(), check->file.GetArea(), read);
   KOVDXGvp difference;
   double errors[6];
   EXPECT_TRUE(part->Gvp().Equivalent(file, 0.0, difference, errors))
-      << "volume " << part->properties.volume << " against " << c.volume * f * f * f << " (" << errors[5]
-      << " %), area " << part->properties.area << " (" << errors[2] << " %), centroid distance " << errors[0];
+      << "volume " << part->properties.volume << " (" << errors[5] << " %), area " << part->properties.area << " ("
+      << errors[2] << " %), centroid distance " << errors[0];
 }
 
 // The tessellated form of one NIST model: its solid's area and surface centre as the file gives them (mm).

@@ -42,6 +42,7 @@ InputScript g_input;
 class ScriptedInput : public KOVIExchangeInputDocument, public KOVIExchangeDocumentOrientation {
  public:
   explicit ScriptedInput(std::string component) { g_input.component = std::move(component); }
+  KOVBaseUnknown* GetImpl(int) override { return this; }
   HRESULT QueryInterface(const KOVIID& iid, void** out) override {
     if (iid == KOVIExchangeDocumentOrientation::ClassIID() && !g_input.answersOrientation) {
       *out = nullptr;

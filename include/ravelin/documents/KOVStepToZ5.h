@@ -6,6 +6,8 @@
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
+class KOVDXGvp;
+class KOVReport;
 class KOVStepOptions;
 
 class KOVStepToZ5 : public KOVIExchangeProgressTask {
@@ -53,6 +55,9 @@ class KOVStepToZ5 : public KOVIExchangeProgressTask {
   void AppendConversionOptions(int productTo3DPart, KOVStepOptions* options);
   void AppendHealingOptions();
   void AppendLifecycleOptions();
+  HRESULT CheckValidationProperties(RunState& run, int productTo3DPart);
+  void CheckPart(KOVReport& report, KOVStepOptions* options);
+  int ComparePart(KOVReport& report, KOVStepOptions* options, const KOVDXGvp& computed, double tolerance);
 
   KOVUnicodeString _Path;
   KOVBaseUnknown_var _CreatedDocument;
