@@ -2,32 +2,15 @@
 // placed in the assembly on a grid. The top face of each block lies on a B-spline surface and its two edges
 // along x are cubic B-spline curves, so that every part carries free-form geometry as real parts do. With
 // "colours", every face has a styled item of one of eight shared colours.
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "GeneratorSupport.h"
+
 namespace {
 
-class Writer {
- public:
-  explicit Writer(std::FILE* out) : _out(out) {}
-  long Emit(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    const long id = ++_id;
-    std::fprintf(_out, "#%ld=", id);
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(_out, format, args);
-    va_end(args);
-    std::fputs(";\n", _out);
-    return id;
-  }
-  long Id() const { return _id; }
-
- private:
-  std::FILE* _out;
-  long _id = 0;
-};
+using bench::Writer;
 
 // "#id", the text of a reference.
 std::string Ref(long id) {
@@ -175,19 +158,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const double megabytes = std::atof(argv[2]);
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (!out || megabytes <= 0) {
-    std::fprintf(stderr, "cannot write %s\n", argv[1]);
-    return 1;
-  }
-  static char buffer[1 << 20];
-  std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  std::fputs(
-      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('generated assembly of drilled blocks'),'2;1');\n"
-      "FILE_NAME('solids.stp','2026-01-01T00:00:00',('bench'),('bench'),'generator','generator','');\n"
-      "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n",
-      out);
-  Writer w(out);
+  std::FILE* out = bench::OpenGenerated(argv[1], megabytes, "generated assembly of drilled blocks", "solids.stp",
+                                        "AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }");
+  if (!out) return 1;
+  bench::Writer w(out);
   const long app = w.Emit("APPLICATION_CONTEXT('core data for automotive mechanical design processes')");
   const long mm = w.Emit("(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.))");
   const long rad = w.Emit("(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.))");
@@ -240,8 +214,7 @@ int main(int argc, char** argv) {
     w.Emit("CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#%ld,#%ld)", relation,
            w.Emit("PRODUCT_DEFINITION_SHAPE('','',#%ld)", nauo));
   }
-  std::fputs("ENDSEC;\nEND-ISO-10303-21;\n", out);
-  const bool ok = std::fclose(out) == 0;
+  const bool ok = bench::CloseGenerated(out);
   std::printf("%s: %ld instances, %ld solids\n", argv[1], w.Id(), seed - 1);
   return ok ? 0 : 1;
 }

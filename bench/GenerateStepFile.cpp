@@ -1,33 +1,14 @@
 // Writes a large valid AP214 Part 21 file: B-rep parts, an assembly, complex instances and long strings.
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "GeneratorSupport.h"
+
 namespace {
-// Instance ids are handed out in file order; each block refers only to instances it wrote before.
-class Writer {
- public:
-  explicit Writer(std::FILE* out) : _out(out) {}
-  long Next() { return ++_id; }
-  long Emit(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    const long id = Next();
-    std::fprintf(_out, "#%ld=", id);
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(_out, format, args);
-    va_end(args);
-    std::fputs(";\n", _out);
-    return id;
-  }
-  long Id() const { return _id; }
 
- private:
-  std::FILE* _out;
-  long _id = 0;
-};
-
+using bench::Writer;
 double Coord(long seed, int axis) { return ((seed * 7919 + axis * 104729) % 200000) / 1000.0 - 100.0; }
 
 // Text that looks like instance boundaries (`;` then `#n=`), for strings and comments: a reader that cuts
@@ -97,19 +78,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const double megabytes = std::atof(argv[2]);
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (!out || megabytes <= 0) {
-    std::fprintf(stderr, "cannot write %s\n", argv[1]);
-    return 1;
-  }
-  static char buffer[1 << 20];
-  std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  std::fputs(
-      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('generated load benchmark'),'2;1');\n"
-      "FILE_NAME('bench.stp','2026-01-01T00:00:00',('bench'),('bench'),'generator','generator','');\n"
-      "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n",
-      out);
-  Writer w(out);
+  std::FILE* out = bench::OpenGenerated(argv[1], megabytes, "generated load benchmark", "bench.stp",
+                                        "AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }");
+  if (!out) return 1;
+  bench::Writer w(out);
   const long app = w.Emit("APPLICATION_CONTEXT('core data for automotive mechanical design processes')");
   const long mm = w.Emit("(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.))");
   const long rad = w.Emit("(NAMED_UNIT(*)PLANE_ANGLE_UNIT()SI_UNIT($,.RADIAN.))");
@@ -140,8 +112,7 @@ int main(int argc, char** argv) {
     }
     w.Emit("NEXT_ASSEMBLY_USAGE_OCCURRENCE('%ld','occurrence','',#%ld,#%ld,$)", seed, assembly, definition);
   }
-  std::fputs("ENDSEC;\nEND-ISO-10303-21;\n", out);
-  const bool ok = std::fclose(out) == 0;
+  const bool ok = bench::CloseGenerated(out);
   std::printf("%s: %ld instances\n", argv[1], w.Id());
   return ok ? 0 : 1;
 }

@@ -6,26 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "GeneratorSupport.h"
+
 namespace {
 
+using bench::Writer;
+
 constexpr int kGrid = 12;  // points along each side of a face
-
-class Writer {
- public:
-  explicit Writer(std::FILE* out) : _out(out) {}
-  long Begin() {
-    std::fprintf(_out, "#%ld=", ++_id);
-    return _id;
-  }
-  void Text(const char* text) { std::fputs(text, _out); }
-  void End() { std::fputs(";\n", _out); }
-  std::FILE* Out() const { return _out; }
-  long Id() const { return _id; }
-
- private:
-  std::FILE* _out;
-  long _id = 0;
-};
 
 // One face of the box of a solid: the grid of points (u, v) mapped by face onto the box, its normals and triangles.
 long WriteFace(Writer& w, int face, double x0, double y0, double size, double wave) {
@@ -76,19 +63,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const double megabytes = std::atof(argv[2]);
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (!out || megabytes <= 0) {
-    std::fprintf(stderr, "cannot write %s\n", argv[1]);
-    return 1;
-  }
-  static char buffer[1 << 20];
-  std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  std::fputs(
-      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('generated part of tessellated solids'),'2;1');\n"
-      "FILE_NAME('tessellated.stp','2026-01-01T00:00:00',('bench'),('bench'),'generator','generator','');\n"
-      "FILE_SCHEMA(('AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF { 1 0 10303 442 1 1 4 }'));\nENDSEC;\nDATA;\n",
-      out);
-  Writer w(out);
+  std::FILE* out = bench::OpenGenerated(argv[1], megabytes, "generated part of tessellated solids", "tessellated.stp",
+                                        "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF { 1 0 10303 442 1 1 4 }");
+  if (!out) return 1;
+  bench::Writer w(out);
   auto emit = [&](const char* text) {
     const long id = w.Begin();
     w.Text(text);
@@ -121,9 +99,8 @@ int main(int argc, char** argv) {
   const long rep = w.Begin();
   std::fprintf(out, "TESSELLATED_SHAPE_REPRESENTATION('tessellated',(%s),#%ld)", solids.c_str(), context);
   w.End();
-  std::fputs("ENDSEC;\nEND-ISO-10303-21;\n", out);
-  std::fclose(out);
+  const bool ok = bench::CloseGenerated(out);
   std::printf("%s: %ld instances, %ld solids of 6 faces, %d triangles each face, representation #%ld\n", argv[1], w.Id(),
               count, 2 * (kGrid - 1) * (kGrid - 1), rep);
-  return 0;
+  return ok ? 0 : 1;
 }
