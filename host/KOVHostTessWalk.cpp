@@ -45,6 +45,16 @@ void Measure(const Tess::Face& face, KOVHostTessWalk::Node& out) {
   out.box = box;
 }
 
+// Segments and length of a line strip of count points.
+void MeasureLine(const float* points, int count, KOVHostTessWalk::Node& out) {
+  for (int i = 1; i < count; ++i) {
+    const float *p = points + 3 * (i - 1), *q = p + 3;
+    const double d[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    out.length += std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    ++out.segments;
+  }
+}
+
 void ReadGeometry(Tess* tess, const void* node, KOVHostTessWalk::Node& out) {
   if (out.kind != 6) return;
   if (out.type >= 1 && out.type <= 5) {
@@ -69,6 +79,8 @@ void ReadGeometry(Tess* tess, const void* node, KOVHostTessWalk::Node& out) {
     } else {
       out.geometryResult = tess->GetNodeLineStrip(node, points, count, strips);
       out.lineStripPoints = count;
+      // Only a wire's own edges are measured: an edge of a shell bounds its faces and is no segment of a wire.
+      if (out.type == 7 && out.geometryResult == S_OK && points) MeasureLine(points, count, out);
     }
   } else if (out.type == 9) {
     std::vector<float> points;
@@ -185,12 +197,14 @@ void Leaves(const std::vector<KOVHostTessWalk::Node>& nodes, std::map<std::strin
 KOVDXTvp KOVHostTessWalk::Properties(const std::vector<Node>& nodes) {
   std::map<std::string, const Node*> leaves;
   Leaves(nodes, leaves);
-  int facets = 0;
-  double area = 0, moment[3] = {0, 0, 0};
+  int facets = 0, segments = 0;
+  double area = 0, length = 0, moment[3] = {0, 0, 0};
   std::optional<std::array<double, 6>> box;
   for (const auto& [id, node] : leaves) {
     facets += node->triangles + node->stripTriangles + node->fanTriangles;
     area += node->area;
+    segments += node->segments;
+    length += node->length;
     for (int k = 0; k < 3; ++k) moment[k] += node->moment[k];
     if (!node->box) continue;
     if (!box) box = node->box;
@@ -199,7 +213,9 @@ KOVDXTvp KOVHostTessWalk::Properties(const std::vector<Node>& nodes) {
       (*box)[k + 3] = std::max((*box)[k + 3], (*node->box)[k + 3]);
     }
   }
-  if (facets == 0) return KOVDXTvp();
+  if (facets == 0 && segments == 0) return KOVDXTvp();
   const double centroid[3] = {moment[0] / area, moment[1] / area, moment[2] / area};
-  return KOVDXTvp(facets, -1, area > 0 ? centroid : nullptr, nullptr, area, -1, box ? box->data() : nullptr);
+  // Without wires there is no segment count or length to give, rather than a zero a file would be held to.
+  return KOVDXTvp(facets, segments > 0 ? segments : -1, area > 0 ? centroid : nullptr, nullptr, area,
+                  segments > 0 ? length : -1, box ? box->data() : nullptr);
 }

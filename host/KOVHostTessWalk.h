@@ -32,6 +32,9 @@ class KOVHostTessWalk {
     double area = 0;
     std::array<double, 3> moment{};
     std::optional<std::array<double, 6>> box;
+    // Of a wire's edge: the segments of its line strip and their length.
+    int segments = 0;
+    double length = 0;
     // The file's validation properties of a solid, shell or wire, by name, only those answered S_OK.
     std::map<std::string, std::vector<double>> validation;
     std::vector<Node> children;
@@ -45,7 +48,8 @@ class KOVHostTessWalk {
   // The representations' nodes, each with its subtree; a node that is its own child is read once, as a leaf.
   static std::vector<Node> Walk(KOVIExchangeTessellatedRepresentation* representation);
   static Counts Count(const std::vector<Node>& nodes);
-  // Facets, area, area-weighted centroid and box of the faces, each node once: what the host computed.
+  // Facets, area, area-weighted centroid and box of the faces, segments and length of the wires, each node once:
+  // what the host computed.
   static KOVDXTvp Properties(const std::vector<Node>& nodes);
   // Triangles by node id, for counting each node once over several walks.
   static void CountDistinct(const std::vector<Node>& nodes, std::map<std::string, size_t>& seen);

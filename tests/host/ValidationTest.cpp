@@ -132,6 +132,33 @@ TEST(HostValidation, TheTessellatedPartIsComparedWithTheTrianglesReceived) {
   }
 }
 
+TEST(HostValidation, TheTessellatedWiresSegmentsAndLengthAreCompared) {
+  struct Row {
+    const char* file;
+    int agreement;
+    double fileSegments, fileLength;
+  } rows[] = {{"tvp-wire-inch-agree.stp", 1, 2, 50.8}, {"tvp-wire-inch-disagree.stp", 0, 3, 2.2 * 25.4}};
+  for (const Row& row : rows) {
+    KOVHostImport::Outcome outcome = Import(Fixture(row.file));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+    ASSERT_EQ(outcome.record->validationChecks.size(), 1u) << row.file;
+    const KOVReport::PropertyCheck& check = outcome.record->validationChecks[0];
+    EXPECT_EQ(check.agreement, row.agreement) << row.file;
+    // Two segments of an inch each, in mm; the triangles still count alone as facets.
+    EXPECT_NEAR(check.computed.GetLength(), 50.8, 1e-4) << row.file;
+    EXPECT_NEAR(check.file.GetLength(), row.fileLength, 1e-9) << row.file;
+    std::map<std::string, double> figures;
+    for (const auto& [name, value] : KOVHostRecord::CheckFigures(check)) figures[name] = value;
+    EXPECT_EQ(figures["segments"], 2) << row.file;
+    EXPECT_EQ(figures["file_segments"], row.fileSegments) << row.file;
+    EXPECT_EQ(figures["facets"], 2) << row.file;
+    bool verdict = false;
+    for (const KOVReport::Line& line : StaticReport()->GetLines())
+      verdict |= line.text == (row.agreement ? "TVP OK : Tile" : "TVP KO : Tile : segments length");
+    EXPECT_TRUE(verdict) << row.file;
+  }
+}
+
 // The CAx-IF assemblies: every product's file properties against the parts built and carried up their placements.
 TEST(HostValidation, TheCorpusAssembliesAgreeProductByProduct) {
   const fs::path dir = fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step" / "caxif";
