@@ -39,12 +39,12 @@ int ConditionOperator(const KOVUnicodeString& type) {
   return 0;
 }
 
-// The variant a specification names, with its category.
-KOVIExchangeEffectivityElement_var Variability(const KOVStepXMLNode* specification, const KOVUnicodeString& context) {
+// The variant an option element of the file names, with the category it belongs to.
+KOVIExchangeEffectivityElement_var Variability(const KOVStepXMLNode* option, const KOVUnicodeString& context) {
   KOVExchangeVariabilityEffectivityInfos infos;
   infos.mode = 1;
-  infos.variantIds.Append(specification->GetIdentifier());
-  if (KOVStepXMLNode* category = specification->GetFirstChild("SpecificationCategory"))
+  infos.variantIds.Append(option->GetIdentifier());
+  if (KOVStepXMLNode* category = option->GetFirstChild("SpecificationCategory"))
     infos.categoryId = category->GetIdentifier();
   auto* element = new KOVExchangeVariabilityEffectivityElement(kIndication, context);
   element->SetVariabilityEffectivityInfos(infos);
