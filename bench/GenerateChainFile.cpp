@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     w.Emit("SHAPE_DEFINITION_REPRESENTATION(#%ld,#%ld)", definitionShape, shape);
     std::fprintf(out, "#%ld=SHAPE_REPRESENTATION('',(#%ld),#%ld);\n", shape, axes, context);
     if (i > 0) {
-      const long usage = w.Emit("NEXT_ASSEMBLY_USAGE_OCCURRENCE('U%ld','','',#%ld,#%ld,$)", i, parentDefinition,
-                                definition);
+      const long usage =
+          w.Emit("NEXT_ASSEMBLY_USAGE_OCCURRENCE('U%ld','','',#%ld,#%ld,$)", i, parentDefinition, definition);
       const long usageShape = w.Emit("PRODUCT_DEFINITION_SHAPE('','',#%ld)", usage);
       const long transformation = w.Emit("ITEM_DEFINED_TRANSFORMATION('','',#%ld,#%ld)", axes, axes);
       const long relationship = w.Emit(

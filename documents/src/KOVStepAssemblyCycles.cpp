@@ -110,7 +110,8 @@ int KOVStepAssemblyCycles::DetectCycles() {
                       {Label(nodes[occurrence].NAUO), products[child].name, Label(products[child].productDefinition),
                        products[parent].name, Label(products[parent].productDefinition)});
   };
-  walk.Everything(fromRoot, [&] { return !cycle; }, beside);
+  auto noCycleYet = [&] { return !cycle; };
+  walk.Everything(fromRoot, noCycleYet, beside);
   if (cycle) {
     nodes.clear();
     _builder.nodeCount = 0;
@@ -150,6 +151,7 @@ int KOVStepAssemblyCycles::DetectCycles() {
 std::vector<int> KOVStepAssemblyCycles::ChildrenFirst() const {
   Walk walk(_builder.products, _builder.nodes, _builder.productCount, _builder.nodeCount);
   auto ignore = [](int, int) {};
-  walk.Everything(ignore, [] { return true; }, ignore);
+  auto always = [] { return true; };
+  walk.Everything(ignore, always, ignore);
   return std::move(walk.order);
 }

@@ -103,7 +103,8 @@ void KOVStepPutMsg(const char* key, const std::vector<KOVUnicodeString>& paramet
 }
 
 void KOVStepPutWarning(const char* key, const std::vector<KOVUnicodeString>& parameters) {
-  if (KOVExchangeErr* channel = GetExchangeErr()) channel->PutMsg(key, "KOVStepMsg", KOVExchangeErr::kWarning, parameters);
+  if (KOVExchangeErr* channel = GetExchangeErr())
+    channel->PutMsg(key, "KOVStepMsg", KOVExchangeErr::kWarning, parameters);
 }
 
 void KOVStepPutSimpleMsg(const KOVUnicodeString& text) {

@@ -93,9 +93,7 @@ void CarryUp(KOVStepSdaiLink& link, const std::vector<int>& order) {
   struct Moment {
     int round = -1;  // -1 never complete
     int rank = -1;
-    bool operator<(const Moment& other) const {
-      return round != other.round ? round < other.round : rank < other.rank;
-    }
+    bool operator<(const Moment& other) const { return round != other.round ? round < other.round : rank < other.rank; }
   };
   std::vector<Moment> completed(std::max(link.GetProdSize(), 0));
   std::vector<Moment> carried;
