@@ -60,7 +60,7 @@ void KOVStepSdaiAssembly::ForgetChildrenFirst() {
   childrenFirstMade = false;
 }
 
-int KOVStepSdaiAssembly::CountExtent(const char* entityName) { return KOVStepExtentCount(model, entityName); }
+int KOVStepSdaiAssembly::CountExtent(const char* entityName) { return KOVSdaiRead::ExtentCount(model, entityName); }
 
 int KOVStepSdaiAssembly::CountRoots() const {
   int roots = 0;
