@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "KOVComponentRegistry.h"
@@ -20,6 +22,20 @@ inline std::filesystem::path Fixture(const std::string& name) {
   return std::filesystem::path(RAVELIN_FIXTURES) / "kinematics" / name;
 }
 
+inline std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Replaces the one occurrence of from, which the text must hold.
+inline void Replace(std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
 inline void ResetOptions() {
   KOVStepOptionsFromVURN::DeleteInstance();
   KOVStepOptions::DeleteCurrentOptions();
@@ -28,7 +44,8 @@ inline void ResetOptions() {
   GetStepTrace()->Clear();
 }
 
-// The fixture opened with the kinematic option (and the validation-property option) set; null when it failed.
+// The fixture (a name under the folder, or a whole path) opened with the kinematic option (and the validation-property
+// option) set; null when it failed.
 inline KOVIExchangeInputDocument_var Open(const std::string& name, int kinematics, int properties = 1) {
   KOVStepOptions* options = KOVStepOptions::CreateCurrentOptions(0);
   options->SetKinematicImportRequested(kinematics);

@@ -109,8 +109,7 @@ HRESULT KOVStepXMLAnimation::GetTimeRange(double& start, double& end, double& st
     const double offset = Time(item->GetAttribute("TStart")) - start;
     step = first ? offset : CommonStep(step, offset);
     first = false;
-    for (KOVStepXMLNode* segment : Segments(item))
-      step = CommonStep(step, Time(segment->GetAttribute("TEnd")) - start);
+    for (KOVStepXMLNode* segment : Segments(item)) step = CommonStep(step, Time(segment->GetAttribute("TEnd")) - start);
   }
   return S_OK;
 }

@@ -4,12 +4,13 @@
 
 #include "KOVIExchangeAnimation.h"
 #include "KOVStepXMLNode.h"
+#include "KOVStepXMLNodeContainer.h"
 
 // Every answer is read from the node when asked; nothing is kept.
 class KOVStepXMLAnimation : public KOVIExchangeAnimation {
   KOV_IMPLEMENTS(KOVStepXMLAnimation, KOVIExchangeAnimation)
  public:
-  explicit KOVStepXMLAnimation(KOVStepXMLNode* node) : _node(node) {}
+  explicit KOVStepXMLAnimation(KOVStepXMLNode* node) : _node(node), _tree(node ? node->GetContainer() : nullptr) {}
 
   // The greatest common divisor of two decimal numbers (signs ignored), found on their first nine decimals; a value
   // that is not finite counts as 0, and values that stay fractional past nine decimals give the smaller non-zero one.
@@ -38,4 +39,6 @@ class KOVStepXMLAnimation : public KOVIExchangeAnimation {
   static double Time(const KOVUnicodeString& text);
 
   KOVStepXMLNode* _node;
+  // The tree the nodes live in, kept while the object is held.
+  KOVVar<KOVStepXMLNodeContainer> _tree;
 };

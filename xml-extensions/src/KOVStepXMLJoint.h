@@ -2,12 +2,13 @@
 #pragma once
 #include "KOVIExchangeJoint.h"
 #include "KOVStepXMLNode.h"
+#include "KOVStepXMLNodeContainer.h"
 
 // Reads the limits and actuations of rotation about Z and translation along Y and Z only; nothing is kept.
 class KOVStepXMLJoint : public KOVIExchangeJoint {
   KOV_IMPLEMENTS(KOVStepXMLJoint, KOVIExchangeJoint)
  public:
-  explicit KOVStepXMLJoint(KOVStepXMLNode* node) : _node(node) {}
+  explicit KOVStepXMLJoint(KOVStepXMLNode* node) : _node(node), _tree(node ? node->GetContainer() : nullptr) {}
 
   HRESULT GetJointUid(KOVUnicodeString& uid) override;
   HRESULT GetJointName(KOVUnicodeString& name) override;
@@ -44,4 +45,6 @@ class KOVStepXMLJoint : public KOVIExchangeJoint {
   int Actuation(const char* attribute) const;
 
   KOVStepXMLNode* _node;
+  // The tree the nodes live in, kept while the object is held.
+  KOVVar<KOVStepXMLNodeContainer> _tree;
 };

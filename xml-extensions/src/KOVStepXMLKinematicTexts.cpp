@@ -59,14 +59,15 @@ KOVStepXMLNode* KOVStepXMLKinematicTexts::AssociatedOccurrence(const KOVStepXMLN
   return ChildThroughContainer(association, "Occurrence");
 }
 
-HRESULT KOVStepXMLKinematicTexts::AppendOccurrenceAndPart(KOVStepXMLNode* occurrence, KOVListValKOVUnicodeString& list) {
+HRESULT KOVStepXMLKinematicTexts::AppendOccurrenceAndPart(KOVStepXMLNode* occurrence,
+                                                          KOVListValKOVUnicodeString& list) {
   if (!occurrence) return E_FAIL;
   list.Append(GetUniqueNodeId(occurrence));
   KOVStepXMLNode* identifier = nullptr;
-  if (FAILED(KOVStepXMLServices::GetNodeByPath(occurrence,
-                                               {"OccurrenceContainer", "PartView", "PartVersion", "Versions", "Part",
-                                                "IdentifierContainer", "Identifier"},
-                                               identifier)))
+  if (FAILED(KOVStepXMLServices::GetNodeByPath(
+          occurrence,
+          {"OccurrenceContainer", "PartView", "PartVersion", "Versions", "Part", "IdentifierContainer", "Identifier"},
+          identifier)))
     return E_FAIL;
   list.Append(identifier->GetAttribute("id"));
   return S_OK;

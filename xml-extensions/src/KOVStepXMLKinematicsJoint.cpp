@@ -63,7 +63,8 @@ HRESULT KOVStepXMLKinematicsJoint::GetKinematicsJointType(int& type) {
   return S_OK;
 }
 
-HRESULT KOVStepXMLKinematicsJoint::ReadFrame(const char* tag, KinematicsJoint::JOINT_OCCURRENCE_AND_AXIS& record) const {
+HRESULT KOVStepXMLKinematicsJoint::ReadFrame(const char* tag,
+                                             KinematicsJoint::JOINT_OCCURRENCE_AND_AXIS& record) const {
   KOVStepXMLNode* frame = _node->GetFirstChild(tag);
   if (!frame) return E_INVALIDARG;
   return ReadTriple(frame->GetAttribute("Position"), record.position) |

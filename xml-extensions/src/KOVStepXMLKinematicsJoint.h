@@ -1,13 +1,16 @@
-// KOVStepXMLKinematicsJoint: one kinematic pair as a kinematics joint: type, frames with link paths, limits, actuations.
+// KOVStepXMLKinematicsJoint: one kinematic pair as a kinematics joint: type, frames with link paths, limits,
+// actuations.
 #pragma once
 #include "KOVEExchangeKinematicsJointAdapter.h"
 #include "KOVStepXMLNode.h"
+#include "KOVStepXMLNodeContainer.h"
 
 // Writes only what the file states into the caller's records; nothing is kept.
 class KOVStepXMLKinematicsJoint : public KOVEExchangeKinematicsJointAdapter {
   KOV_IMPLEMENTS(KOVStepXMLKinematicsJoint, KOVIExchangeKinematicsJoint)
  public:
-  explicit KOVStepXMLKinematicsJoint(KOVStepXMLNode* node) : _node(node) {}
+  explicit KOVStepXMLKinematicsJoint(KOVStepXMLNode* node)
+      : _node(node), _tree(node ? node->GetContainer() : nullptr) {}
 
   // A limit from a text: an empty text leaves it; otherwise the leading number (0.0 when none), set only when the
   // whole text is that number.
@@ -35,4 +38,6 @@ class KOVStepXMLKinematicsJoint : public KOVEExchangeKinematicsJointAdapter {
   void Limit(const char* attribute, KinematicsJoint::LIMIT& limit) const;
 
   KOVStepXMLNode* _node;
+  // The tree the nodes live in, kept while the object is held.
+  KOVVar<KOVStepXMLNodeContainer> _tree;
 };

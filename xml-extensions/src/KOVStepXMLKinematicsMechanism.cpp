@@ -10,6 +10,7 @@
 
 KOVStepXMLKinematicsMechanism::KOVStepXMLKinematicsMechanism(KOVStepXMLNode* association) {
   if (!association) return;
+  _tree = association->GetContainer();
   _mechanism = association->GetFirstChild("AssociatedMechanism");
   _baseLink = association->GetFirstChild("BaseLink");
   _partView = association->GetFirstChild("PartView");

@@ -5,6 +5,7 @@
 #include "KOVEExchangeKinematicsMechanismAdapter.h"
 #include "KOVExchangeValidationPropertiesAdapter.h"
 #include "KOVStepXMLNode.h"
+#include "KOVStepXMLNodeContainer.h"
 
 class KOVStepXMLKinematicsMechanism : public KOVEExchangeKinematicsMechanismAdapter,
                                       public KOVExchangeValidationPropertiesAdapter {
@@ -40,6 +41,8 @@ class KOVStepXMLKinematicsMechanism : public KOVEExchangeKinematicsMechanismAdap
   KOVStepXMLNode* _baseLink = nullptr;
   KOVStepXMLNode* _partView = nullptr;
   KOVStepXMLNode* _part = nullptr;
+  // The tree the nodes live in, kept while the object is held.
+  KOVVar<KOVStepXMLNodeContainer> _tree;
   bool _propertiesLoaded = false;
   std::map<int, KOVUnicodeString> _properties;
 };

@@ -13,8 +13,8 @@ class KOVStepXMLKinematicsRepresentation : public KOVEExchangeKinematicsRepresen
                                            public KOVIExchangeRepresentation,
                                            public KOVIExchangeRepresentationInit,
                                            public KOVExchangeValidationPropertiesAdapter {
-  KOV_IMPLEMENTS(KOVStepXMLKinematicsRepresentation, KOVIExchangeKinematicsRepresentation,
-                 KOVIExchangeRepresentation, KOVIExchangeRepresentationInit, KOVIExchangeValidationProperties)
+  KOV_IMPLEMENTS(KOVStepXMLKinematicsRepresentation, KOVIExchangeKinematicsRepresentation, KOVIExchangeRepresentation,
+                 KOVIExchangeRepresentationInit, KOVIExchangeValidationProperties)
  public:
   KOVStepXMLKinematicsRepresentation() = default;
 

@@ -122,5 +122,6 @@ HRESULT KOVStepXMLMechanism::GetRepresentationName(KOVUnicodeString&) { return E
 HRESULT KOVStepXMLMechanism::InitRepresentation(void* source) {
   if (!source) return E_FAIL;
   _node = static_cast<KOVStepXMLNode*>(source);
+  _tree = _node->GetContainer();
   return _node->GetName() == KOVUnicodeString("KinematicMechanismAssociation") ? S_OK : E_FAIL;
 }

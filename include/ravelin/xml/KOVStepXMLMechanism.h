@@ -6,13 +6,13 @@
 #include "KOVIExchangeRepresentation.h"
 #include "KOVIExchangeRepresentationInit.h"
 #include "KOVStepXMLNode.h"
+#include "KOVStepXMLNodeContainer.h"
 
 // Made by name with no node; its initialisation names the "KinematicMechanismAssociation" it reads. Nothing is kept.
 class KOVStepXMLMechanism : public KOVIExchangeMechanism,
                             public KOVIExchangeRepresentation,
                             public KOVIExchangeRepresentationInit {
-  KOV_IMPLEMENTS(KOVStepXMLMechanism, KOVIExchangeMechanism, KOVIExchangeRepresentation,
-                 KOVIExchangeRepresentationInit)
+  KOV_IMPLEMENTS(KOVStepXMLMechanism, KOVIExchangeMechanism, KOVIExchangeRepresentation, KOVIExchangeRepresentationInit)
  public:
   KOVStepXMLMechanism() = default;
 
@@ -45,4 +45,6 @@ class KOVStepXMLMechanism : public KOVIExchangeMechanism,
                                  std::vector<const KOVStepXMLNode*>& visiting);
 
   KOVStepXMLNode* _node = nullptr;
+  // The tree the nodes live in, kept while the object is held.
+  KOVVar<KOVStepXMLNodeContainer> _tree;
 };
