@@ -620,30 +620,19 @@ void KOVStepXMLReader::CheckExternalFile(KOVStepXMLNode* node) {
 }
 
 void KOVStepXMLReader::BuildRepresentations() {
-  FindRoots();
-  BuildKinematicsRepresentation();
-  if (_roots.empty()) return;
-  KOVVar<KOVStepXMLRepresentation> structure;
-  structure.Attach(new KOVStepXMLRepresentation());
-  structure->Init(_roots);
-  _representations.Append(
-      KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(structure.get())));
-}
-
-void KOVStepXMLReader::FindRoots() {
   // Each single occurrence removes the first remaining copy of the part version that defines it;
   // counted first and applied in one pass, so large assemblies stay linear.
   const std::vector<KOVStepXMLNode*>& partVersions = _tracked["PartVersion"];
   _roots.clear();
-  if (partVersions.empty()) return;
   std::unordered_map<const KOVStepXMLNode*, size_t> removals;
-  for (KOVStepXMLNode* occurrence : _tracked["OccurrenceSingleOccurrence"]) {
-    if (!occurrence) continue;
-    KOVStepXMLNode* node = occurrence->GetFirstChild("OccurrenceContainer");
-    node = node ? node->GetFirstChild("PartView") : nullptr;
-    node = node ? node->GetFirstChild("PartVersion") : nullptr;
-    if (node) ++removals[node];
-  }
+  if (!partVersions.empty())
+    for (KOVStepXMLNode* occurrence : _tracked["OccurrenceSingleOccurrence"]) {
+      if (!occurrence) continue;
+      KOVStepXMLNode* node = occurrence->GetFirstChild("OccurrenceContainer");
+      node = node ? node->GetFirstChild("PartView") : nullptr;
+      node = node ? node->GetFirstChild("PartVersion") : nullptr;
+      if (node) ++removals[node];
+    }
   for (KOVStepXMLNode* node : partVersions) {
     auto it = removals.find(node);
     if (it != removals.end() && it->second > 0) {
@@ -652,6 +641,13 @@ void KOVStepXMLReader::FindRoots() {
     }
     _roots.push_back(node);
   }
+  BuildKinematicsRepresentation();
+  if (_roots.empty()) return;
+  KOVVar<KOVStepXMLRepresentation> structure;
+  structure.Attach(new KOVStepXMLRepresentation());
+  structure->Init(_roots);
+  _representations.Append(
+      KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(structure.get())));
 }
 
 // The motions or the mechanisms, as the STEP options ask for them.

@@ -103,7 +103,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void ResolveExternalItems();
   void CheckExternalFile(KOVStepXMLNode* node);
   void BuildRepresentations();
-  void FindRoots();
+  // The motion or the kinematics representation, as the STEP options ask.
   void BuildKinematicsRepresentation();
   void AddBackLink(KOVStepXMLNode* node, const ElementName* ownName);
   void Track(const ElementName* name, KOVStepXMLNode* node);
