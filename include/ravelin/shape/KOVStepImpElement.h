@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "KOVExchangeIdPropertyAdapter.h"
+#include "KOVExport.h"
 #include "KOVIExchangeConversionFactors.h"
 #include "KOVIExchangeExtendedGraphicProperty.h"
 #include "KOVIExchangeGroupProperty.h"
@@ -16,13 +17,13 @@
 class DXSdaiAppInstance;
 class DXSdaiModel;
 
-class KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
-                          public KOVIExchangeProperty,
-                          public KOVIExchangeGroupProperty,
-                          public KOVIExchangePropertyOnGeometricalElement,
-                          public KOVIExchangeUserProperties,
-                          public KOVIExchangeExtendedGraphicProperty,
-                          public KOVIExchangeConversionFactors {
+class KOV_EXPORT KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
+                                     public KOVIExchangeProperty,
+                                     public KOVIExchangeGroupProperty,
+                                     public KOVIExchangePropertyOnGeometricalElement,
+                                     public KOVIExchangeUserProperties,
+                                     public KOVIExchangeExtendedGraphicProperty,
+                                     public KOVIExchangeConversionFactors {
  public:
   explicit KOVStepImpElement(DXSdaiAppInstance* instance);
   // A synthetic element: no instance, an id of its own from the synthetic counter.
