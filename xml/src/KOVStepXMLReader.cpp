@@ -114,7 +114,7 @@ const NameSet& DirectValueNames() {
        "LowerLimitActualTranslationZ", "UpperLimitActualTranslationX", "UpperLimitActualTranslationY",
        "UpperLimitActualTranslationZ", "Pitch", "Radius1", "GearRatio", "LowerLimitActualRotation",
        "LowerLimitRackDisplacement", "UpperLimitActualRotation", "UpperLimitRackDisplacement", "Rx", "Ry", "Rz",
-       "Tx", "Ty", "Tz", "ActuationAlongOrAroundAxis", "Direction",
+       "Tx", "Ty", "Tz", "ActuationAlongOrAroundAxis", "Direction", "Mandatory",
   };
   return names;
 }
@@ -620,15 +620,15 @@ void KOVStepXMLReader::BuildRepresentations() {
   // counted first and applied in one pass, so large assemblies stay linear.
   const std::vector<KOVStepXMLNode*>& partVersions = _tracked["PartVersion"];
   _roots.clear();
-  if (partVersions.empty()) return;
   std::unordered_map<const KOVStepXMLNode*, size_t> removals;
-  for (KOVStepXMLNode* occurrence : _tracked["OccurrenceSingleOccurrence"]) {
-    if (!occurrence) continue;
-    KOVStepXMLNode* node = occurrence->GetFirstChild("OccurrenceContainer");
-    node = node ? node->GetFirstChild("PartView") : nullptr;
-    node = node ? node->GetFirstChild("PartVersion") : nullptr;
-    if (node) ++removals[node];
-  }
+  if (!partVersions.empty())
+    for (KOVStepXMLNode* occurrence : _tracked["OccurrenceSingleOccurrence"]) {
+      if (!occurrence) continue;
+      KOVStepXMLNode* node = occurrence->GetFirstChild("OccurrenceContainer");
+      node = node ? node->GetFirstChild("PartView") : nullptr;
+      node = node ? node->GetFirstChild("PartVersion") : nullptr;
+      if (node) ++removals[node];
+    }
   for (KOVStepXMLNode* node : partVersions) {
     auto it = removals.find(node);
     if (it != removals.end() && it->second > 0) {
@@ -637,6 +637,8 @@ void KOVStepXMLReader::BuildRepresentations() {
     }
     _roots.push_back(node);
   }
+  BuildConfigurationRepresentation();
+  BuildAdvancedFilterRepresentation();
   if (_roots.empty()) return;
   KOVVar<KOVStepXMLRepresentation> structure;
   structure.Attach(new KOVStepXMLRepresentation());
