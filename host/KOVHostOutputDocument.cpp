@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "KOVDXTvp.h"
+#include "KOVHostConfigWalk.h"
 #include "KOVHostCreatedDocument.h"
 #include "KOVHostPdmWalk.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
@@ -250,6 +251,7 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
       if (!key.empty()) out.roots.push_back(key);
     }
   }
+  KOVHostConfigWalk::Read(document, out);
 }
 
 // One product on the walk: its record, its instances and the one whose product is being walked.
