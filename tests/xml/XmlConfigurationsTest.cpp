@@ -267,7 +267,6 @@ TEST_F(XmlConfigurationsTest, VersionRanksComeFromTheVersionId) {
 namespace {
 // A configuration object whose version id is its own, to see who asks for it.
 class RenamedVersion : public KOVStepXMLBaseObject {
-  KOV_IMPLEMENTS(RenamedVersion, KOVIExchangePLMObject, KOVIExchangeProductLifeCycle)
  public:
   using KOVStepXMLBaseObject::KOVStepXMLBaseObject;
   HRESULT GetVersionId(KOVUnicodeString& version) override {

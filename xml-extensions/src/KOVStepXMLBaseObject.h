@@ -6,9 +6,10 @@
 #include "KOVStepXMLNodeContainer.h"
 #include "KOVVar.h"
 
-// A code base only: subclasses name the interfaces they answer. Every answer is read from the node at the time of
-// the call; an override in a subclass changes what both interfaces answer.
+// A code base only: subclasses add the interface they present (KOV_EXTENDS). Every answer is read from the node at
+// the time of the call; an override in a subclass changes what both interfaces answer.
 class KOVStepXMLBaseObject : public KOVIExchangePLMObject, public KOVIExchangeProductLifeCycle {
+  KOV_IMPLEMENTS(KOVStepXMLBaseObject, KOVIExchangePLMObject, KOVIExchangeProductLifeCycle)
  public:
   // The node may be null: the object then answers E_FAIL to every operation it supports.
   explicit KOVStepXMLBaseObject(KOVStepXMLNode* node);

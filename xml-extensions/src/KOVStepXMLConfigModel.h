@@ -4,7 +4,7 @@
 #include "KOVStepXMLBaseObject.h"
 
 class KOVStepXMLConfigModel : public KOVStepXMLBaseObject, public KOVIExchangeConfigModel {
-  KOV_IMPLEMENTS(KOVStepXMLConfigModel, KOVIExchangeConfigModel, KOVIExchangePLMObject, KOVIExchangeProductLifeCycle)
+  KOV_EXTENDS(KOVStepXMLConfigModel, KOVStepXMLBaseObject, KOVIExchangeConfigModel)
  public:
   explicit KOVStepXMLConfigModel(KOVStepXMLNode* node) : KOVStepXMLBaseObject(node) {}
 

@@ -4,8 +4,7 @@
 #include "KOVStepXMLBaseObject.h"
 
 class KOVStepXMLConfigModelVersion : public KOVStepXMLBaseObject, public KOVIExchangeConfigModelVersion {
-  KOV_IMPLEMENTS(KOVStepXMLConfigModelVersion, KOVIExchangeConfigModelVersion, KOVIExchangePLMObject,
-                 KOVIExchangeProductLifeCycle)
+  KOV_EXTENDS(KOVStepXMLConfigModelVersion, KOVStepXMLBaseObject, KOVIExchangeConfigModelVersion)
  public:
   explicit KOVStepXMLConfigModelVersion(KOVStepXMLNode* node) : KOVStepXMLBaseObject(node) {}
 

@@ -4,8 +4,7 @@
 #include "KOVStepXMLBaseObject.h"
 
 class KOVStepXMLConfigVariant : public KOVStepXMLBaseObject, public KOVIExchangeConfigVariant {
-  KOV_IMPLEMENTS(KOVStepXMLConfigVariant, KOVIExchangeConfigVariant, KOVIExchangePLMObject,
-                 KOVIExchangeProductLifeCycle)
+  KOV_EXTENDS(KOVStepXMLConfigVariant, KOVStepXMLBaseObject, KOVIExchangeConfigVariant)
  public:
   explicit KOVStepXMLConfigVariant(KOVStepXMLNode* node) : KOVStepXMLBaseObject(node) {}
 

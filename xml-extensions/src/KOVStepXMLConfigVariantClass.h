@@ -4,8 +4,7 @@
 #include "KOVStepXMLBaseObject.h"
 
 class KOVStepXMLConfigVariantClass : public KOVStepXMLBaseObject, public KOVIExchangeConfigVariantClass {
-  KOV_IMPLEMENTS(KOVStepXMLConfigVariantClass, KOVIExchangeConfigVariantClass, KOVIExchangePLMObject,
-                 KOVIExchangeProductLifeCycle)
+  KOV_EXTENDS(KOVStepXMLConfigVariantClass, KOVStepXMLBaseObject, KOVIExchangeConfigVariantClass)
  public:
   // A class without node stands for an assignment that names no category: it answers E_FAIL.
   explicit KOVStepXMLConfigVariantClass(KOVStepXMLNode* node) : KOVStepXMLBaseObject(node) {}

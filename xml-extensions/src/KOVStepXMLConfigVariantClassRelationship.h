@@ -6,8 +6,8 @@
 // Owners and dates are those of the assigned category.
 class KOVStepXMLConfigVariantClassRelationship : public KOVStepXMLBaseObject,
                                                  public KOVIExchangeConfigVariantClassRelationship {
-  KOV_IMPLEMENTS(KOVStepXMLConfigVariantClassRelationship, KOVIExchangeConfigVariantClassRelationship,
-                 KOVIExchangePLMObject, KOVIExchangeProductLifeCycle)
+  KOV_EXTENDS(KOVStepXMLConfigVariantClassRelationship, KOVStepXMLBaseObject,
+              KOVIExchangeConfigVariantClassRelationship)
  public:
   explicit KOVStepXMLConfigVariantClassRelationship(KOVStepXMLNode* node);
 

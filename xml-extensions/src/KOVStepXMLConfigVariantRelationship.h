@@ -4,8 +4,7 @@
 #include "KOVStepXMLBaseObject.h"
 
 class KOVStepXMLConfigVariantRelationship : public KOVStepXMLBaseObject, public KOVIExchangeConfigVariantRelationship {
-  KOV_IMPLEMENTS(KOVStepXMLConfigVariantRelationship, KOVIExchangeConfigVariantRelationship, KOVIExchangePLMObject,
-                 KOVIExchangeProductLifeCycle)
+  KOV_EXTENDS(KOVStepXMLConfigVariantRelationship, KOVStepXMLBaseObject, KOVIExchangeConfigVariantRelationship)
  public:
   explicit KOVStepXMLConfigVariantRelationship(KOVStepXMLNode* node) : KOVStepXMLBaseObject(node) {}
 
