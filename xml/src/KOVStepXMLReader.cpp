@@ -11,6 +11,10 @@
 
 #include "KOVDXFileSystem.h"
 #include "KOVEnvironment.h"
+#include "KOVStepOptions.h"
+#include "KOVStepTools.h"
+#include "KOVStepXMLKinematicMotion.h"
+#include "KOVStepXMLKinematicsRepresentation.h"
 #include "KOVStepXMLMessage.h"
 #include "KOVStepXMLRepresentation.h"
 #include "KOVStepXMLServices.h"
@@ -638,6 +642,7 @@ void KOVStepXMLReader::BuildRepresentations() {
     _roots.push_back(node);
   }
   BuildConfigurationRepresentation();
+  BuildKinematicsRepresentation();
   BuildAdvancedFilterRepresentation();
   if (_roots.empty()) return;
   KOVVar<KOVStepXMLRepresentation> structure;
@@ -645,4 +650,27 @@ void KOVStepXMLReader::BuildRepresentations() {
   structure->Init(_roots);
   _representations.Append(
       KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(structure.get())));
+}
+
+// The motions or the mechanisms, as the STEP options ask for them.
+void KOVStepXMLReader::BuildKinematicsRepresentation() {
+  KOVStepOptions* options = KOVStepTools::GetStepOptions();
+  if (!options) return;
+  const int requested = options->KinematicImportRequested();
+  if (requested == KinematicMotionRequested) {
+    const std::vector<KOVStepXMLNode*>& motions = _tracked["RepresentationLinkMotionAlongPath"];
+    if (motions.empty()) return;
+    KOVVar<KOVStepXMLKinematicMotion> motion;
+    motion.Attach(new KOVStepXMLKinematicMotion());
+    motion->Init(motions);
+    _representations.Append(KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(motion.get())));
+  } else if (requested == KinematicsRequested) {
+    auto associations = _tracked.find("KinematicMechanismAssociation");
+    if (associations == _tracked.end()) return;
+    KOVVar<KOVStepXMLKinematicsRepresentation> kinematics;
+    kinematics.Attach(new KOVStepXMLKinematicsRepresentation());
+    if (FAILED(kinematics->Init(&associations->second))) return;
+    _representations.Append(
+        KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(kinematics.get())));
+  }
 }
