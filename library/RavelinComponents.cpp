@@ -4,6 +4,9 @@
 #include "KOVStepInputDocument.h"
 #include "KOVStepXMLInputDocument.h"
 
+// Defined beside its class, whose header is the XML room's own.
+KOVBaseUnknown* CreateKOVStepXMLAnnotationSetRepresentation();
+
 namespace {
 
 KOVBaseUnknown* CreateInputStp() { return static_cast<KOVIExchangeInputDocument*>(new KOVStepInputDocument()); }
@@ -15,5 +18,7 @@ KOVBaseUnknown* CreateStpImpXml() { return static_cast<KOVIExchangeInputDocument
 const KOVComponentRegistration InputStp("Input_stp", CreateInputStp, {"stp", "step"});
 const KOVComponentRegistration StpImpArchive("stpimparchive", CreateStpImpArchive);
 const KOVComponentRegistration StpImpXml("stpimpxml", CreateStpImpXml);
+const KOVComponentRegistration AnnotationSet("KOVStepXMLAnnotationSetRepresentation",
+                                             CreateKOVStepXMLAnnotationSetRepresentation);
 
 }  // namespace

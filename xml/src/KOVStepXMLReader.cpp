@@ -96,7 +96,7 @@ const NameSet& WrappedValueNames() {
        "RelationType", "DimensionValue", "ShapeElement", "ComponentShapeElement", "ProjectionLength",
        "ToleranceZoneDefinition", "ZoneFor", "ToleranceValue", "GeometricToleranceRelationship",
        "DatumReferenceCompartment", "Qualifiers", "Quantity", "extIdRef", "TargetId", "ValueFormatType",
-       "Identification",
+       "Identification", "QualifyingNote",
   };
   return names;
 }
@@ -620,7 +620,6 @@ void KOVStepXMLReader::BuildRepresentations() {
   // counted first and applied in one pass, so large assemblies stay linear.
   const std::vector<KOVStepXMLNode*>& partVersions = _tracked["PartVersion"];
   _roots.clear();
-  if (partVersions.empty()) return;
   std::unordered_map<const KOVStepXMLNode*, size_t> removals;
   for (KOVStepXMLNode* occurrence : _tracked["OccurrenceSingleOccurrence"]) {
     if (!occurrence) continue;
@@ -637,6 +636,7 @@ void KOVStepXMLReader::BuildRepresentations() {
     }
     _roots.push_back(node);
   }
+  BuildAnnotationSetRepresentation();
   if (_roots.empty()) return;
   KOVVar<KOVStepXMLRepresentation> structure;
   structure.Attach(new KOVStepXMLRepresentation());

@@ -103,6 +103,8 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void ResolveExternalItems();
   void CheckExternalFile(KOVStepXMLNode* node);
   void BuildRepresentations();
+  // With "KOVDXSTEPXML_AssemblyPMI" set, the semantic PMI of the parts, dimensions and tolerances.
+  void BuildAnnotationSetRepresentation();
   void AddBackLink(KOVStepXMLNode* node, const ElementName* ownName);
   void Track(const ElementName* name, KOVStepXMLNode* node);
   void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVStepXMLNodeContainer::ElementIds& ids);
