@@ -22,6 +22,11 @@ const Text kTexts[] = {
      "Several products are named /p1 with different versions; the later ones are renamed."},
     {"KOVStepMsg", "KOVStepMsg.Imp.AssemblyCycle",
      "The assembly is cyclic: /p1 is used again below /p2; that occurrence is dropped."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.AssemblyCycleBelowNoRoot",
+     "The occurrence /p1 closes a cycle that no root reaches: /p2 (/p3) is used again below /p4 (/p5); that "
+     "occurrence is dropped, the rest of the cycle is kept."},
+    {"KOVStepMsg", "KOVStepMsg.Imp.AssemblyContainsItself",
+     "The occurrence /p1 places /p2 in itself (/p4 in /p3); that occurrence is dropped."},
     {"KOVStepMsg", "KOVStepMsg.Imp.MatrixInvalide", "The placement of /p1 is not a valid matrix."},
     // The reader's faults: /p1 how many, /p2 and /p3 the line and column of the first, /p4 the reader's text of it.
     {"KOVStepMsg", "KOVStepMsg.Imp.Read.NothingRead", "Nothing of the file could be read."},
