@@ -13,6 +13,7 @@
 #include "KOVIExchangeFileInfo.h"
 #include "KOVIExchangePLMObject.h"
 #include "KOVIExchangePLMProperties.h"
+#include "KOVIExchangeAnnotationSetRepresentation.h"
 #include "KOVIExchangeProductRepresentation.h"
 #include "KOVIExchangeRepresentation.h"
 #include "KOVIExchangeBoundaryRepresentation.h"
@@ -133,7 +134,8 @@ KOVHostOutputDocument::~KOVHostOutputDocument() = default;
 const std::vector<std::string>& KOVHostOutputDocument::RepresentationNames() {
   static const std::vector<std::string> names = {"ProductStructureRepresentation", "BoundaryRepresentation",
                                                  "TessellatedRepresentation", "3dTessellatedAnnotationRepresentation",
-                                                 "3dSemanticAnnotationRepresentation", "CompositesRepresentation"};
+                                                 "3dSemanticAnnotationRepresentation", "CompositesRepresentation",
+                                                 "AnnotationSetRepresentation"};
   return names;
 }
 
@@ -240,6 +242,8 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
         }
       }
     }
+    if (KOVIExchangeAnnotationSetRepresentation_var annotations = rep)
+      out.representations.back().annotationSet = KOVHostSemanticPMIWalk::Walk(annotations.get());
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;

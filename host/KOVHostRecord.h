@@ -10,6 +10,7 @@
 
 #include "KOVHostBodyWalk.h"
 #include "KOVHostModeller.h"
+#include "KOVHostSemanticPMIWalk.h"
 #include "KOVHostShapeWalk.h"
 #include "KOVHostTessWalk.h"
 #include "KOVReport.h"
@@ -63,6 +64,7 @@ class KOVHostRecord {
     KOVHostShapeWalk::Topology topology;              // its shared edges and vertices
     std::vector<KOVHostTessWalk::Node> tessellated;   // of a tessellated representation
     std::vector<KOVHostBodyWalk::Set> bodies;         // of a boundary representation
+    std::optional<KOVHostSemanticPMIWalk::AnnotationSet> annotationSet = std::nullopt;  // of an annotation set
   };
 
   // Header and PDM information, orientation and validation properties of one input document.
@@ -178,6 +180,8 @@ class KOVHostRecord {
   KOVHostBodyWalk::Counts BodyCount() const;
   // Tessellated nodes and their triangles over the documents received.
   KOVHostTessWalk::Counts TessellatedCount() const;
+  // Annotation sets and their dimensions, tolerances, datums, datum systems and shape aspects over the documents.
+  KOVHostSemanticPMIWalk::Counts SemanticPMICount() const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
 
