@@ -19,7 +19,8 @@ printf '\\X2\\00E9\\X0\\' > "$work/string/x2"
 run() {
   local target="$1" corpus="$2" time="$3"
   echo "fuzzing $target for ${time}s"
-  ASAN_OPTIONS=detect_leaks=1 "$build/fuzz/$target" "$corpus" -max_total_time="$time" -timeout=10 \
+  # TMPDIR inside the work folder: every scratch folder of the target goes with it.
+  TMPDIR="$work" ASAN_OPTIONS=detect_leaks=1 "$build/fuzz/$target" "$corpus" -max_total_time="$time" -timeout=10 \
     -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/" 2>"$work/$target.log" || {
     tail -n 60 "$work/$target.log"
     mkdir -p build/fuzz-artifacts
