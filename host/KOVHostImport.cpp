@@ -64,6 +64,14 @@ const std::vector<Switch>& Switches() {
       // The host's STEP options ask the products for the assembly validation properties their file states.
       {"AssemblyProperties", SwitchKind::OnOff, 1,
        [](std::uint64_t v) { KOVStepOptions::CreateCurrentOptions()->SetAssemblyPropertiesRequested(static_cast<int>(v)); }},
+      // 0 the recorded motions, 1 the mechanisms through the products, 2 the kinematics representation; the
+      // host then also asks for the kinematics validation properties, which it checks against the joints it counts.
+      {"Kinematics", SwitchKind::Level, 2,
+       [](std::uint64_t v) {
+         KOVStepOptions* options = KOVStepOptions::CreateCurrentOptions();
+         options->SetKinematicImportRequested(static_cast<int>(v));
+         options->SetKinematicsValidationPropertiesRequested(1);
+       }},
   };
   return s;
 }
@@ -134,6 +142,8 @@ void KOVHostImport::ResetSwitches() {
   if (KOVStepOptions* options = KOVStepOptions::GetCurrentOptions()) {
     options->SetAssemblyPropertiesRequested(0);
     options->SetGVPCheckMode(0);
+    options->SetKinematicImportRequested(KinematicNoneRequested);
+    options->SetKinematicsValidationPropertiesRequested(0);
   }
 }
 

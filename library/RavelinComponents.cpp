@@ -3,6 +3,7 @@
 #include "KOVStepArchiveInputDocument.h"
 #include "KOVStepInputDocument.h"
 #include "KOVStepXMLInputDocument.h"
+#include "KOVStepXMLMechanism.h"
 
 // Defined beside its class, whose header is the XML room's own.
 KOVBaseUnknown* CreateKOVStepXMLAnnotationSetRepresentation();
@@ -14,11 +15,15 @@ KOVBaseUnknown* CreateStpImpArchive() {
   return static_cast<KOVIExchangeInputDocument*>(new KOVStepArchiveInputDocument());
 }
 KOVBaseUnknown* CreateStpImpXml() { return static_cast<KOVIExchangeInputDocument*>(new KOVStepXMLInputDocument()); }
+KOVBaseUnknown* CreateXMLMechanismReader() {
+  return static_cast<KOVIExchangeRepresentationInit*>(new KOVStepXMLMechanism());
+}
 
 const KOVComponentRegistration InputStp("Input_stp", CreateInputStp, {"stp", "step"});
 const KOVComponentRegistration StpImpArchive("stpimparchive", CreateStpImpArchive);
 const KOVComponentRegistration StpImpXml("stpimpxml", CreateStpImpXml);
 const KOVComponentRegistration AnnotationSet("KOVStepXMLAnnotationSetRepresentation",
                                              CreateKOVStepXMLAnnotationSetRepresentation);
+const KOVComponentRegistration XMLMechanismReader("KOVXMLMechanismReader", CreateXMLMechanismReader);
 
 }  // namespace

@@ -103,6 +103,8 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void ResolveExternalItems();
   void CheckExternalFile(KOVStepXMLNode* node);
   void BuildRepresentations();
+  // The motion or the kinematics representation, as the STEP options ask.
+  void BuildKinematicsRepresentation();
   // With "KOVDXSTEPXML_AssemblyPMI" set, the semantic PMI of the parts, dimensions and tolerances.
   void BuildAnnotationSetRepresentation();
   void AddBackLink(KOVStepXMLNode* node, const ElementName* ownName);
