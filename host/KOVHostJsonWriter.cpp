@@ -94,6 +94,59 @@ json Effectivities(const std::vector<KOVHostRecord::Effectivity>& list) {
   }
   return a;
 }
+json ConfigAttributes(const KOVHostRecord::ConfigAttributes& a, json o = json::object()) {
+  o["id"] = Optional(a.id);
+  o["version_id"] = Optional(a.versionId);
+  o["description"] = Optional(a.description);
+  o["name"] = Optional(a.name);
+  return o;
+}
+
+json Configuration(const KOVHostRecord::Configuration& c) {
+  json o = {{"model_result", KOVHostJsonWriter::ResultName(c.modelResult)}};
+  if (c.modelResult != S_OK) return o;
+  json model = ConfigAttributes(c.attributes);
+  model["owner"] = Properties(c.owner, false);
+  model["revision"] = Optional(c.revision);
+  model["life_cycle"] = LifeCycle(c.lifeCycle);
+  json versions = json::array();
+  for (const auto& v : c.versions) {
+    json version = ConfigAttributes(v.attributes);
+    version["life_cycle"] = LifeCycle(v.lifeCycle);
+    json classes = json::array();
+    for (const auto& k : v.classes) {
+      json variantClass = ConfigAttributes(k.attributes, {{"identifier", Optional(k.id)}});
+      variantClass["optional"] = Optional(k.optional);
+      variantClass["exclusive"] = Optional(k.exclusive);
+      variantClass["owner"] = Properties(k.owner, false);
+      variantClass["creation_date"] = Optional(k.creationDate);
+      variantClass["modification_date"] = Optional(k.modificationDate);
+      json variants = json::array();
+      for (const auto& variant : k.variants)
+        variants.push_back(ConfigAttributes(
+            variant.attributes, {{"relationship", variant.relationship}, {"identifier", Optional(variant.id)}}));
+      variantClass["variants"] = std::move(variants);
+      classes.push_back(std::move(variantClass));
+    }
+    version["variant_classes"] = std::move(classes);
+    versions.push_back(std::move(version));
+  }
+  model["versions"] = std::move(versions);
+  o["model"] = std::move(model);
+  return o;
+}
+
+json Filters(const std::vector<KOVHostRecord::Filter>& filters) {
+  json a = json::array();
+  for (const auto& f : filters)
+    a.push_back({{"id", f.id},
+                 {"name", f.name},
+                 {"description", f.description},
+                 {"products", f.products},
+                 {"criteria", Effectivities(f.criteria)}});
+  return a;
+}
+
 json Faces(const std::vector<KOVHostShapeWalk::Face>& faces);
 json Elements(const std::vector<KOVHostShapeWalk::Element>& elements);
 
@@ -312,6 +365,8 @@ void AddPdm(const KOVHostRecord::Document& d, json& o) {
   if (!d.plmAttributes.empty()) o["plm_attributes"] = Properties(d.plmAttributes, true);
   if (d.plmType) o["plm_type"] = *d.plmType;
   if (d.lifeCycle) o["life_cycle"] = LifeCycle(d.lifeCycle);
+  if (d.configuration) o["configuration"] = Configuration(*d.configuration);
+  if (d.filters) o["filters"] = Filters(*d.filters);
 }
 
 void AddPdm(const KOVHostRecord::Instance& i, json& o) {
@@ -548,6 +603,8 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   const KOVHostTessWalk::Counts tessellated = r.TessellatedCount();
   o["counts"]["tessellated_nodes"] = tessellated.nodes;
   o["counts"]["triangles"] = tessellated.triangles;
+  o["counts"]["configurations"] = r.ConfigurationCount();
+  o["counts"]["variants"] = r.VariantCount();
   o["counts"]["mechanisms"] = r.kinematics.mechanisms.size();
   o["counts"]["joints"] = r.kinematics.JointCount();
   o["counts"]["animations"] = r.kinematics.animations.size();

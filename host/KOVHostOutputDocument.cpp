@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "KOVDXTvp.h"
+#include "KOVHostConfigWalk.h"
 #include "KOVHostCreatedDocument.h"
 #include "KOVHostPdmWalk.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
@@ -255,6 +256,7 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
     }
   }
   WalkKinematics(document);
+  KOVHostConfigWalk::Read(document, out);
 }
 
 // The motions or the mechanisms the document lists, as the STEP options asked for them.
