@@ -5,6 +5,9 @@
 #include "KOVStepXMLInputDocument.h"
 #include "KOVStepXMLMechanism.h"
 
+// Defined beside its class in the XML room, whose header is not public.
+KOVBaseUnknown* CreateStepXMLAlternateProductRepresentation();
+
 namespace {
 
 KOVBaseUnknown* CreateInputStp() { return static_cast<KOVIExchangeInputDocument*>(new KOVStepInputDocument()); }
@@ -20,5 +23,7 @@ const KOVComponentRegistration InputStp("Input_stp", CreateInputStp, {"stp", "st
 const KOVComponentRegistration StpImpArchive("stpimparchive", CreateStpImpArchive);
 const KOVComponentRegistration StpImpXml("stpimpxml", CreateStpImpXml);
 const KOVComponentRegistration XMLMechanismReader("KOVXMLMechanismReader", CreateXMLMechanismReader);
+const KOVComponentRegistration XMLAlternateProductRepresentation("KOVStepXMLAlternateProductRepresentation",
+                                                                 CreateStepXMLAlternateProductRepresentation);
 
 }  // namespace

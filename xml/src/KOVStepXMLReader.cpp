@@ -644,6 +644,7 @@ void KOVStepXMLReader::BuildRepresentations() {
   BuildConfigurationRepresentation();
   BuildKinematicsRepresentation();
   BuildAdvancedFilterRepresentation();
+  BuildAlternatesRepresentation();
   if (_roots.empty()) return;
   KOVVar<KOVStepXMLRepresentation> structure;
   structure.Attach(new KOVStepXMLRepresentation());

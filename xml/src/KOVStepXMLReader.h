@@ -107,6 +107,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void BuildAdvancedFilterRepresentation();
   // The motion or the kinematics representation, as the STEP options ask.
   void BuildKinematicsRepresentation();
+  void BuildAlternatesRepresentation();
   void AddBackLink(KOVStepXMLNode* node, const ElementName* ownName);
   void Track(const ElementName* name, KOVStepXMLNode* node);
   void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVStepXMLNodeContainer::ElementIds& ids);
