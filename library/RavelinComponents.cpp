@@ -7,6 +7,8 @@
 
 // Defined beside its class in the XML room, whose header is not public.
 KOVBaseUnknown* CreateStepXMLAlternateProductRepresentation();
+// Defined beside its class, whose header is the XML room's own.
+KOVBaseUnknown* CreateKOVStepXMLAnnotationSetRepresentation();
 
 namespace {
 
@@ -22,6 +24,8 @@ KOVBaseUnknown* CreateXMLMechanismReader() {
 const KOVComponentRegistration InputStp("Input_stp", CreateInputStp, {"stp", "step"});
 const KOVComponentRegistration StpImpArchive("stpimparchive", CreateStpImpArchive);
 const KOVComponentRegistration StpImpXml("stpimpxml", CreateStpImpXml);
+const KOVComponentRegistration AnnotationSet("KOVStepXMLAnnotationSetRepresentation",
+                                             CreateKOVStepXMLAnnotationSetRepresentation);
 const KOVComponentRegistration XMLMechanismReader("KOVXMLMechanismReader", CreateXMLMechanismReader);
 const KOVComponentRegistration XMLAlternateProductRepresentation("KOVStepXMLAlternateProductRepresentation",
                                                                  CreateStepXMLAlternateProductRepresentation);

@@ -108,6 +108,8 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   // The motion or the kinematics representation, as the STEP options ask.
   void BuildKinematicsRepresentation();
   void BuildAlternatesRepresentation();
+  // With "KOVDXSTEPXML_AssemblyPMI" set, the semantic PMI of the parts, dimensions and tolerances.
+  void BuildAnnotationSetRepresentation();
   void AddBackLink(KOVStepXMLNode* node, const ElementName* ownName);
   void Track(const ElementName* name, KOVStepXMLNode* node);
   void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVStepXMLNodeContainer::ElementIds& ids);
