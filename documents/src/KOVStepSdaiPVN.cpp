@@ -86,6 +86,8 @@ void KOVStepSdaiPVN::ResetTable() {
   SARelationshipMapping.clear();
   ElemToVPRepMapping.clear();
   _recordOfInstance.clear();
+  _calloutOfContent.clear();
+  _declaredViewCounts.clear();
   _productShapes.clear();
   _validationProperties.clear();
   _readAnnotationCount = _readViewCount = -1;
@@ -270,6 +272,9 @@ bool KOVStepSdaiPVN::ReadPmiRecord(DXSdaiAppInstance* member, double angleFactor
   }
   WritePVNinReport(RecordCount);
   _recordOfInstance.emplace(member, RecordCount);
+  if (member->IsKindOf("DRAUGHTING_CALLOUT"))
+    for (DXSdaiAppInstance* content : KOVSdaiRead::Members(member, "CONTENTS"))
+      if (content) _calloutOfContent.emplace(content, RecordCount);
   ++RecordCount;
   return true;
 }

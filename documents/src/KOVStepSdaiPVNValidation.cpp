@@ -206,9 +206,10 @@ void KOVStepSdaiPVN::HandOverValidationProperties() {
     const int id = group.GetId();
     collector->CreateNewPVNVP(id, group.Name, group.CalloutName, KOVDXAnnotationSetVP::kCapture);
     collector->AddComputed_Capture_VP(id, group.AssociatedCount);
-    collector->AddRead_Capture_VP(id, group.ReadAnnotationCount, group.LinkCount, group.LinkIds.data(),
-                                  group.ReadAffectedArea, group.ReadAffectedCurveLength, group.HasMappedGeometry != 0,
-                                  false);
+    // A count the file does not declare is handed over as absent, not as 0.
+    const int declared = _declaredViewCounts.count(i) ? group.ReadAnnotationCount : -1;
+    collector->AddRead_Capture_VP(id, declared, group.LinkCount, group.LinkIds.data(), group.ReadAffectedArea,
+                                  group.ReadAffectedCurveLength, group.HasMappedGeometry != 0, false);
   }
   for (int i = 1; i <= PmiCount; ++i) {
     const KOVStpPVN& pmi = Records[static_cast<size_t>(i)];
@@ -238,6 +239,11 @@ void KOVStepSdaiPVN::ReadDeclaredValidationProperties(DXSdaiAppInstance* context
     if (!target) continue;
     if (target != lastTarget) {
       int k = FindPmiRecord(target);
+      // A callout's values may be declared on its annotation occurrence.
+      if (!k) {
+        auto content = _calloutOfContent.find(target);
+        if (content != _calloutOfContent.end()) k = content->second;
+      }
       if (k) {
         current = k;
         lastTarget = target;

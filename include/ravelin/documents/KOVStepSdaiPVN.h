@@ -178,6 +178,8 @@ class KOVStepSdaiPVN {
   DXSdaiModel* _planeIndexModel = nullptr;
   std::unordered_map<const DXSdaiAppInstance*, DXSdaiAppInstance*> _planeOfElement;
   std::unordered_map<const DXSdaiAppInstance*, int> _recordOfInstance;
+  std::unordered_map<const DXSdaiAppInstance*, int> _calloutOfContent;
+  std::set<int> _declaredViewCounts;
   std::unordered_set<const DXSdaiAppInstance*> _productShapes;
   std::vector<ValidationProperty> _validationProperties;
   int _readAnnotationCount = -1;
