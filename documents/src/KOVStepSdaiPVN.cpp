@@ -93,6 +93,8 @@ void KOVStepSdaiPVN::ResetTable() {
   _readAnnotationCount = _readViewCount = -1;
   _planeIndexModel = nullptr;
   _vertexFactorModel = nullptr;
+  _lastCoordinates = nullptr;
+  _lastVertices.clear();
   _planeOfElement.clear();
 }
 

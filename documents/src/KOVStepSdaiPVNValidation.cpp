@@ -1,5 +1,6 @@
 // KOVStepSdaiPVN: validation values of PMI (computed from the records, declared by the file), their hand-over to
 // the collector, the report block of each PMI, and the default view.
+#include <charconv>
 #include <cmath>
 
 #include "DXSdaiAppInstance.h"
@@ -8,14 +9,18 @@
 #include "KOVReport.h"
 #include "KOVSTEPToolsUnit.h"
 #include "KOVStepImportServices.h"
-#include "KOVStepNumberFormatting.h"
 #include "KOVStepOptions.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVStepSdaiPVN.h"
 #include "KOVStepTools.h"
 
 namespace {
-std::string G(double value) { return RealToUnicodeString(value, 3, 6).str(); }
+// "%g" of the C locale, whatever the process's locale.
+std::string G(double value) {
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+  return error == std::errc() ? std::string(text, end) : std::string("0");
+}
 std::string D(int value) { return std::to_string(value); }
 
 KOVMathPoint PointAt(const double* xyz) { return KOVMathPoint(xyz[0], xyz[1], xyz[2]); }

@@ -175,6 +175,8 @@ class KOVStepSdaiPVN {
   DXSdaiModel* _vertexFactorModel = nullptr;
   double _vertexFactor = 1.0;
   bool _vertexFactorFound = false;
+  const DXSdaiAppInstance* _lastCoordinates = nullptr;
+  std::vector<float> _lastVertices;
   DXSdaiModel* _planeIndexModel = nullptr;
   std::unordered_map<const DXSdaiAppInstance*, DXSdaiAppInstance*> _planeOfElement;
   std::unordered_map<const DXSdaiAppInstance*, int> _recordOfInstance;
