@@ -94,6 +94,59 @@ json Effectivities(const std::vector<KOVHostRecord::Effectivity>& list) {
   }
   return a;
 }
+json ConfigAttributes(const KOVHostRecord::ConfigAttributes& a, json o = json::object()) {
+  o["id"] = Optional(a.id);
+  o["version_id"] = Optional(a.versionId);
+  o["description"] = Optional(a.description);
+  o["name"] = Optional(a.name);
+  return o;
+}
+
+json Configuration(const KOVHostRecord::Configuration& c) {
+  json o = {{"model_result", KOVHostJsonWriter::ResultName(c.modelResult)}};
+  if (c.modelResult != S_OK) return o;
+  json model = ConfigAttributes(c.attributes);
+  model["owner"] = Properties(c.owner, false);
+  model["revision"] = Optional(c.revision);
+  model["life_cycle"] = LifeCycle(c.lifeCycle);
+  json versions = json::array();
+  for (const auto& v : c.versions) {
+    json version = ConfigAttributes(v.attributes);
+    version["life_cycle"] = LifeCycle(v.lifeCycle);
+    json classes = json::array();
+    for (const auto& k : v.classes) {
+      json variantClass = ConfigAttributes(k.attributes, {{"identifier", Optional(k.id)}});
+      variantClass["optional"] = Optional(k.optional);
+      variantClass["exclusive"] = Optional(k.exclusive);
+      variantClass["owner"] = Properties(k.owner, false);
+      variantClass["creation_date"] = Optional(k.creationDate);
+      variantClass["modification_date"] = Optional(k.modificationDate);
+      json variants = json::array();
+      for (const auto& variant : k.variants)
+        variants.push_back(ConfigAttributes(
+            variant.attributes, {{"relationship", variant.relationship}, {"identifier", Optional(variant.id)}}));
+      variantClass["variants"] = std::move(variants);
+      classes.push_back(std::move(variantClass));
+    }
+    version["variant_classes"] = std::move(classes);
+    versions.push_back(std::move(version));
+  }
+  model["versions"] = std::move(versions);
+  o["model"] = std::move(model);
+  return o;
+}
+
+json Filters(const std::vector<KOVHostRecord::Filter>& filters) {
+  json a = json::array();
+  for (const auto& f : filters)
+    a.push_back({{"id", f.id},
+                 {"name", f.name},
+                 {"description", f.description},
+                 {"products", f.products},
+                 {"criteria", Effectivities(f.criteria)}});
+  return a;
+}
+
 json Faces(const std::vector<KOVHostShapeWalk::Face>& faces);
 json Elements(const std::vector<KOVHostShapeWalk::Element>& elements);
 
@@ -312,6 +365,8 @@ void AddPdm(const KOVHostRecord::Document& d, json& o) {
   if (!d.plmAttributes.empty()) o["plm_attributes"] = Properties(d.plmAttributes, true);
   if (d.plmType) o["plm_type"] = *d.plmType;
   if (d.lifeCycle) o["life_cycle"] = LifeCycle(d.lifeCycle);
+  if (d.configuration) o["configuration"] = Configuration(*d.configuration);
+  if (d.filters) o["filters"] = Filters(*d.filters);
 }
 
 void AddPdm(const KOVHostRecord::Instance& i, json& o) {
@@ -402,6 +457,81 @@ json Product(const KOVHostRecord::Product& p) {
   return o;
 }
 
+
+json OptionalNumber(const std::optional<double>& v) {
+  return v ? json(KOVHostJsonWriter::Rounded(*v)) : json(nullptr);
+}
+
+json Kinematics(const KOVHostKinematicsWalk::Record& k) {
+  json animations = json::array();
+  for (const auto& a : k.animations) {
+    json items = json::array();
+    for (const auto& item : a.items) {
+      json positions = json::array();
+      for (const auto& p : item.positions)
+        positions.push_back({{"time", KOVHostJsonWriter::Rounded(p.time)},
+                             {"rotation", Doubles(p.rotation)},
+                             {"position", Doubles(p.position)}});
+      items.push_back({{"path", item.path},
+                       {"path_result", KOVHostJsonWriter::ResultName(item.pathResult)},
+                       {"positions", std::move(positions)}});
+    }
+    animations.push_back({{"identifier", a.identifier},
+                          {"start", KOVHostJsonWriter::Rounded(a.start)},
+                          {"end", KOVHostJsonWriter::Rounded(a.end)},
+                          {"step", KOVHostJsonWriter::Rounded(a.step)},
+                          {"items", std::move(items)}});
+  }
+  json mechanisms = json::array();
+  for (const auto& m : k.mechanisms) {
+    json joints = json::array();
+    for (const auto& j : m.joints) {
+      json frames = json::array();
+      for (const auto& f : j.frames)
+        frames.push_back(f ? json{{"position", Doubles(f->position)},
+                                  {"axis", Doubles(f->axis)},
+                                  {"ref_direction", Doubles(f->refDirection)}}
+                           : json(nullptr));
+      json degrees = json::object();
+      for (const auto& [name, d] : j.degrees) {
+        degrees[name] = {{"lower", OptionalNumber(d.lower)}, {"upper", OptionalNumber(d.upper)},
+                         {"actuation", d.actuation}};
+        if (!d.actuationName.empty()) degrees[name]["actuation_name"] = d.actuationName;
+      }
+      json joint = {{"id", j.id},
+                    {"name", j.name},
+                    {"kind", Optional(j.kind)},
+                    {"frames", std::move(frames)},
+                    {"links", json::array({json(j.links[0]), json(j.links[1])})},
+                    {"degrees", std::move(degrees)}};
+      if (!j.actuationName.empty()) joint["actuation_name"] = j.actuationName;
+      if (j.gearRatio) joint["gear_ratio"] = KOVHostJsonWriter::Rounded(*j.gearRatio);
+      if (j.pitch) joint["pitch"] = KOVHostJsonWriter::Rounded(*j.pitch);
+      if (j.radius) joint["radius"] = KOVHostJsonWriter::Rounded(*j.radius);
+      if (!j.curvesOrSurfaces.empty()) joint["curves_or_surfaces"] = j.curvesOrSurfaces;
+      joints.push_back(std::move(joint));
+    }
+    json properties = json::object();
+    for (const auto& [code, value] : m.validationProperties) properties[std::to_string(code)] = value;
+    mechanisms.push_back({{"source", m.source},
+                          {"product", m.product},
+                          {"uid", m.uid},
+                          {"name", m.name},
+                          {"base_link", m.baseLink},
+                          {"joints", std::move(joints)},
+                          {"related_representations", m.related},
+                          {"validation_properties", std::move(properties)}});
+  }
+  json checks = json::array();
+  for (const auto& c : k.checks)
+    checks.push_back({{"owner", c.owner},
+                      {"property", c.property},
+                      {"file", c.file},
+                      {"counted", c.counted},
+                      {"agree", c.agree()}});
+  return {{"animations", std::move(animations)}, {"mechanisms", std::move(mechanisms)}, {"checks", std::move(checks)}};
+}
+
 }  // namespace
 
 double KOVHostJsonWriter::Rounded(double value) {
@@ -473,6 +603,12 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   const KOVHostTessWalk::Counts tessellated = r.TessellatedCount();
   o["counts"]["tessellated_nodes"] = tessellated.nodes;
   o["counts"]["triangles"] = tessellated.triangles;
+  o["counts"]["configurations"] = r.ConfigurationCount();
+  o["counts"]["variants"] = r.VariantCount();
+  o["counts"]["mechanisms"] = r.kinematics.mechanisms.size();
+  o["counts"]["joints"] = r.kinematics.JointCount();
+  o["counts"]["animations"] = r.kinematics.animations.size();
+  o["kinematics"] = Kinematics(r.kinematics);
   json msgs = json::array();
   for (const auto& m : r.messages) {
     msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KOVHostBodyWalk.h"
+#include "KOVHostKinematicsWalk.h"
 #include "KOVHostModeller.h"
 #include "KOVHostShapeWalk.h"
 #include "KOVHostTessWalk.h"
@@ -48,6 +49,46 @@ class KOVHostRecord {
     std::vector<std::string> variants;
     std::string category;
   };
+  // The attributes a configuration object answered, each only for an S_OK answer.
+  struct ConfigAttributes {
+    std::optional<std::string> id, versionId, description, name;
+  };
+  // A variant of a class, reached through its relationship (whose identifier it keeps).
+  struct ConfigVariant {
+    std::string relationship;
+    std::optional<std::string> id;
+    ConfigAttributes attributes;
+  };
+  // A version's use of a variant class, and the class.
+  struct ConfigVariantClass {
+    std::optional<int> optional;
+    std::vector<Property> owner;
+    std::optional<std::string> creationDate, modificationDate;
+    std::optional<std::string> id;  // the class's identifier; none for a use that names no class
+    ConfigAttributes attributes;
+    std::optional<bool> exclusive;
+    std::vector<ConfigVariant> variants;
+  };
+  struct ConfigVersion {
+    ConfigAttributes attributes;
+    std::optional<LifeCycle> lifeCycle;
+    std::vector<ConfigVariantClass> classes;
+  };
+  // The configuration model of a document and what the host walked of it.
+  struct Configuration {
+    HRESULT modelResult = E_FAIL;  // of GetConfigModel; the keys below only with a model
+    ConfigAttributes attributes;
+    std::vector<Property> owner;
+    std::optional<std::string> revision;
+    std::optional<LifeCycle> lifeCycle;
+    std::vector<ConfigVersion> versions;
+  };
+  // One advanced filter: its texts, the keys of the products it refers to and its criteria.
+  struct Filter {
+    std::string id, name, description;
+    std::vector<std::string> products;
+    std::vector<Effectivity> criteria;
+  };
   // A named group of properties an object hands out beside its own.
   struct Extension {
     std::string name;
@@ -80,6 +121,9 @@ class KOVHostRecord {
     std::vector<Property> userAttributes, owner, plmAttributes;
     std::optional<std::string> plmType;
     std::optional<LifeCycle> lifeCycle;
+    // What the configuration and advanced-filter representations gave, when the document answered them.
+    std::optional<Configuration> configuration;
+    std::optional<std::vector<Filter>> filters;
   };
 
   struct Instance {
@@ -142,6 +186,8 @@ class KOVHostRecord {
   std::vector<std::string> roots;                            // keys of the top document's root products, in order
   std::map<std::string, Product> products;                   // by key
   std::vector<Message> messages;
+  // Motions and mechanisms of every document and product walked, with the checks of their validation properties.
+  KOVHostKinematicsWalk::Record kinematics;
   std::vector<std::string> walkErrors;  // what the walk could not read, for the user
 
   // The outcome of the import task.
@@ -178,6 +224,9 @@ class KOVHostRecord {
   KOVHostBodyWalk::Counts BodyCount() const;
   // Tessellated nodes and their triangles over the documents received.
   KOVHostTessWalk::Counts TessellatedCount() const;
+  // Documents that gave a configuration model, and the variants of every variant class below those models.
+  size_t ConfigurationCount() const;
+  size_t VariantCount() const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
 
