@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVBaseUnknown.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVMathPlane.h"
@@ -22,7 +23,7 @@ class DXSdaiModel;
 // The table: record 0 is the global record; PMI records 1..GetPmiCount(); then GetPlaneCount() View records
 // (one per annotation plane); then GetGroupCount() Group records (one per saved view) from GetFirstGroupIndex().
 // Leader records live in their PMI record's Leaders.
-class KOVStepSdaiPVN {
+class KOV_EXPORT KOVStepSdaiPVN {
  public:
   // The triangles of one triangulated surface set. Every index is the offset of its vertex's first float in
   // vertices ((file index - 1) * 3) and lies inside it: triangles, strips and fans with an index outside the
