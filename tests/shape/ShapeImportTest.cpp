@@ -1,12 +1,11 @@
 // The shape import as the host reads it: element lists of the fixtures, their data in mm and in inch and degrees.
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "KOVHostJsonWriter.h"
-#include "KOVIExchangeBodyStructure.h"
 #include "KOVHostRecord.h"
 #include "KOVHostSummary.h"
+#include "KOVIExchangeBodyStructure.h"
 #include "KOVReport.h"
 #include "KOVSTEPImportInterface.h"
 #include "KOVStepColourImported.h"

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "KOVExport.h"
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVMathPlane.h"
 #include "KOVStepSdaiReaders.h"

@@ -8,7 +8,9 @@
 #include "KOVIExchangeBodyStructure.h"
 #include "KOVStepImpElement.h"
 
-class KOV_EXPORT KOVStepImpBodyStructure : public KOVStepImpElement, public KOVIExchangeBodyStructure, public KOVIExchangeBody {
+class KOV_EXPORT KOVStepImpBodyStructure : public KOVStepImpElement,
+                                           public KOVIExchangeBodyStructure,
+                                           public KOVIExchangeBody {
   KOV_EXTENDS(KOVStepImpBodyStructure, KOVStepImpElement, KOVIExchangeBodyStructure, KOVIExchangeBody)
  public:
   // Each builder answers a new set holding one reference, which the caller owns, or null.
