@@ -68,9 +68,9 @@ std::optional<int> Count(const DXSdaiPrimitiveH& raw) {
 // The records by the instances they stand for, the lowest rank first: a property finds its product or occurrence
 // in one look-up, not a scan of every record.
 struct RecordIndex {
-  std::unordered_map<const DXSdaiAppInstance*, int> products;  // by any of their product definitions
+  std::unordered_map<const DXSdaiAppInstance*, int> products;        // by any of their product definitions
   std::unordered_map<const DXSdaiAppInstance*, int> ownDefinitions;  // by their own product definition
-  std::unordered_map<const DXSdaiAppInstance*, int> occurrences;  // by their NAUO
+  std::unordered_map<const DXSdaiAppInstance*, int> occurrences;     // by their NAUO
 
   explicit RecordIndex(KOVStepSdaiLink& link) {
     for (int rank = 0; rank < link.GetProdSize(); ++rank) {
