@@ -16,6 +16,7 @@
 #include "KOVIExchangeKinematicsRepresentation.h"
 #include "KOVIExchangePLMObject.h"
 #include "KOVIExchangePLMProperties.h"
+#include "KOVIExchangeAnnotationSetRepresentation.h"
 #include "KOVIExchangeProductRepresentation.h"
 #include "KOVIExchangeProductTmp.h"
 #include "KOVIExchangeRepresentation.h"
@@ -138,7 +139,8 @@ KOVHostOutputDocument::~KOVHostOutputDocument() = default;
 const std::vector<std::string>& KOVHostOutputDocument::RepresentationNames() {
   static const std::vector<std::string> names = {"ProductStructureRepresentation", "BoundaryRepresentation",
                                                  "TessellatedRepresentation", "3dTessellatedAnnotationRepresentation",
-                                                 "3dSemanticAnnotationRepresentation", "CompositesRepresentation"};
+                                                 "3dSemanticAnnotationRepresentation", "CompositesRepresentation",
+                                                 "AnnotationSetRepresentation"};
   return names;
 }
 
@@ -245,6 +247,8 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
         }
       }
     }
+    if (KOVIExchangeAnnotationSetRepresentation_var annotations = rep)
+      out.representations.back().annotationSet = KOVHostSemanticPMIWalk::Walk(annotations.get());
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;

@@ -159,6 +159,18 @@ KOVHostTessWalk::Counts KOVHostRecord::TessellatedCount() const {
   return total;
 }
 
+KOVHostSemanticPMIWalk::Counts KOVHostRecord::SemanticPMICount() const {
+  KOVHostSemanticPMIWalk::Counts total;
+  auto add = [&](const Document& d) {
+    for (const Representation& r : d.representations)
+      if (r.annotationSet) KOVHostSemanticPMIWalk::Add(*r.annotationSet, total);
+  };
+  add(document);
+  for (const auto& [key, p] : products)
+    if (p.document) add(*p.document);
+  return total;
+}
+
 const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {
   auto it = products.find(key);
   return it == products.end() ? nullptr : &it->second;

@@ -11,6 +11,7 @@
 #include "KOVHostBodyWalk.h"
 #include "KOVHostKinematicsWalk.h"
 #include "KOVHostModeller.h"
+#include "KOVHostSemanticPMIWalk.h"
 #include "KOVHostShapeWalk.h"
 #include "KOVHostTessWalk.h"
 #include "KOVReport.h"
@@ -104,6 +105,7 @@ class KOVHostRecord {
     KOVHostShapeWalk::Topology topology;              // its shared edges and vertices
     std::vector<KOVHostTessWalk::Node> tessellated;   // of a tessellated representation
     std::vector<KOVHostBodyWalk::Set> bodies;         // of a boundary representation
+    std::optional<KOVHostSemanticPMIWalk::AnnotationSet> annotationSet = std::nullopt;  // of an annotation set
   };
 
   // Header and PDM information, orientation and validation properties of one input document.
@@ -224,6 +226,8 @@ class KOVHostRecord {
   KOVHostBodyWalk::Counts BodyCount() const;
   // Tessellated nodes and their triangles over the documents received.
   KOVHostTessWalk::Counts TessellatedCount() const;
+  // Annotation sets and their dimensions, tolerances, datums, datum systems and shape aspects over the documents.
+  KOVHostSemanticPMIWalk::Counts SemanticPMICount() const;
   // Documents that gave a configuration model, and the variants of every variant class below those models.
   size_t ConfigurationCount() const;
   size_t VariantCount() const;

@@ -363,6 +363,10 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     out << "Bodies: " << bodies.bodies << ", geometrical sets: " << bodies.sets << "\n";
   if (const KOVHostTessWalk::Counts tessellated = r.TessellatedCount(); tessellated.nodes)
     out << "Tessellated: " << tessellated.nodes << " nodes, " << tessellated.triangles << " triangles\n";
+  if (const KOVHostSemanticPMIWalk::Counts pmi = r.SemanticPMICount(); pmi.sets)
+    out << "Semantic PMI: " << pmi.sets << " annotation sets, " << pmi.dimensions << " dimensions, " << pmi.tolerances
+        << " tolerances, " << pmi.datums << " datums, " << pmi.datumSystems << " datum systems, " << pmi.shapeAspects
+        << " shape aspects\n";
   if (const KOVHostKinematicsWalk::Record& k = r.kinematics; !k.mechanisms.empty() || !k.animations.empty()) {
     out << "Kinematics: " << k.mechanisms.size() << " mechanisms, " << k.JointCount() << " joints, "
         << k.animations.size() << " animations";

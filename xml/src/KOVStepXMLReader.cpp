@@ -100,7 +100,7 @@ const NameSet& WrappedValueNames() {
        "RelationType", "DimensionValue", "ShapeElement", "ComponentShapeElement", "ProjectionLength",
        "ToleranceZoneDefinition", "ZoneFor", "ToleranceValue", "GeometricToleranceRelationship",
        "DatumReferenceCompartment", "Qualifiers", "Quantity", "extIdRef", "TargetId", "ValueFormatType",
-       "Identification",
+       "Identification", "QualifyingNote",
   };
   return names;
 }
@@ -643,6 +643,7 @@ void KOVStepXMLReader::BuildRepresentations() {
   }
   BuildConfigurationRepresentation();
   BuildKinematicsRepresentation();
+  BuildAnnotationSetRepresentation();
   BuildAdvancedFilterRepresentation();
   if (_roots.empty()) return;
   KOVVar<KOVStepXMLRepresentation> structure;

@@ -107,6 +107,8 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void BuildAdvancedFilterRepresentation();
   // The motion or the kinematics representation, as the STEP options ask.
   void BuildKinematicsRepresentation();
+  // With "KOVDXSTEPXML_AssemblyPMI" set, the semantic PMI of the parts, dimensions and tolerances.
+  void BuildAnnotationSetRepresentation();
   void AddBackLink(KOVStepXMLNode* node, const ElementName* ownName);
   void Track(const ElementName* name, KOVStepXMLNode* node);
   void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVStepXMLNodeContainer::ElementIds& ids);
