@@ -7,9 +7,12 @@
 #include "KOVEnvironment.h"
 #include "KOVSTEPToolsUnit.h"
 #include "KOVSdaiRead.h"
+#include "KOVStepColourImported.h"
 #include "KOVStepImpElement.h"
+#include "KOVStepImpFileManagers.h"
 #include "KOVStepImpGroups.h"
 #include "KOVStepImpVisibilityMngr.h"
+#include "KOVStepImportLayer.h"
 #include "KOVStepMapping.h"
 #include "KOVStepOptions.h"
 #include "KOVStepSdaiReaders.h"
@@ -97,6 +100,11 @@ HRESULT KOVSTEPImportInterface::Clean() {
     _nbElements = 0;
   }
   DeleteInternalMapping();
+  KOVStepImpFileManagers* managers = KOVStepImpFileManagers::Current();
+  if (KOVStepTools::IsImportColorsLayers() && _cleanPresentationTables && managers) {
+    if (KOVStepColourImported* colours = managers->StepColourImported()) colours->DeleteColourImported();
+    if (KOVStepImportLayer* layers = managers->StepImportLayer()) layers->ClearMapping();
+  }
   KOVStepImpVisibilityMngr::DeleteStepVisibilityMngr();
   return S_OK;
 }
