@@ -1,8 +1,10 @@
 // Writes a host record as JSON: nlohmann-json objects keep keys sorted, arrays keep the order received.
 #include "KOVHostJsonWriter.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -744,15 +746,16 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
 }
 
 bool KOVHostJsonWriter::WriteFile(const KOVHostRecord& record, const std::string& path, std::string& reason) {
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
-    reason = "cannot write " + path;
+    reason = "cannot write " + path + " (" + std::strerror(errno ? errno : EIO) + ")";
     return false;
   }
   out << ToText(record);
   out.close();
   if (!out) {
-    reason = "cannot write " + path;
+    reason = "cannot write " + path + " (" + std::strerror(errno ? errno : EIO) + ")";
     return false;
   }
   return true;
