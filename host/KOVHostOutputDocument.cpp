@@ -16,6 +16,7 @@
 #include "KOVIExchangeProductRepresentation.h"
 #include "KOVIExchangeRepresentation.h"
 #include "KOVIExchangeBoundaryRepresentation.h"
+#include "KOVIExchangeTessellatedAnnotationRepresentation.h"
 #include "KOVIExchangeTessellatedRepresentation.h"
 #include "KOVIExchangeUserProperties.h"
 #include "KOVIExchangeValidationProperties.h"
@@ -240,6 +241,8 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
         }
       }
     }
+    if (KOVIExchangeTessellatedAnnotationRepresentation_var pmi = rep)
+      out.representations.back().pmi = KOVHostPmiWalk::Walk(pmi.get());
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;

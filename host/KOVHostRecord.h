@@ -10,6 +10,7 @@
 
 #include "KOVHostBodyWalk.h"
 #include "KOVHostModeller.h"
+#include "KOVHostPmiWalk.h"
 #include "KOVHostShapeWalk.h"
 #include "KOVHostTessWalk.h"
 #include "KOVReport.h"
@@ -63,6 +64,7 @@ class KOVHostRecord {
     KOVHostShapeWalk::Topology topology;              // its shared edges and vertices
     std::vector<KOVHostTessWalk::Node> tessellated;   // of a tessellated representation
     std::vector<KOVHostBodyWalk::Set> bodies;         // of a boundary representation
+    std::vector<KOVHostPmiWalk::Node> pmi;            // the annotations of a tessellated annotation representation
   };
 
   // Header and PDM information, orientation and validation properties of one input document.
@@ -178,6 +180,11 @@ class KOVHostRecord {
   KOVHostBodyWalk::Counts BodyCount() const;
   // Tessellated nodes and their triangles over the documents received.
   KOVHostTessWalk::Counts TessellatedCount() const;
+  // PMI records, View and Group records over the documents received, each annotation once.
+  KOVHostPmiWalk::Counts PmiCount() const;
+  // The distinct geometry ids the PMI point at, and how many of them name an element, shell, face, edge or vertex
+  // that some document handed the host.
+  void PmiLinkResolution(size_t& linked, size_t& received) const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
 
