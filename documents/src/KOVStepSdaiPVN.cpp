@@ -1,11 +1,23 @@
-// The Part 21 PMI reader: no annotation is read yet, so every product answers none.
+// KOVStepSdaiPVN: the reader's table and its small queries.
 #include "KOVStepSdaiPVN.h"
 
-int KOVStepSdaiPVN::CreateTableAnno(DXSdaiModel*, DXSdaiAppInstance*) {
-  _count = 0;
-  return _count;
+KOVStepSdaiPVN::~KOVStepSdaiPVN() { Model = nullptr; }
+
+KOVStpPVN* KOVStepSdaiPVN::GetAnno(int index) {
+  return index >= 0 && index < RecordCount ? &Records[static_cast<size_t>(index)] : nullptr;
+}
+
+const KOVStpPVN* KOVStepSdaiPVN::GetAnno(int index) const {
+  return index >= 0 && index < RecordCount ? &Records[static_cast<size_t>(index)] : nullptr;
+}
+
+int KOVStepSdaiPVN::CreateTableAnno(DXSdaiModel* model, DXSdaiAppInstance*) {
+  Model = model;
+  Records.clear();
+  RecordCount = PmiCount = PlaneCount = FirstGroupIndex = GroupCount = 0;
+  return 0;
 }
 
 HRESULT KOVStepSdaiPVN::BuildFakeGeometricalSetMapping(std::unordered_map<int, KOVBaseUnknown_var>&) {
-  return _count > 0 ? S_OK : E_FAIL;
+  return RecordCount > 0 ? S_OK : E_FAIL;
 }

@@ -1,0 +1,58 @@
+// KOVStepSdaiPVN: the annotation plane of a PMI, the placement of its positioned set, and a plane through its points.
+#include <algorithm>
+
+#include "DXSdaiAppInstance.h"
+#include "KOVStepImportServices.h"
+#include "KOVStepSdaiPVN.h"
+
+void KOVStepSdaiPVN::BuildAnnotationPlaneIndex() {
+  if (_planeIndexModel == Model) return;
+  _planeIndexModel = Model;
+  _planeOfElement.clear();
+  // One pass over the planes, so that each PMI's look-up costs no walk; the first plane in model order wins.
+  for (DXSdaiAppInstance* plane : KOVStepExtent(Model, "ANNOTATION_PLANE")) {
+    DXSdaiAppInstance* item = KOVStepAttrInstance(plane, "ITEM");
+    DXSdaiAggrInstance* elements = KOVStepAttrAggregate(plane, "ELEMENTS");
+    if (!item || !elements) continue;
+    for (DXSdaiAppInstance* element : KOVStepMembers(elements))
+      if (element) _planeOfElement.emplace(element, item);
+  }
+}
+
+DXSdaiAppInstance* KOVStepSdaiPVN::GetAnnotationPlane(DXSdaiAppInstance* instance) {
+  if (!Model || !instance) return nullptr;
+  BuildAnnotationPlaneIndex();
+  auto found = _planeOfElement.find(instance);
+  return found == _planeOfElement.end() ? nullptr : found->second;
+}
+
+DXSdaiAppInstance* KOVStepSdaiPVN::GetAxis2Plament3DRepositionItemOfAO(DXSdaiAppInstance* instance) {
+  if (!Model || !instance) return nullptr;
+  if (instance->IsKindOf("DRAUGHTING_CALLOUT")) {
+    for (DXSdaiAppInstance* content : KOVStepMembers(KOVStepAttrAggregate(instance, "CONTENTS"))) {
+      DXSdaiAppInstance* item = content ? KOVStepAttrInstance(content, "ITEM") : nullptr;
+      if (DXSdaiAppInstance* location = item ? KOVStepAttrInstance(item, "LOCATION") : nullptr) return location;
+    }
+    return nullptr;
+  }
+  DXSdaiAppInstance* item = KOVStepAttrInstance(instance, "ITEM");
+  return item ? KOVStepAttrInstance(item, "LOCATION") : nullptr;
+}
+
+HRESULT KOVStepSdaiPVN::ComputeAnnotationPlane(const KOVStpPVN& record, KOVMathPlane& plane) {
+  if (record.PolylinePoints.empty() || record.PolylinePointCounts.empty()) return E_FAIL;
+  size_t n = 0;
+  for (int count : record.PolylinePointCounts) n += static_cast<size_t>(count > 0 ? count : 0);
+  n = std::min(n, record.PolylinePoints.size() / 3);
+  if (n < 3) return E_FAIL;
+  auto point = [&](size_t i) {
+    const double* p = &record.PolylinePoints[i * 3];
+    return KOVMathPoint(p[0], p[1], p[2]);
+  };
+  HRESULT answer = E_FAIL;
+  for (size_t i = 2; i < n; ++i) {
+    answer = plane.Set(point(0), point(1), point(i));
+    if (SUCCEEDED(answer)) return answer;
+  }
+  return answer;
+}

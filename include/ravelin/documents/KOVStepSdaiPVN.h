@@ -1,0 +1,122 @@
+// KOVStepSdaiPVN: the Part 21 PMI reader of one representation context, and its table of PMI records.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "KOVBaseUnknown.h"
+#include "KOVMathPlane.h"
+#include "KOVStepSdaiReaders.h"
+#include "KOVStpPVN.h"
+#include "KOVTypes.h"
+#include "KOVUnicodeString.h"
+#include "KOVVar.h"
+
+class DXSdaiAppInstance;
+class DXSdaiModel;
+
+// The table: record 0 is the global record; PMI records 1..GetPmiCount(); then GetPlaneCount() View records
+// (one per annotation plane); then GetGroupCount() Group records (one per saved view) from GetFirstGroupIndex().
+// Leader records live in their PMI record's Leaders.
+class KOVStepSdaiPVN {
+ public:
+  // The triangles of one triangulated surface set. Every index is the offset of its vertex's first float in
+  // vertices ((file index - 1) * 3) and lies inside it: triangles, strips and fans with an index outside the
+  // coordinate list are left out (a strip or fan that holds one gives its good triangles as plain triangles).
+  struct FaceData {
+    int vertexCount = 0;
+    std::vector<float> vertices;  // x, y, z per vertex, in the model's length unit
+    std::vector<int> triangles;   // three offsets per triangle
+    std::vector<int> stripIndices, stripSizes;
+    std::vector<int> fanIndices, fanSizes;
+    int TriangleCount() const { return static_cast<int>(triangles.size() / 3); }
+  };
+
+  KOVStepSdaiPVN() = default;
+  virtual ~KOVStepSdaiPVN();
+  KOVStepSdaiPVN(const KOVStepSdaiPVN&) = delete;
+  KOVStepSdaiPVN& operator=(const KOVStepSdaiPVN&) = delete;
+
+  // Reads every PMI of the context (any context when null) into the table, replacing the previous one.
+  // The record count (record 0 included) when at least one PMI record was made, else 0.
+  int CreateTableAnno(DXSdaiModel* model, DXSdaiAppInstance* context);
+  // The record at 0 <= index < GetRecordCount(), else null.
+  KOVStpPVN* GetAnno(int index);
+  const KOVStpPVN* GetAnno(int index) const;
+  // GetRecordCount() - 1, or 0 without a table.
+  int GetAnnoSize() const { return RecordCount > 0 ? RecordCount - 1 : 0; }
+  // Groups the saved views' geometry into one geometrical set per combination of views: for each geometry id the
+  // set that holds it (ids already in the map keep their object). E_FAIL without a table.
+  HRESULT BuildFakeGeometricalSetMapping(std::unordered_map<int, KOVBaseUnknown_var>& mapping);
+
+  DXSdaiModel* GetModel() const { return Model; }
+  int GetRecordCount() const { return RecordCount; }
+  int GetPmiCount() const { return PmiCount; }
+  int GetRejectedCount() const { return RejectedCount; }
+  int GetPlaneCount() const { return PlaneCount; }
+  int GetFirstGroupIndex() const { return FirstGroupIndex; }
+  int GetGroupCount() const { return GroupCount; }
+  const std::set<std::uint64_t>& GetViewSolidIds() const { return ViewSolidIds; }
+  // Annotation instance to its semantic definitions, and the other maps of the links to geometry.
+  const KOVAppInstanceMultiMap& GetAOToSAMapping() const { return AOToSAMapping; }
+  const KOVAppInstanceMultiMap& GetSAToGISUMapping() const { return SAToGISUMapping; }
+  const KOVAppInstanceMultiMap& GetSARelationshipMapping() const { return SARelationshipMapping; }
+  const KOVAppInstanceMultiMap& GetElemToVPRepMapping() const { return ElemToVPRepMapping; }
+
+  // Type and subtype texts of a presentation set's name (letter case ignored); the class code: 0 non-semantic,
+  // 1 dimension, 2 datum, 3 geometric tolerance, or -1 (outputs untouched) when the name is not recognised.
+  static int ComputeAnnoType(const KOVUnicodeString& name, KOVUnicodeString& type, KOVUnicodeString& subType);
+  // Triangles, strips and fans of a COMPLEX_TRIANGULATED_SURFACE_SET; its PNINDEX, when not empty, is applied.
+  void GetFaceData(DXSdaiAppInstance* faceSet, FaceData& data);
+  // The coordinates of a tessellated item's COORDINATES, three floats per vertex; answers the vertex count.
+  int GetVertices(DXSdaiAppInstance* instance, std::vector<float>& xyz);
+  // The sweep of an arc from start to end, radians, brought into [0, 2 pi + 0.001]; 0 for a value not finite.
+  static double ArcSweep(double start, double end);
+
+ private:
+  friend struct KOVStepSdaiPVNProbe;
+
+  // Colours and line styles of the members of every presented PMI set, into the current file's colour table.
+  void InitTabColorForPOLYLINE(DXSdaiModel* model);
+  // The ITEM of the first annotation plane whose ELEMENTS hold the instance, or null.
+  DXSdaiAppInstance* GetAnnotationPlane(DXSdaiAppInstance* instance);
+  // The LOCATION of the instance's positioned presentation set, or null.
+  DXSdaiAppInstance* GetAxis2Plament3DRepositionItemOfAO(DXSdaiAppInstance* instance);
+  // The plane through the record's polyline points (the first three not in a line); a failure code otherwise.
+  static HRESULT ComputeAnnotationPlane(const KOVStpPVN& record, KOVMathPlane& plane);
+  // The geometry of a presentation set's elements into the record's arrays. Always 0.
+  int SetGSTableAnno(KOVStpPVN* record, const std::vector<DXSdaiAppInstance*>& elements, double angleFactor,
+                     double lengthFactor);
+  void GetTessellatedLineInfo(DXSdaiAppInstance* instance, int& points, int& lines);
+  // The lines of a TESSELLATED_EDGE or TESSELLATED_CURVE_SET: three floats per point, line after line, and the
+  // points of each line. A line stops at its first index outside the coordinate list.
+  void GetTessellatedLineData(DXSdaiAppInstance* instance, std::vector<float>& xyz, std::vector<int>& lineSizes);
+  // Colour, dash pattern and width of the instance's curve styles (the last curve style wins).
+  static void GetColorAndLineType(DXSdaiAppInstance* instance, double colour[3], std::uint16_t& pattern, double& width);
+  // Length factor of the model's first draughting model with a context (1 when it has none), once per model.
+  double VertexLengthFactor();
+  // Element to the ITEM of the first annotation plane (model order) that lists it, built once per reading.
+  void BuildAnnotationPlaneIndex();
+
+  DXSdaiModel* Model = nullptr;
+  std::vector<KOVStpPVN> Records;
+  int RecordCount = 0;
+  int PmiCount = 0;
+  int RejectedCount = 0;
+  int PlaneCount = 0;
+  int FirstGroupIndex = 0;
+  int GroupCount = 0;
+  std::set<std::uint64_t> ViewSolidIds;
+  KOVAppInstanceMultiMap AOToSAMapping;
+  KOVAppInstanceMultiMap SAToGISUMapping;
+  KOVAppInstanceMultiMap SARelationshipMapping;
+  KOVAppInstanceMultiMap ElemToVPRepMapping;
+
+  DXSdaiModel* _vertexFactorModel = nullptr;
+  double _vertexFactor = 1.0;
+  bool _vertexFactorFound = false;
+  DXSdaiModel* _planeIndexModel = nullptr;
+  std::unordered_map<const DXSdaiAppInstance*, DXSdaiAppInstance*> _planeOfElement;
+};
