@@ -218,7 +218,7 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
   for (const std::string& name : RepresentationNames()) {
     KOVIExchangeRepresentation_var rep;
     HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
-    out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}, {}, {}});
+    out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}, {}, {}, {}});
     if (KOVIExchangeBoundaryRepresentation_var brep = rep) {
       out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get(), out.representations.back().topology);
       out.representations.back().bodies = KOVHostBodyWalk::Walk(brep.get());

@@ -99,7 +99,7 @@ KOVHostPmiWalk::Node ReadNode(Tess* tess, void* node, const std::unordered_map<c
   }
   KOVUnicodeString text;
   if (tess->GetText(node, text) == S_OK) n.text = text.str();
-  if (KOVIExchangeTessellatedAnnotationRepresentationLinks_var links(tess); links) {
+  if (KOVIExchangeTessellatedAnnotationRepresentationLinks_var links{KOVVar<Tess>(tess)}; links) {
     int count = 0;
     if (links->GetNbSemanticLinks(node, count) == S_OK)
       for (int i = 0; i < count; ++i) {
@@ -107,7 +107,7 @@ KOVHostPmiWalk::Node ReadNode(Tess* tess, void* node, const std::unordered_map<c
         if (links->GetSemanticLinkLabel(node, i, label) == S_OK) n.semanticLinks.push_back(label.str());
       }
   }
-  if (KOVIExchangeTessellatedAnnotationRepresentationExt_var ext(tess); ext) {
+  if (KOVIExchangeTessellatedAnnotationRepresentationExt_var ext{KOVVar<Tess>(tess)}; ext) {
     KOVUnicodeString label;
     if (ext->GetInstanceLabel(node, label) == S_OK) n.label = label.str();
   }

@@ -1,4 +1,5 @@
 // KOVStepSdaiPVN: the conversion of a document's tessellated PMI by the host's light annotation component.
+#include "KOVComponentRegistry.h"
 #include "KOVIVURNVXQLightCreation.h"
 #include "KOVReport.h"
 #include "KOVStepSdaiPVN.h"

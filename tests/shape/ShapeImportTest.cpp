@@ -200,7 +200,7 @@ TEST(ShapeImport, RecordCarriesTheElementsIntoJsonAndSummary) {
   auto model = ReadFixture("conics-surfaces-inch-deg.stp");
   KOVHostRecord record;
   record.input = "part.stp";
-  record.document.representations.push_back({"BoundaryRepresentation", S_OK, true, WalkModel(model.get()), {}, {}, {}});
+  record.document.representations.push_back({"BoundaryRepresentation", S_OK, true, WalkModel(model.get()), {}, {}, {}, {}});
   const nlohmann::json json = nlohmann::json::parse(KOVHostJsonWriter::ToText(record));
   const nlohmann::json& elements = json["document"]["representations"][0]["elements"];
   ASSERT_EQ(elements.size(), 12u);
