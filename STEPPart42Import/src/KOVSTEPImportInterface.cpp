@@ -6,9 +6,12 @@
 #include "DXSdaiModel.h"
 #include "KOVEnvironment.h"
 #include "KOVSTEPToolsUnit.h"
+#include "KOVStepColourImported.h"
 #include "KOVStepImpElement.h"
+#include "KOVStepImpFileManagers.h"
 #include "KOVStepImpGroups.h"
 #include "KOVStepImpVisibilityMngr.h"
+#include "KOVStepImportLayer.h"
 #include "KOVStepMapping.h"
 #include "KOVStepOptions.h"
 #include "KOVStepSdaiReaders.h"
@@ -96,6 +99,11 @@ HRESULT KOVSTEPImportInterface::Clean() {
     _nbElements = 0;
   }
   DeleteInternalMapping();
+  KOVStepImpFileManagers* managers = KOVStepImpFileManagers::Current();
+  if (KOVStepTools::IsImportColorsLayers() && _cleanPresentationTables && managers) {
+    if (KOVStepColourImported* colours = managers->StepColourImported()) colours->DeleteColourImported();
+    if (KOVStepImportLayer* layers = managers->StepImportLayer()) layers->ClearMapping();
+  }
   KOVStepImpVisibilityMngr::DeleteStepVisibilityMngr();
   return S_OK;
 }

@@ -51,8 +51,7 @@ class KOVStepSdaiPVN {
   // Groups the saved views' geometry into one geometrical set per combination of views: for each geometry id the
   // set that holds it (ids already in the map keep their object). E_FAIL without a table.
   HRESULT BuildFakeGeometricalSetMapping(std::unordered_map<int, KOVBaseUnknown_var>& mapping);
-  // Hands the document's "3dTessellatedAnnotationRepresentation" to the host's light annotation component, which
-  // converts it into the target; then reports this reader's counts. The component's result.
+  // Converts the document's tessellated annotations through the host's light annotation component.
   HRESULT ConvertTessellatedAnnotationToZ5(const KOVIExchangeInputDocument_var& document, KOVBaseUnknown*& target);
 
   DXSdaiModel* GetModel() const { return Model; }

@@ -27,8 +27,12 @@ class KOVSTEPImportInterface : public KOVIExchangeInterface {
   HRESULT InitializeAsOutput(KOVUnicodeString path) override;
   HRESULT InitializeMapping(KOVExchangeMapping* mapping) override;
   HRESULT Close() override;
-  // Releases the elements and the process-wide entity-name table and visibility manager.
+  // Releases the elements and the process-wide entity-name table and visibility manager; with the clean-up flag
+  // set (and colours and layers imported), empties the current file's colour and layer tables too.
   HRESULT Clean() override;
+  // Off by default: the annotations of the file may still want the colour table after the shape is read.
+  void SetCleanPresentationTables(int clean) { _cleanPresentationTables = clean; }
+  int GetCleanPresentationTables() const { return _cleanPresentationTables; }
   // Built once; later calls answer the same list. Null without a model.
   KOVListValKOVBaseUnknown_var* GetListOfElements() override;
   HRESULT GetNbOfAllElements(int& count) override;
@@ -89,5 +93,6 @@ class KOVSTEPImportInterface : public KOVIExchangeInterface {
   double _tolerance = 0.001;
   KOVStepOptions* _options = nullptr;
   int _ownOptions = 0;
+  int _cleanPresentationTables = 0;
   std::unique_ptr<KOVStepImpGroups> _groups;
 };
