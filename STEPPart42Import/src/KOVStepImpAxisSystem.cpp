@@ -7,15 +7,6 @@
 
 KOVStepImpAxisSystem::KOVStepImpAxisSystem(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
 
-HRESULT KOVStepImpAxisSystem::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeCoordinateSystem::ClassIID()) {
-    *out = static_cast<KOVIExchangeCoordinateSystem*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
-
 int KOVStepImpAxisSystem::GetCoordinateSystemData(double axes[9], double origin[3]) {
   double angle = 1.0, length = 1.0;
   GetConversionFactors(&angle, &length);

@@ -4,10 +4,10 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpAxisSystem : public KOVStepImpElement, public KOVIExchangeCoordinateSystem {
+  KOV_EXTENDS(KOVStepImpAxisSystem, KOVStepImpElement, KOVIExchangeCoordinateSystem)
  public:
   explicit KOVStepImpAxisSystem(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   int GetCoordinateSystemData(double axes[9], double origin[3]) override;
   HRESULT GetElemTypeValue(int& type) override;
   HRESULT GetElemWidthValue(double& width) override;

@@ -3,6 +3,7 @@
 
 #include "DXSdaiAppInstance.h"
 #include "KOVError.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometryInternal.h"
 #include "KOVTrace.h"
 
@@ -15,15 +16,6 @@ KOVStepImpBSplineCurveWithKnots::KOVStepImpBSplineCurveWithKnots(DXSdaiAppInstan
   }
 }
 
-HRESULT KOVStepImpBSplineCurveWithKnots::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeBSplineCurve::ClassIID()) {
-    *out = static_cast<KOVIExchangeBSplineCurve*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpCurve::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpBSplineCurveWithKnots::GetParamExtents(double* first, double* second) {
   try {
     if (IsRelimited()) return BaseParamExtents(first, second);
@@ -31,9 +23,8 @@ HRESULT KOVStepImpBSplineCurveWithKnots::GetParamExtents(double* first, double* 
     *first = _firstKnot;
     *second = _lastKnot;
     return S_OK;
-  } catch (KOVError& error) {
-    GetStepTrace()->TraPut(8, "<E> Exception capturee dans KOVStepImpBSplineCurveWithKnots::GetParamExtents\n");
-    error.Throw(__FILE__, __LINE__);
+  } catch (const KOVError& error) {
+    return KOVStepCaught(KOVStepGetter::BSplineCurveParamExtents, error);
   }
 }
 
@@ -118,9 +109,8 @@ HRESULT KOVStepImpBSplineCurveWithKnots::GetBSplineData(int, int knotCount, int 
     _lastKnot = knots[knotCount - 1];
     for (int j = 0; j < m; ++j) weights[j] = 1.0;
     if (_rational && !KOVStepReadBSplineCurveWeights(instance, m, weights)) return E_FAIL;
-  } catch (KOVError& error) {
-    GetStepTrace()->TraPut(8, "<E> Exception capturee dans KOVStepImpBSplineCurveWithKnots::GetBSplineData\n");
-    error.Throw(__FILE__, __LINE__);
+  } catch (const KOVError& error) {
+    return KOVStepCaught(KOVStepGetter::BSplineCurveData, error);
   }
   GetStepTrace()->TraPut(8, "End KOVStepImpBSplineCurveWithKnots::GetBSplineData\n");
   return S_OK;

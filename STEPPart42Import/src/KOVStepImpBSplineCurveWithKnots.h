@@ -4,10 +4,10 @@
 #include "KOVStepImpCurve.h"
 
 class KOVStepImpBSplineCurveWithKnots : public KOVStepImpCurve, public KOVIExchangeBSplineCurve {
+  KOV_EXTENDS(KOVStepImpBSplineCurveWithKnots, KOVStepImpCurve, KOVIExchangeBSplineCurve)
  public:
   explicit KOVStepImpBSplineCurveWithKnots(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // The relimitation when there is one; otherwise E_FAIL before GetBSplineInfo, the first and last knot after.
   HRESULT GetParamExtents(double* first, double* second) override;
   HRESULT GetBSplineInfo(int* degree, int* controlPointCount, int* knotCount, short* rational, short* closed,

@@ -4,6 +4,7 @@
 #include "DXSdaiAppInstance.h"
 #include "KOVError.h"
 #include "KOVStepImpBSplineCurveWithKnots.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometryInternal.h"
 #include "KOVTrace.h"
 
@@ -14,15 +15,6 @@ KOVStepImpBSplineSurfaceWithKnots::KOVStepImpBSplineSurfaceWithKnots(DXSdaiAppIn
     _bezier = instance->IsKindOf("BEZIER_SURFACE") ? 1 : 0;
     _rational = instance->IsKindOf("RATIONAL_B_SPLINE_SURFACE") ? 1 : 0;
   }
-}
-
-HRESULT KOVStepImpBSplineSurfaceWithKnots::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeBSplineSurface::ClassIID()) {
-    *out = static_cast<KOVIExchangeBSplineSurface*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpSurface::QueryInterface(iid, out);
 }
 
 bool KOVStepImpBSplineSurfaceWithKnots::ReadCounts(Counts& c, bool all) const {
@@ -97,9 +89,8 @@ HRESULT KOVStepImpBSplineSurfaceWithKnots::GetBSplineData(int, int uKnotCount, i
     }
     for (int j = 0; j < controlPointCount; ++j) weights[j] = 1.0;
     if (_rational && !KOVStepReadBSplineSurfaceWeights(instance, c.nU, c.nV, weights)) return E_FAIL;
-  } catch (KOVError& error) {
-    GetStepTrace()->TraPut(8, "<E> Exception capturee dans KOVStepImpBSplineSurfaceWithKnots::GetBSplineData\n");
-    error.Throw(__FILE__, __LINE__);
+  } catch (const KOVError& error) {
+    return KOVStepCaught(KOVStepGetter::BSplineSurfaceData, error);
   }
   GetStepTrace()->TraPut(8, "End KOVStepImpBSplineSurfaceWithKnots::GetBSplineData\n");
   return S_OK;

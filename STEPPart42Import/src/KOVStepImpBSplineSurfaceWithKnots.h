@@ -4,10 +4,10 @@
 #include "KOVStepImpSurface.h"
 
 class KOVStepImpBSplineSurfaceWithKnots : public KOVStepImpSurface, public KOVIExchangeBSplineSurface {
+  KOV_EXTENDS(KOVStepImpBSplineSurfaceWithKnots, KOVStepImpSurface, KOVIExchangeBSplineSurface)
  public:
   explicit KOVStepImpBSplineSurfaceWithKnots(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetBSplineInfo(int degree[2], int controlPointCount[2], int knotCount[2], short* rational,
                          short closed[2], short* flag3, short* flag4, KOVBaseUnknown_var& support) override;
   HRESULT GetBSplineData(int first, int uKnotCount, int vKnotCount, int controlPointCount, double* controlPoints,

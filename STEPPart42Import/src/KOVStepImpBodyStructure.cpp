@@ -16,20 +16,6 @@ KOVStepImpBodyStructure::~KOVStepImpBodyStructure() {
   if (_elements) _elements->RemoveAll();
 }
 
-HRESULT KOVStepImpBodyStructure::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeBodyStructure::ClassIID()) {
-    *out = static_cast<KOVIExchangeBodyStructure*>(this);
-    AddRef();
-    return S_OK;
-  }
-  if (out && iid == KOVIExchangeBody::ClassIID()) {
-    *out = static_cast<KOVIExchangeBody*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
-
 KOVStepImpBodyStructure* KOVStepImpBodyStructure::BuildFakeGeometricalSet(unsigned long long id,
                                                                           const KOVUnicodeString& name, bool shown) {
   auto* set = new KOVStepImpBodyStructure(nullptr);

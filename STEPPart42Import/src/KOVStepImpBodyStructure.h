@@ -8,6 +8,7 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpBodyStructure : public KOVStepImpElement, public KOVIExchangeBodyStructure, public KOVIExchangeBody {
+  KOV_EXTENDS(KOVStepImpBodyStructure, KOVStepImpElement, KOVIExchangeBodyStructure, KOVIExchangeBody)
  public:
   // Each builder answers a new set holding one reference, which the caller owns, or null.
   static KOVStepImpBodyStructure* BuildFakeGeometricalSet(unsigned long long id, const KOVUnicodeString& name,
@@ -19,8 +20,6 @@ class KOVStepImpBodyStructure : public KOVStepImpElement, public KOVIExchangeBod
                                                                      DXSdaiAppInstance* const& aspect);
   // The set behind a handle, without an added reference; null for another object.
   static KOVStepImpBodyStructure* RetrieveImplementation(const KOVIExchangeBodyStructure_var& handle);
-
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
 
   // E_FAIL for an empty body when nonEmptyOnly.
   HRESULT AddBody(const KOVIExchangeBodyStructure_var& body, bool nonEmptyOnly);

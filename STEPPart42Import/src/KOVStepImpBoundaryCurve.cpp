@@ -5,20 +5,12 @@
 
 #include "DXSdaiAppInstance.h"
 #include "KOVError.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepMapping.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
 KOVStepImpBoundaryCurve::KOVStepImpBoundaryCurve(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
-
-HRESULT KOVStepImpBoundaryCurve::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeLoop::ClassIID()) {
-    *out = static_cast<KOVIExchangeLoop*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
 
 HRESULT KOVStepImpBoundaryCurve::IsOuter(short* outer) {
   if (outer) *outer = _outer ? 1 : 0;
@@ -50,8 +42,8 @@ KOVListValKOVIExchangeEdge_var* KOVStepImpBoundaryCurve::EnumEdges() {
       }
     }
     trace->TraPut(8, "End KOVStepImpBoundaryCurve::EnumEdges\n");
-  } catch (const KOVError&) {
-    trace->TraPut(8, "<E> Exception in KOVStepImpBoundaryCurve::EnumEdges\n");
+  } catch (const KOVError& error) {
+    KOVStepCaught(KOVStepGetter::BoundaryCurveEdges, error);
   }
   return _edges.get();
 }
@@ -62,8 +54,7 @@ HRESULT KOVStepImpBoundaryCurve::GetNumberOf3DEdge() {
     if (!instance) return E_FAIL;
     int n = 0, selfIntersect = 0;
     return KOVStepReadCompositeCurveInfo(instance, &n, &selfIntersect) && n != 0 ? S_OK : E_FAIL;
-  } catch (const KOVError&) {
-    GetStepTrace()->TraPut(8, "<E> Exception in KOVStepImpBoundaryCurve::GetNumberOf3DEdge\n");
-    return E_FAIL;
+  } catch (const KOVError& error) {
+    return KOVStepCaught(KOVStepGetter::BoundaryCurveEdgeCount, error);
   }
 }

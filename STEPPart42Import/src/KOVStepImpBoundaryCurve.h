@@ -6,10 +6,10 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpBoundaryCurve : public KOVStepImpElement, public KOVIExchangeLoop {
+  KOV_EXTENDS(KOVStepImpBoundaryCurve, KOVStepImpElement, KOVIExchangeLoop)
  public:
   explicit KOVStepImpBoundaryCurve(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT IsOuter(short* outer) override;
   KOVListValKOVIExchangeEdgeUse_var* EnumEdgeUses() override { return nullptr; }
   // The elements of its segments, built on the first call and kept.

@@ -10,15 +10,6 @@
 
 KOVStepImpBrep::KOVStepImpBrep(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
 
-HRESULT KOVStepImpBrep::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeVolume::ClassIID()) {
-    *out = static_cast<KOVIExchangeVolume*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
-
 KOVListValKOVIExchangeShell_var* KOVStepImpBrep::EnumShells() {
   if (_shells) return _shells.get();
   _shells = std::make_unique<KOVListValKOVIExchangeShell_var>();

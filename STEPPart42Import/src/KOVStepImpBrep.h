@@ -6,10 +6,10 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpBrep : public KOVStepImpElement, public KOVIExchangeVolume {
+  KOV_EXTENDS(KOVStepImpBrep, KOVStepImpElement, KOVIExchangeVolume)
  public:
   explicit KOVStepImpBrep(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // The outer shell, then the voids.
   KOVListValKOVIExchangeShell_var* EnumShells() override;
   // Centroid (0, 0, 0), volume and area -1.0 when the file gives none.

@@ -27,15 +27,6 @@ KOVStepImpCircle::KOVStepImpCircle(DXSdaiAppInstance* instance) : KOVStepImpCurv
 
 KOVStepImpCircle::~KOVStepImpCircle() { GetStepTrace()->TraPut(8, "Destructor KOVStep Imp Circle...\n"); }
 
-HRESULT KOVStepImpCircle::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeCircle::ClassIID()) {
-    *out = static_cast<KOVIExchangeCircle*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpCurve::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpCircle::GetEndPoints(double start[3], double end[3]) {
   if (IsRelimited()) return BaseEndPoints(start, end);
   if (!GetSdaiInstance()) return E_FAIL;
@@ -66,7 +57,7 @@ HRESULT KOVStepImpCircle::GetCircleData(double centre[3], double axis[3], double
   GetStepTrace()->TraPut(8, "End KOVStepImpCircle::GetCircleData 1\n");
   return S_OK;
 } catch (const KOVError& error) {
-  KOVStepPassOn(error, "Error in KOVStepImpCircle::GetCircleData 1\n", 8, __FILE__, __LINE__);
+  return KOVStepCaught(KOVStepGetter::CircleData, error);
 }
 
 HRESULT KOVStepImpCircle::GetCircleData(int count, const double* angles, double* points) try {
@@ -80,5 +71,5 @@ HRESULT KOVStepImpCircle::GetCircleData(int count, const double* angles, double*
   GetStepTrace()->TraPut(8, "End KOVStepImpCircle::GetCircleData 2\n");
   return S_OK;
 } catch (const KOVError& error) {
-  KOVStepPassOn(error, "Error in KOVStepImpCircle::GetCircleData 2\n", 8, __FILE__, __LINE__);
+  return KOVStepCaught(KOVStepGetter::CirclePoints, error);
 }

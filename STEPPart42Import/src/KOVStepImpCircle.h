@@ -4,11 +4,11 @@
 #include "KOVStepImpCurve.h"
 
 class KOVStepImpCircle : public KOVStepImpCurve, public KOVIExchangeCircle {
+  KOV_EXTENDS(KOVStepImpCircle, KOVStepImpCurve, KOVIExchangeCircle)
  public:
   explicit KOVStepImpCircle(DXSdaiAppInstance* instance);
   ~KOVStepImpCircle() override;
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // A whole circle answers its point at angle 0 as both ends, and (0, 0) as its extents.
   HRESULT GetEndPoints(double start[3], double end[3]) override;
   HRESULT GetParamExtents(double* first, double* second) override;

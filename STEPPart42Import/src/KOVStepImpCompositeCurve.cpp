@@ -7,25 +7,12 @@
 #include "KOVStepImpCurveStyle.h"
 #include "KOVStepImpFileManagers.h"
 #include "KOVStepImpGVP.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepMapping.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
 KOVStepImpCompositeCurve::KOVStepImpCompositeCurve(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
-
-HRESULT KOVStepImpCompositeCurve::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeCompositeCurve::ClassIID()) {
-    *out = static_cast<KOVIExchangeCompositeCurve*>(this);
-    AddRef();
-    return S_OK;
-  }
-  if (out && iid == KOVIExchangeValidationProperties::ClassIID()) {
-    *out = static_cast<KOVIExchangeValidationProperties*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
 
 HRESULT KOVStepImpCompositeCurve::GetElemTypeValue(int& type) {
   double width = 0.13;
@@ -60,9 +47,8 @@ HRESULT KOVStepImpCompositeCurve::GetListOfSegments(KOVListValKOVIExchangeCompos
       }
     }
     GetStepTrace()->TraPut(8, "End KOVStepImpCompositeCurve::GetListOfSegments\n");
-  } catch (KOVError& error) {
-    GetStepTrace()->TraPut(8, "Error in KOVStepImpCompositeCurve::GetListOfSegments\n");
-    error.Throw(__FILE__, __LINE__);
+  } catch (const KOVError& error) {
+    return KOVStepCaught(KOVStepGetter::CompositeCurveSegments, error);
   }
   return list && list->Size() > 0 ? S_OK : S_FALSE;
 }

@@ -7,10 +7,10 @@
 class KOVStepImpCompositeCurve : public KOVStepImpElement,
                                  public KOVIExchangeCompositeCurve,
                                  public KOVIExchangeValidationProperties {
+  KOV_EXTENDS(KOVStepImpCompositeCurve, KOVStepImpElement, KOVIExchangeCompositeCurve, KOVIExchangeValidationProperties)
  public:
   explicit KOVStepImpCompositeCurve(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetElemTypeValue(int& type) override;
   HRESULT GetElemWidthValue(double& width) override;
 

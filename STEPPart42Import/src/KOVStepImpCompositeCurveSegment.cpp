@@ -27,20 +27,6 @@ int BooleanOf(DXSdaiAppInstance* instance, const char* name) {
 KOVStepImpCompositeCurveSegment::KOVStepImpCompositeCurveSegment(DXSdaiAppInstance* instance)
     : KOVStepImpElement(instance) {}
 
-HRESULT KOVStepImpCompositeCurveSegment::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeCompositeCurveSegment::ClassIID()) {
-    *out = static_cast<KOVIExchangeCompositeCurveSegment*>(this);
-    AddRef();
-    return S_OK;
-  }
-  if (out && iid == KOVIExchangeEdge::ClassIID()) {
-    *out = static_cast<KOVIExchangeEdge*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpCompositeCurveSegment::GetElemTypeValue(int& type) {
   double width = 0.13;
   KOVStepImpCurveStyle::Get(GetColourLookup(), type, width);

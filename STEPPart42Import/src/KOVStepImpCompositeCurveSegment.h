@@ -7,10 +7,10 @@
 class KOVStepImpCompositeCurveSegment : public KOVStepImpElement,
                                         public KOVIExchangeCompositeCurveSegment,
                                         public KOVIExchangeEdge {
+  KOV_EXTENDS(KOVStepImpCompositeCurveSegment, KOVStepImpElement, KOVIExchangeCompositeCurveSegment, KOVIExchangeEdge)
  public:
   explicit KOVStepImpCompositeCurveSegment(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetElemTypeValue(int& type) override;
   HRESULT GetElemWidthValue(double& width) override;
 

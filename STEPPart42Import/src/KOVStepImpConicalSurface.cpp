@@ -33,15 +33,6 @@ KOVStepImpConicalSurface::~KOVStepImpConicalSurface() {
   GetStepTrace()->TraPut(8, "Destructor KOVStep Imp ConicalSurface...\n");
 }
 
-HRESULT KOVStepImpConicalSurface::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeCone::ClassIID()) {
-    *out = static_cast<KOVIExchangeCone*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpSurface::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpConicalSurface::GetConeData(double origin[3], double axis[3], double* radius, double* semiAngle,
                                               int* flag, double* startAngle, double* endAngle,
                                               KOVBaseUnknown_var& support) try {
@@ -69,7 +60,7 @@ HRESULT KOVStepImpConicalSurface::GetConeData(double origin[3], double axis[3], 
   GetStepTrace()->TraPut(8, "End ConicalSurface::GetConeData\n");
   return S_OK;
 } catch (const KOVError& error) {
-  KOVStepPassOn(error, "<E> Error in KOVStepImpConicalSurface::GetConeData\n", 8, __FILE__, __LINE__);
+  return KOVStepCaught(KOVStepGetter::ConeData, error);
 }
 
 HRESULT KOVStepImpConicalSurface::IsAxisDirect(int* direct) {
@@ -88,7 +79,7 @@ HRESULT KOVStepImpConicalSurface::GetConeData(double refDirection[3]) try {
   GetStepTrace()->TraPut(8, "End ConicalSurface::GetConeData\n");
   return S_OK;
 } catch (const KOVError& error) {
-  KOVStepPassOn(error, "<E> Error in KOVStepImpConicalSurface::GetConeData\n", 8, __FILE__, __LINE__);
+  return KOVStepCaught(KOVStepGetter::ConeReference, error);
 }
 
 HRESULT KOVStepImpConicalSurface::GetNormal(int, const double*, double*) { return E_FAIL; }
@@ -107,5 +98,5 @@ HRESULT KOVStepImpConicalSurface::GetParamAtPoint(int count, const double* uv, d
   }
   return S_OK;
 } catch (const KOVError& error) {
-  KOVStepPassOn(error, "<E> Error in KOVStepImpConicalSurface::GetParamAtPoint\n", 8, __FILE__, __LINE__);
+  return KOVStepCaught(KOVStepGetter::ConeParamAtPoint, error);
 }

@@ -4,11 +4,11 @@
 #include "KOVStepImpSurface.h"
 
 class KOVStepImpConicalSurface : public KOVStepImpSurface, public KOVIExchangeCone {
+  KOV_EXTENDS(KOVStepImpConicalSurface, KOVStepImpSurface, KOVIExchangeCone)
  public:
   explicit KOVStepImpConicalSurface(DXSdaiAppInstance* instance);
   ~KOVStepImpConicalSurface() override;
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // A semi-angle below 1e-05 is answered as 1e-05, so that the host never gets a cylinder-like cone.
   HRESULT GetConeData(double origin[3], double axis[3], double* radius, double* semiAngle, int* flag,
                       double* startAngle, double* endAngle, KOVBaseUnknown_var& support) override;

@@ -10,15 +10,6 @@
 KOVStepImpCurve::KOVStepImpCurve(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
 KOVStepImpCurve::KOVStepImpCurve() = default;
 
-HRESULT KOVStepImpCurve::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeCurve::ClassIID()) {
-    *out = static_cast<KOVIExchangeCurve*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpCurve::BaseEndPoints(double start[3], double end[3]) const {
   if (_kind != 2) return E_NOINTERFACE;
   for (int k = 0; k < 3; ++k) {

@@ -6,11 +6,11 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpCurve : public KOVStepImpElement, public KOVIExchangeCurve {
+  KOV_EXTENDS(KOVStepImpCurve, KOVStepImpElement, KOVIExchangeCurve)
  public:
   explicit KOVStepImpCurve(DXSdaiAppInstance* instance);
   KOVStepImpCurve();
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetEndPoints(double start[3], double end[3]) override;
   HRESULT GetParamExtents(double* first, double* second) override;
   HRESULT GetCurveParametrization() override;

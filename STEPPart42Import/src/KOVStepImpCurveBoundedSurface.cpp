@@ -5,21 +5,13 @@
 
 #include "KOVError.h"
 #include "KOVStepImpBoundaryCurve.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepMapping.h"
 #include "KOVStepReadTopology.h"
 #include "KOVTrace.h"
 
 KOVStepImpCurveBoundedSurface::KOVStepImpCurveBoundedSurface(DXSdaiAppInstance* instance)
     : KOVStepImpElement(instance) {}
-
-HRESULT KOVStepImpCurveBoundedSurface::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeTrimmedSurface::ClassIID()) {
-    *out = static_cast<KOVIExchangeTrimmedSurface*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
 
 KOVListValKOVIExchangeLoop_var* KOVStepImpCurveBoundedSurface::EnumLoops() {
   GetStepTrace()->TraPut(4, "Start KOVStepImpCurveBoundedSurface::EnumLoops\n");
@@ -53,8 +45,8 @@ KOVListValKOVIExchangeLoop_var* KOVStepImpCurveBoundedSurface::EnumLoops() {
     }
     if (outerLoop) _loops->Append(outerLoop);
     for (const KOVIExchangeLoop_var& loop : inner) _loops->Append(loop);
-  } catch (KOVError&) {
-    GetStepTrace()->TraPut(4, "<E> Exception capturee dans KOVStepImpCurveBoundedSurface::EnumLoops\n");
+  } catch (const KOVError& error) {
+    KOVStepCaught(KOVStepGetter::CurveBoundedSurfaceLoops, error);
     return _loops.get();
   }
   GetStepTrace()->TraPut(4, "End KOVStepImpCurveBoundedSurface::EnumLoops\n");
@@ -69,8 +61,8 @@ KOVIExchangeSurface_var KOVStepImpCurveBoundedSurface::GetSurface() {
     double angle = 1.0, length = 1.0;
     GetConversionFactors(&angle, &length);
     return InternalMapping()->Construct(basis, angle, length);
-  } catch (KOVError&) {
-    GetStepTrace()->TraPut(4, "<E> Exception capturee dans KOVStepImpCurveBoundedSurface::GetSurface\n");
+  } catch (const KOVError& error) {
+    KOVStepCaught(KOVStepGetter::CurveBoundedSurfaceSurface, error);
     return {};
   }
 }

@@ -6,10 +6,10 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpCurveBoundedSurface : public KOVStepImpElement, public KOVIExchangeTrimmedSurface {
+  KOV_EXTENDS(KOVStepImpCurveBoundedSurface, KOVStepImpElement, KOVIExchangeTrimmedSurface)
  public:
   explicit KOVStepImpCurveBoundedSurface(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // Built on the first call and kept: the outer loop first, then the inner loops in file order.
   KOVListValKOVIExchangeLoop_var* EnumLoops() override;
   KOVIExchangeSurface_var GetSurface() override;

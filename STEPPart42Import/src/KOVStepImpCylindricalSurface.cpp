@@ -31,15 +31,6 @@ KOVStepImpCylindricalSurface::~KOVStepImpCylindricalSurface() {
   GetStepTrace()->TraPut(8, "Destructor KOVStep Imp CylindricalSurface...\n");
 }
 
-HRESULT KOVStepImpCylindricalSurface::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeCylinder::ClassIID()) {
-    *out = static_cast<KOVIExchangeCylinder*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpSurface::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpCylindricalSurface::GetCylinderData(double origin[3], double axis[3], double* radius,
                                                       KOVBaseUnknown_var& support) try {
   support = nullptr;
@@ -54,7 +45,7 @@ HRESULT KOVStepImpCylindricalSurface::GetCylinderData(double origin[3], double a
   GetStepTrace()->TraPut(8, "End KOVStepImpCylindricalSurface::GetCylinderData\n");
   return S_OK;
 } catch (const KOVError& error) {
-  KOVStepPassOn(error, "<E> Error in KOVStepImpCylindricalSurface::GetCylinderData\n", 8, __FILE__, __LINE__);
+  return KOVStepCaught(KOVStepGetter::CylinderData, error);
 }
 
 HRESULT KOVStepImpCylindricalSurface::GetCylinderInfo(double out[3]) {

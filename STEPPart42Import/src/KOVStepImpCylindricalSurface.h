@@ -4,11 +4,11 @@
 #include "KOVStepImpSurface.h"
 
 class KOVStepImpCylindricalSurface : public KOVStepImpSurface, public KOVIExchangeCylinder {
+  KOV_EXTENDS(KOVStepImpCylindricalSurface, KOVStepImpSurface, KOVIExchangeCylinder)
  public:
   explicit KOVStepImpCylindricalSurface(DXSdaiAppInstance* instance);
   ~KOVStepImpCylindricalSurface() override;
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetCylinderData(double origin[3], double axis[3], double* radius, KOVBaseUnknown_var& support) override;
   HRESULT GetCylinderInfo(double out[3]) override;
   // cos u X + sin u Y at every pair.

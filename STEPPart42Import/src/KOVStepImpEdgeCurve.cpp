@@ -6,6 +6,7 @@
 #include "DXSdaiAppInstance.h"
 #include "KOVError.h"
 #include "KOVStepImpCurve.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepImpLine.h"
 #include "KOVStepImpVertexPoint.h"
 #include "KOVStepMapping.h"
@@ -30,15 +31,6 @@ void ProjectOnLine(DXSdaiAppInstance* line, double p[3], double angle, double le
 
 KOVStepImpEdgeCurve::KOVStepImpEdgeCurve(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
 KOVStepImpEdgeCurve::KOVStepImpEdgeCurve() = default;
-
-HRESULT KOVStepImpEdgeCurve::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeEdge::ClassIID()) {
-    *out = static_cast<KOVIExchangeEdge*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
 
 void KOVStepImpEdgeCurve::SetPolyLoopPoints(DXSdaiAppInstance* start, DXSdaiAppInstance* end) {
   _start = start;
@@ -125,8 +117,8 @@ KOVIExchangeCurve_var KOVStepImpEdgeCurve::GetCurve() {
     trace->TraPut(7, "End StepImpEdgeCurve::GetCurve\n");
     return _curve;
   } catch (const KOVError& error) {
-    trace->TraPut(7, "<E> Error in KOVStepImpEdgeCurve::GetCurve\n");
-    error.Throw(__FILE__, __LINE__);
+    KOVStepCaught(KOVStepGetter::EdgeCurveCurve, error);
+    return {};
   }
 }
 

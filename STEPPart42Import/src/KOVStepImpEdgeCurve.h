@@ -4,11 +4,11 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpEdgeCurve : public KOVStepImpElement, public KOVIExchangeEdge {
+  KOV_EXTENDS(KOVStepImpEdgeCurve, KOVStepImpElement, KOVIExchangeEdge)
  public:
   explicit KOVStepImpEdgeCurve(DXSdaiAppInstance* instance);
   KOVStepImpEdgeCurve();
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // The curve relimited by the two vertex points in its own direction, built once; a poly-loop edge builds a
   // new two-point line on every call.
   KOVIExchangeCurve_var GetCurve() override;

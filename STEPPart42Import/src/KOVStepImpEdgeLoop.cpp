@@ -6,6 +6,7 @@
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
 #include "KOVError.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepImpOrientedEdge.h"
 #include "KOVStepMapping.h"
 #include "KOVStepReadTopology.h"
@@ -13,15 +14,6 @@
 
 KOVStepImpEdgeLoop::KOVStepImpEdgeLoop(DXSdaiAppInstance* instance)
     : KOVStepImpElement(instance), _polyLoop(instance && instance->GetTypeName() == "POLY_LOOP" ? 1 : 0) {}
-
-HRESULT KOVStepImpEdgeLoop::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeLoop::ClassIID()) {
-    *out = static_cast<KOVIExchangeLoop*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
 
 HRESULT KOVStepImpEdgeLoop::IsOuter(short* outer) {
   if (outer) *outer = static_cast<short>(_outer);
@@ -52,8 +44,8 @@ KOVListValKOVIExchangeEdgeUse_var* KOVStepImpEdgeLoop::EnumEdgeUses() {
     }
     return _edgeUses.get();
   } catch (const KOVError& error) {
-    GetStepTrace()->TraPut(6, "<E> Exception capturee dans KOVStepImpEdgeLoop::EnumEdgeUses\n");
-    error.Throw(__FILE__, __LINE__);
+    KOVStepCaught(KOVStepGetter::EdgeLoopEdgeUses, error);
+    return {};
   }
 }
 

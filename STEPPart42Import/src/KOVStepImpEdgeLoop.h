@@ -6,10 +6,10 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpEdgeLoop : public KOVStepImpElement, public KOVIExchangeLoop {
+  KOV_EXTENDS(KOVStepImpEdgeLoop, KOVStepImpElement, KOVIExchangeLoop)
  public:
   explicit KOVStepImpEdgeLoop(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT IsOuter(short* outer) override;
   // Built on the first call and kept; a reversed loop lists its uses backwards, each one flipped.
   KOVListValKOVIExchangeEdgeUse_var* EnumEdgeUses() override;

@@ -78,13 +78,6 @@ KOVStepImpElement::KOVStepImpElement() : _syntheticId(_IdPolyLoop++) {
 
 KOVStepImpElement::~KOVStepImpElement() { --compteur; }
 
-HRESULT KOVStepImpElement::QueryInterface(const KOVIID& iid, void** out) {
-  return KOVQueryInterfaceOf<KOVStepImpElement, KOVIExchangeIdProperty, KOVIExchangeProperty,
-                             KOVIExchangeGroupProperty, KOVIExchangePropertyOnGeometricalElement,
-                             KOVIExchangeUserProperties, KOVIExchangeExtendedGraphicProperty,
-                             KOVIExchangeConversionFactors>(this, iid, out);
-}
-
 HRESULT KOVStepImpElement::GetElementUniqueId(KOVUnicodeString& id) {
   const HRESULT result = KOVExchangeIdPropertyAdapter::GetElementUniqueId(id);
   if (!_instance) return result;
@@ -112,8 +105,8 @@ HRESULT KOVStepImpElement::GetElementUniqueId(KOVUnicodeString& id) {
 
 int KOVStepImpElement::GetInstanceName(KOVUnicodeString& name) const try {
   return InstanceName(_instance, name);
-} catch (const KOVError&) {
-  GetStepTrace()->TraPutText(2, "<E> Exception capturee dans KOVStepImpElement::GetInstanceName\n");
+} catch (const KOVError& error) {
+  KOVStepCaught(KOVStepGetter::ElementInstanceName, error);
   return 0;
 }
 
@@ -122,8 +115,8 @@ HRESULT KOVStepImpElement::GetName(KOVUnicodeString& name) try {
   if (InstanceName(_instance, name)) return S_OK;
   name = KOVUnicodeString(_instance->GetTypeName()) + " " + KOVUnicodeString(_instance->GetLabel());
   return S_OK;
-} catch (const KOVError&) {
-  return KOVStepFail("<E> Exception capturee dans KOVStepImpElement::GetName\n", 2);
+} catch (const KOVError& error) {
+  return KOVStepCaught(KOVStepGetter::ElementName, error);
 }
 
 int KOVStepImpElement::GetColourLookup() {
@@ -176,8 +169,8 @@ HRESULT KOVStepImpElement::GetType(short&) { return E_NOINTERFACE; }
 
 KOVUnicodeString KOVStepImpElement::GetInfo() try {
   return _instance ? KOVUnicodeString(_instance->GetLabel()) : KOVUnicodeString();
-} catch (const KOVError&) {
-  GetStepTrace()->TraPutText(2, "<E> Exception capturee dans KOVStepImpElement::GetInfo\n");
+} catch (const KOVError& error) {
+  KOVStepCaught(KOVStepGetter::ElementInfo, error);
   return KOVUnicodeString();
 }
 

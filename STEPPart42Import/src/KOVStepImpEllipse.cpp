@@ -25,15 +25,6 @@ KOVStepImpEllipse::KOVStepImpEllipse(DXSdaiAppInstance* instance) : KOVStepImpCu
 
 KOVStepImpEllipse::~KOVStepImpEllipse() { GetStepTrace()->TraPut(4, "Destructor StepImpEllipse...\n"); }
 
-HRESULT KOVStepImpEllipse::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeEllipse::ClassIID()) {
-    *out = static_cast<KOVIExchangeEllipse*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpCurve::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpEllipse::GetEndPoints(double start[3], double end[3]) {
   if (IsRelimited()) return BaseEndPoints(start, end);
   if (!GetSdaiInstance()) return E_FAIL;
@@ -74,5 +65,5 @@ HRESULT KOVStepImpEllipse::GetEllipseData(double centre[3], double majorDirectio
   GetStepTrace()->TraPut(8, "End KOVStepImpEllipse::GetEllipseData 2\n");
   return S_OK;
 } catch (const KOVError& error) {
-  KOVStepPassOn(error, "<E> Error in KOVStepImpEllipse::GetEllipseData 2\n", 8, __FILE__, __LINE__);
+  return KOVStepCaught(KOVStepGetter::EllipseData, error);
 }

@@ -4,11 +4,11 @@
 #include "KOVStepImpCurve.h"
 
 class KOVStepImpEllipse : public KOVStepImpCurve, public KOVIExchangeEllipse {
+  KOV_EXTENDS(KOVStepImpEllipse, KOVStepImpCurve, KOVIExchangeEllipse)
  public:
   explicit KOVStepImpEllipse(DXSdaiAppInstance* instance);
   ~KOVStepImpEllipse() override;
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetEndPoints(double start[3], double end[3]) override;
   HRESULT GetParamExtents(double* first, double* second) override;
   // (major, minor, axis) is right-handed and the major radius never smaller than the minor one.

@@ -10,6 +10,7 @@
 #include "KOVStepImpFileManagers.h"
 #include "KOVStepImpGVP.h"
 #include "KOVStepImpGroups.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepMapping.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVStepReadTopology.h"
@@ -19,20 +20,6 @@ KOVStepImpFace::KOVStepImpFace(DXSdaiAppInstance* instance) : KOVStepImpElement(
   KOVListValKOVUnicodeString* names = nullptr;
   if (instance) KOVStepImpGroups::StaticGetGroupsNames(names, instance);
   if (names) SetGroupsNames(names);
-}
-
-HRESULT KOVStepImpFace::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeFace::ClassIID()) {
-    *out = static_cast<KOVIExchangeFace*>(this);
-    AddRef();
-    return S_OK;
-  }
-  if (out && iid == KOVIExchangeFaceCOPS::ClassIID()) {
-    *out = static_cast<KOVIExchangeFaceCOPS*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
 }
 
 KOVListValKOVIExchangeLoop_var* KOVStepImpFace::EnumLoops() {
@@ -79,8 +66,8 @@ KOVListValKOVIExchangeLoop_var* KOVStepImpFace::EnumLoops() {
     trace->TraPut(4, "End KOVStepImpFace::EnumLoops\n");
     return _loops.get();
   } catch (const KOVError& error) {
-    trace->TraPut(4, "<E> Exception capturee dans KOVStepImpFace::EnumLoops\n");
-    error.Throw(__FILE__, __LINE__);
+    KOVStepCaught(KOVStepGetter::FaceLoops, error);
+    return {};
   }
 }
 
@@ -102,8 +89,8 @@ KOVIExchangeSurface_var KOVStepImpFace::GetSurface() {
     }
     return surface;
   } catch (const KOVError& error) {
-    trace->TraPut(4, "<E> Exception capturee dans KOVStepImpFace::GetSurface\n");
-    error.Throw(__FILE__, __LINE__);
+    KOVStepCaught(KOVStepGetter::FaceSurface, error);
+    return {};
   }
 }
 

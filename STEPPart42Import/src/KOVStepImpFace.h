@@ -9,10 +9,10 @@
 class DXSdaiAggrInstance;
 
 class KOVStepImpFace : public KOVStepImpElement, public KOVIExchangeFace, public KOVIExchangeFaceCOPS {
+  KOV_EXTENDS(KOVStepImpFace, KOVStepImpElement, KOVIExchangeFace, KOVIExchangeFaceCOPS)
  public:
   explicit KOVStepImpFace(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // Outer loop first, then the others in file order; without an outer bound, all in reverse file order.
   KOVListValKOVIExchangeLoop_var* EnumLoops() override;
   KOVIExchangeSurface_var GetSurface() override;

@@ -1,7 +1,10 @@
 // The groups table of an import and its process-wide publication.
 #include "KOVStepImpGroups.h"
 
-#include "KOVStepPresentationModel.h"
+#include "DXSdaiAggrInstance.h"
+#include "DXSdaiAppInstance.h"
+#include "DXSdaiModel.h"
+#include "KOVSdaiRead.h"
 #include "KOVStepSdaiReaders.h"
 
 KOVStepImpGroups* KOVStepImpGroups::StaticPtr = nullptr;
@@ -11,13 +14,13 @@ int KOVStepImpGroups::Init(DXSdaiModel* model) {
   _names.clear();
   _slotsOfId.clear();
   _multiLanguageNames.clear();
-  if (!KOVStepSchemaHas(model, "APPLIED_GROUP_ASSIGNMENT")) return 0;
+  if (!KOVSdaiRead::Knows(model, "APPLIED_GROUP_ASSIGNMENT")) return 0;
   DXSdaiAggrInstance* assignments = model->GetEntityDefinition("APPLIED_GROUP_ASSIGNMENT")->GetExtent();
   _count = assignments ? assignments->GetMemberCount() : 0;
   if (_count < 1) return 0;
   // The first multi-language assignment that lists a group decides its name.
-  for (DXSdaiAppInstance* assignment : KOVStepInstancesOf(model, "MULTI_LANGUAGE_ATTRIBUTE_ASSIGNMENT")) {
-    for (DXSdaiAppInstance* item : KOVStepMembersOf(assignment, "ITEMS")) {
+  for (DXSdaiAppInstance* assignment : KOVSdaiRead::Extent(model, "MULTI_LANGUAGE_ATTRIBUTE_ASSIGNMENT")) {
+    for (DXSdaiAppInstance* item : KOVSdaiRead::Members(assignment, "ITEMS")) {
       if (!item || _multiLanguageNames.count(static_cast<std::uint32_t>(item->GetId()))) continue;
       KOVUnicodeString value;
       ReadAttrStringOfSdaiInstance(assignment, "ATTRIBUTE_VALUE", value);
@@ -27,7 +30,7 @@ int KOVStepImpGroups::Init(DXSdaiModel* model) {
   _names.resize(static_cast<size_t>(_count));
   for (int slot = 0; slot < _count; ++slot) {
     DXSdaiAppInstance* assignment = assignments->GetInstanceMember(slot + 1);
-    DXSdaiAppInstance* group = KOVStepInstanceAt(assignment, "ASSIGNED_GROUP");
+    DXSdaiAppInstance* group = KOVSdaiRead::Instance(assignment, "ASSIGNED_GROUP");
     if (!group) continue;
     KOVUnicodeString name;
     ReadAttrStringOfSdaiInstance(group, "NAME", name);
@@ -36,7 +39,7 @@ int KOVStepImpGroups::Init(DXSdaiModel* model) {
       if (name.IsNull()) name = KOVUnicodeString::FromNum(static_cast<int>(group->GetId()), "Group#%d");
     }
     _names[static_cast<size_t>(slot)] = name;
-    for (DXSdaiAppInstance* item : KOVStepMembersOf(assignment, "ITEMS"))
+    for (DXSdaiAppInstance* item : KOVSdaiRead::Members(assignment, "ITEMS"))
       if (item) AddElement(slot, item);
   }
   return _count;
@@ -57,7 +60,7 @@ void KOVStepImpGroups::AddElement(int slot, DXSdaiAppInstance* instance) {
   } else if (instance->IsKindOf("SHELL_BASED_SURFACE_MODEL")) {
     AddSubElements(slot, instance, "SBSM_BOUNDARY");
   } else if (instance->IsKindOf("EDGE_BASED_WIREFRAME_MODEL")) {
-    for (DXSdaiAppInstance* edgeSet : KOVStepMembersOf(instance, "EBWM_BOUNDARY")) {
+    for (DXSdaiAppInstance* edgeSet : KOVSdaiRead::Members(instance, "EBWM_BOUNDARY")) {
       if (!edgeSet) break;
       AddSubElements(slot, edgeSet, "CES_EDGES");
     }
@@ -68,7 +71,7 @@ void KOVStepImpGroups::AddElement(int slot, DXSdaiAppInstance* instance) {
 
 void KOVStepImpGroups::AddSubElements(int slot, DXSdaiAppInstance* instance, const char* attributeName) {
   if (!instance || !attributeName) return;
-  for (DXSdaiAppInstance* member : KOVStepMembersOf(instance, attributeName))
+  for (DXSdaiAppInstance* member : KOVSdaiRead::Members(instance, attributeName))
     if (member) AddId(slot, member);
 }
 

@@ -8,15 +8,6 @@
 
 KOVStepImpHyperbola::KOVStepImpHyperbola(DXSdaiAppInstance* instance) : KOVStepImpCurve(instance) {}
 
-HRESULT KOVStepImpHyperbola::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeHyperbola::ClassIID()) {
-    *out = static_cast<KOVIExchangeHyperbola*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpCurve::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpHyperbola::GetEndPoints(double start[3], double end[3]) {
   return IsRelimited() ? BaseEndPoints(start, end) : E_FAIL;
 }
@@ -46,6 +37,6 @@ HRESULT KOVStepImpHyperbola::GetHyperbolaData2(double centre[3], double axis[3],
   *semiAxis = a;
   *semiImagAxis = b;
   return S_OK;
-} catch (const KOVError&) {
-  return KOVStepFail("<E> Exception capturee dans KOVStepImpHyperbola::GetHyperbolaData2\n", 4);
+} catch (const KOVError& error) {
+  return KOVStepCaught(KOVStepGetter::HyperbolaData, error);
 }

@@ -4,10 +4,10 @@
 #include "KOVStepImpCurve.h"
 
 class KOVStepImpHyperbola : public KOVStepImpCurve, public KOVIExchangeHyperbola {
+  KOV_EXTENDS(KOVStepImpHyperbola, KOVStepImpCurve, KOVIExchangeHyperbola)
  public:
   explicit KOVStepImpHyperbola(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // A whole hyperbola has no ends and no extents: E_FAIL.
   HRESULT GetEndPoints(double start[3], double end[3]) override;
   HRESULT GetParamExtents(double* first, double* second) override;

@@ -8,15 +8,6 @@
 KOVStepImpLine::KOVStepImpLine(DXSdaiAppInstance* instance) : KOVStepImpCurve(instance) {}
 KOVStepImpLine::KOVStepImpLine() = default;
 
-HRESULT KOVStepImpLine::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeLine::ClassIID()) {
-    *out = static_cast<KOVIExchangeLine*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpCurve::QueryInterface(iid, out);
-}
-
 void KOVStepImpLine::SetLineData(DXSdaiAppInstance* first, DXSdaiAppInstance* second) {
   _first = first;
   _second = second;
@@ -49,6 +40,6 @@ HRESULT KOVStepImpLine::GetLineData(double origin[3], double direction[3]) try {
   }
   GetStepTrace()->TraPut(8, "End KOVStepImpLine::GetLineData\n");
   return S_OK;
-} catch (const KOVError&) {
-  return KOVStepFail("<E> Exception capturee dans KOVStepImpLine::GetLineData\n", 8);
+} catch (const KOVError& error) {
+  return KOVStepCaught(KOVStepGetter::LineData, error);
 }

@@ -4,11 +4,11 @@
 #include "KOVStepImpCurve.h"
 
 class KOVStepImpLine : public KOVStepImpCurve, public KOVIExchangeLine {
+  KOV_EXTENDS(KOVStepImpLine, KOVStepImpCurve, KOVIExchangeLine)
  public:
   explicit KOVStepImpLine(DXSdaiAppInstance* instance);
   KOVStepImpLine();
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // The direction is the DIR vector with its magnitude; for a two-point line, second point minus first.
   HRESULT GetLineData(double origin[3], double direction[3]) override;
   void SetLineData(DXSdaiAppInstance* first, DXSdaiAppInstance* second);

@@ -9,20 +9,6 @@
 
 KOVStepImpMeshSurface::KOVStepImpMeshSurface(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
 
-HRESULT KOVStepImpMeshSurface::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeMeshSurface::ClassIID()) {
-    *out = static_cast<KOVIExchangeMeshSurface*>(this);
-    AddRef();
-    return S_OK;
-  }
-  if (out && iid == KOVIExchangeSurface::ClassIID()) {
-    *out = static_cast<KOVIExchangeSurface*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
-
 namespace {
 
 // The points of a face whose PNINDEX is empty are the first PNMAX points of its coordinates list, in order.

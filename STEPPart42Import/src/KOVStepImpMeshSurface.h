@@ -5,10 +5,10 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpMeshSurface : public KOVStepImpElement, public KOVIExchangeMeshSurface, public KOVIExchangeSurface {
+  KOV_EXTENDS(KOVStepImpMeshSurface, KOVStepImpElement, KOVIExchangeMeshSurface, KOVIExchangeSurface)
  public:
   explicit KOVStepImpMeshSurface(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // E_FAIL unless the counts agree: PNMAX points named by PNINDEX, at least one triangle.
   HRESULT GetMeshSurfaceInfo(int* pointCount, int* normalCount, int* triangleCount, short* singleNormal) override;
   HRESULT GetMeshSurfaceData(double** points, double** normals, int** triangles) override;

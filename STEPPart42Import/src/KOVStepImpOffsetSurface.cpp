@@ -7,15 +7,6 @@
 
 KOVStepImpOffsetSurface::KOVStepImpOffsetSurface(DXSdaiAppInstance* instance) : KOVStepImpSurface(instance) {}
 
-HRESULT KOVStepImpOffsetSurface::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeOffsetSurface::ClassIID()) {
-    *out = static_cast<KOVIExchangeOffsetSurface*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpSurface::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpOffsetSurface::GetNormal(int, const double*, double*) { return E_NOTIMPL; }
 HRESULT KOVStepImpOffsetSurface::GetTangents(int, const double*, double*, double*) { return E_NOTIMPL; }
 HRESULT KOVStepImpOffsetSurface::GetParamAtPoint(int, const double*, double*) { return E_NOTIMPL; }

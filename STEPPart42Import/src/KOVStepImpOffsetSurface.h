@@ -4,10 +4,10 @@
 #include "KOVStepImpSurface.h"
 
 class KOVStepImpOffsetSurface : public KOVStepImpSurface, public KOVIExchangeOffsetSurface {
+  KOV_EXTENDS(KOVStepImpOffsetSurface, KOVStepImpSurface, KOVIExchangeOffsetSurface)
  public:
   explicit KOVStepImpOffsetSurface(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetNormal(int count, const double* uv, double* normals) override;
   HRESULT GetTangents(int count, const double* uv, double* du, double* dv) override;
   HRESULT GetParamAtPoint(int count, const double* uv, double* points) override;

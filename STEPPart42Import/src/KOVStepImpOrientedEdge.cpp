@@ -29,15 +29,6 @@ std::unordered_map<std::uint64_t, int>& _PolyLoopEdgeTable() {
 KOVStepImpOrientedEdge::KOVStepImpOrientedEdge(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
 KOVStepImpOrientedEdge::KOVStepImpOrientedEdge() = default;
 
-HRESULT KOVStepImpOrientedEdge::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeEdgeUse::ClassIID()) {
-    *out = static_cast<KOVIExchangeEdgeUse*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
-
 void KOVStepImpOrientedEdge::ComputeEdge() {
   // Once only: a use whose edge cannot be built must not take its reversal twice.
   if (_computed) return;

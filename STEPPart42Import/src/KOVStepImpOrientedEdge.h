@@ -4,11 +4,11 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpOrientedEdge : public KOVStepImpElement, public KOVIExchangeEdgeUse {
+  KOV_EXTENDS(KOVStepImpOrientedEdge, KOVStepImpElement, KOVIExchangeEdgeUse)
  public:
   explicit KOVStepImpOrientedEdge(DXSdaiAppInstance* instance);
   KOVStepImpOrientedEdge();
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   KOVIExchangeEdge_var GetEdge() override;
   int GetOrientation() override;
   KOVIExchangePCurve_var GetPCurve() override;

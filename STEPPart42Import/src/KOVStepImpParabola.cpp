@@ -8,15 +8,6 @@
 
 KOVStepImpParabola::KOVStepImpParabola(DXSdaiAppInstance* instance) : KOVStepImpCurve(instance) {}
 
-HRESULT KOVStepImpParabola::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeParabola::ClassIID()) {
-    *out = static_cast<KOVIExchangeParabola*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpCurve::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpParabola::GetEndPoints(double start[3], double end[3]) {
   return IsRelimited() ? BaseEndPoints(start, end) : E_FAIL;
 }
@@ -45,6 +36,6 @@ HRESULT KOVStepImpParabola::GetParabolaData(double vertex[3], double axis[3], do
   KOVStepCopy3(frame.z, axis);
   for (int k = 0; k < 3; ++k) focalVector[k] = frame.x[k] * f;
   return S_OK;
-} catch (const KOVError&) {
-  return KOVStepFail("<E> Exception capturee dans KOVStepImpParabola::GetParabolaData\n", 4);
+} catch (const KOVError& error) {
+  return KOVStepCaught(KOVStepGetter::ParabolaData, error);
 }

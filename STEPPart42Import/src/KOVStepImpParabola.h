@@ -4,10 +4,10 @@
 #include "KOVStepImpCurve.h"
 
 class KOVStepImpParabola : public KOVStepImpCurve, public KOVIExchangeParabola {
+  KOV_EXTENDS(KOVStepImpParabola, KOVStepImpCurve, KOVIExchangeParabola)
  public:
   explicit KOVStepImpParabola(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetEndPoints(double start[3], double end[3]) override;
   // Parameters are answered as 2 * focal distance * t, once GetParabolaData has read the focal distance.
   HRESULT GetParamExtents(double* first, double* second) override;

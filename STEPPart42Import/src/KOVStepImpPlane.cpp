@@ -26,15 +26,6 @@ KOVStepImpPlane::KOVStepImpPlane(DXSdaiAppInstance* instance) : KOVStepImpSurfac
 
 KOVStepImpPlane::~KOVStepImpPlane() { GetStepTrace()->TraPut(8, "Destructor KOVStep Imp Plane...\n"); }
 
-HRESULT KOVStepImpPlane::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangePlane::ClassIID()) {
-    *out = static_cast<KOVIExchangePlane*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpSurface::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpPlane::GetPlaneData(double origin[3], double normal[3], KOVBaseUnknown_var& support) try {
   support = nullptr;
   GetStepTrace()->TraPut(8, "Start KOVStepImpPlane::GetPlaneData\n");
@@ -46,7 +37,7 @@ HRESULT KOVStepImpPlane::GetPlaneData(double origin[3], double normal[3], KOVBas
   GetStepTrace()->TraPut(8, "End KOVStepImpPlane::GetPlaneData\n");
   return S_OK;
 } catch (const KOVError& error) {
-  KOVStepPassOn(error, "<E> Error in KOVStepImpPlane::GetPlaneData\n", 8, __FILE__, __LINE__);
+  return KOVStepCaught(KOVStepGetter::PlaneData, error);
 }
 
 HRESULT KOVStepImpPlane::GetNormal(int, const double*, double*) { return E_FAIL; }

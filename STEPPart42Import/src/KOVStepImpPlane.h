@@ -4,11 +4,11 @@
 #include "KOVStepImpSurface.h"
 
 class KOVStepImpPlane : public KOVStepImpSurface, public KOVIExchangePlane {
+  KOV_EXTENDS(KOVStepImpPlane, KOVStepImpSurface, KOVIExchangePlane)
  public:
   explicit KOVStepImpPlane(DXSdaiAppInstance* instance);
   ~KOVStepImpPlane() override;
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetPlaneData(double origin[3], double normal[3], KOVBaseUnknown_var& support) override;
   HRESULT GetNormal(int count, const double* uv, double* normals) override;
   // du = X and dv = Y at every pair.

@@ -12,15 +12,6 @@
 KOVStepImpPoint::KOVStepImpPoint(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
 KOVStepImpPoint::KOVStepImpPoint() = default;
 
-HRESULT KOVStepImpPoint::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangePoint::ClassIID()) {
-    *out = static_cast<KOVIExchangePoint*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpPoint::GetPointData(double point[3]) try {
   GetStepTrace()->TraPut(7, "Start KOVStepImpPoint::GetPointData\n");
   DXSdaiAppInstance* instance = GetSdaiInstance();
@@ -40,7 +31,7 @@ HRESULT KOVStepImpPoint::GetPointData(double point[3]) try {
   GetStepTrace()->TraPut(7, "End KOVStepImpPoint::GetPointData\n");
   return S_OK;
 } catch (const KOVError& error) {
-  KOVStepPassOn(error, "<E> Error in KOVStepPoint::GetPointData\n", 7, __FILE__, __LINE__);
+  return KOVStepCaught(KOVStepGetter::PointData, error);
 }
 
 HRESULT KOVStepImpPoint::GetElemTypeValue(int& type) {

@@ -2,6 +2,7 @@
 #include "KOVStepImpPolyLine.h"
 
 #include "KOVError.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVTrace.h"
 
@@ -10,15 +11,6 @@ KOVStepImpPolyLine::KOVStepImpPolyLine(DXSdaiAppInstance* instance) : KOVStepImp
 }
 
 KOVStepImpPolyLine::~KOVStepImpPolyLine() { GetStepTrace()->TraPut(8, "Destructor KOVStep Imp PolyLine...\n"); }
-
-HRESULT KOVStepImpPolyLine::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangePolyLine::ClassIID()) {
-    *out = static_cast<KOVIExchangePolyLine*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpCurve::QueryInterface(iid, out);
-}
 
 HRESULT KOVStepImpPolyLine::GetPolyLineInfo(int* pointCount, short* flag1, short* flag2) {
   GetStepTrace()->TraPut(8, "Start KOVStepImpPolyLine::GetPolyLineInfo\n");
@@ -44,9 +36,8 @@ HRESULT KOVStepImpPolyLine::GetPolyLineData(int pointCount, double* points) {
     GetConversionFactors(&angle, &length);
     GetStepTrace()->TraPut(2, "KOVStepImpPolyLine GetConversionFactors(%f, %f)\n", angle, length);
     if (!KOVStepReadPolyLine(instance, n, points, angle, length)) return E_FAIL;
-  } catch (KOVError& error) {
-    GetStepTrace()->TraPut(8, "<E> Error in KOVStepImpPolyLine::GetPolyLineData\n");
-    error.Throw(__FILE__, __LINE__);
+  } catch (const KOVError& error) {
+    return KOVStepCaught(KOVStepGetter::PolyLineData, error);
   }
   GetStepTrace()->TraPut(8, "End KOVStepImpPolyLine::GetPolyLineData\n");
   return S_OK;

@@ -4,11 +4,11 @@
 #include "KOVStepImpCurve.h"
 
 class KOVStepImpPolyLine : public KOVStepImpCurve, public KOVIExchangePolyLine {
+  KOV_EXTENDS(KOVStepImpPolyLine, KOVStepImpCurve, KOVIExchangePolyLine)
  public:
   explicit KOVStepImpPolyLine(DXSdaiAppInstance* instance);
   ~KOVStepImpPolyLine() override;
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetPolyLineInfo(int* pointCount, short* flag1, short* flag2) override;
   HRESULT GetPolyLineData(int pointCount, double* points) override;
 

@@ -26,15 +26,6 @@ KOVStepImpShell::~KOVStepImpShell() {
   KOVStepImpOrientedEdge::ClearPolyLoopEdges();
 }
 
-HRESULT KOVStepImpShell::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeShell::ClassIID()) {
-    *out = static_cast<KOVIExchangeShell*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
-
 void KOVStepImpShell::BuildFaces() {
   if (_faces || !_faceSource) return;
   _faces = std::make_unique<KOVListValKOVIExchangeFace_var>();

@@ -6,10 +6,10 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpShell : public KOVStepImpElement, public KOVIExchangeShell {
+  KOV_EXTENDS(KOVStepImpShell, KOVStepImpElement, KOVIExchangeShell)
  public:
   explicit KOVStepImpShell(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   KOVListValKOVIExchangeFace_var* EnumFaces() override;
   HRESULT GetFaceOrientations(KOVRawCollint** orientations) override;
   int GetOrientation() override;

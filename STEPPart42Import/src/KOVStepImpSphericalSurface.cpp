@@ -25,15 +25,6 @@ KOVStepImpSphericalSurface::~KOVStepImpSphericalSurface() {
   GetStepTrace()->TraPut(8, "Destructor KOVStep Imp SphericalSurface...\n");
 }
 
-HRESULT KOVStepImpSphericalSurface::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeSphere::ClassIID()) {
-    *out = static_cast<KOVIExchangeSphere*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpSurface::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpSphericalSurface::GetSphereData(double centre[3], double* radius, double axis[3],
                                                   KOVBaseUnknown_var& support) try {
   support = nullptr;
@@ -48,7 +39,7 @@ HRESULT KOVStepImpSphericalSurface::GetSphereData(double centre[3], double* radi
   GetStepTrace()->TraPut(8, "End KOVStepImpSpherical::GetSphereData\n");
   return S_OK;
 } catch (const KOVError& error) {
-  KOVStepPassOn(error, "<E> Error in KOVStepImpSphericalSurface::GetSphereData\n", 8, __FILE__, __LINE__);
+  return KOVStepCaught(KOVStepGetter::SphereData, error);
 }
 
 HRESULT KOVStepImpSphericalSurface::GetSphereInfo(double refDirection[3]) try {
@@ -58,8 +49,8 @@ HRESULT KOVStepImpSphericalSurface::GetSphereInfo(double refDirection[3]) try {
   if (!ReadSphere(*this, frame, r, false)) return E_FAIL;
   KOVStepCopy3(frame.x, refDirection);
   return S_OK;
-} catch (const KOVError&) {
-  return KOVStepFail("<E> Exception capturee dans KOVStepImpSphericalSurface::GetSphereInfo\n", 4);
+} catch (const KOVError& error) {
+  return KOVStepCaught(KOVStepGetter::SphereInfo, error);
 }
 
 HRESULT KOVStepImpSphericalSurface::GetNormal(int, const double*, double*) { return E_FAIL; }

@@ -4,11 +4,11 @@
 #include "KOVStepImpSurface.h"
 
 class KOVStepImpSphericalSurface : public KOVStepImpSurface, public KOVIExchangeSphere {
+  KOV_EXTENDS(KOVStepImpSphericalSurface, KOVStepImpSurface, KOVIExchangeSphere)
  public:
   explicit KOVStepImpSphericalSurface(DXSdaiAppInstance* instance);
   ~KOVStepImpSphericalSurface() override;
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetSphereData(double centre[3], double* radius, double axis[3], KOVBaseUnknown_var& support) override;
   HRESULT GetSphereInfo(double refDirection[3]) override;
   HRESULT GetNormal(int count, const double* uv, double* normals) override;

@@ -10,15 +10,6 @@ KOVStepImpSurface::KOVStepImpSurface(DXSdaiAppInstance* instance) : KOVStepImpEl
 
 KOVStepImpSurface::~KOVStepImpSurface() { GetStepTrace()->TraPut(8, "Destructor KOVStep Imp Surface...\n"); }
 
-HRESULT KOVStepImpSurface::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeSurface::ClassIID()) {
-    *out = static_cast<KOVIExchangeSurface*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpSurface::GetSurfaceType(KOVIID* id) {
   if (!id) return E_POINTER;
   *id = OwnInterface();

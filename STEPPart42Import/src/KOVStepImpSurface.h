@@ -6,11 +6,11 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpSurface : public KOVStepImpElement, public KOVIExchangeSurface {
+  KOV_EXTENDS(KOVStepImpSurface, KOVStepImpElement, KOVIExchangeSurface)
  public:
   explicit KOVStepImpSurface(DXSdaiAppInstance* instance);
   ~KOVStepImpSurface() override;
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetSurfaceType(KOVIID* id) override;
   HRESULT GetNormal(int count, const double* uv, double* normals) override;
   HRESULT GetTangents(int count, const double* uv, double* du, double* dv) override;

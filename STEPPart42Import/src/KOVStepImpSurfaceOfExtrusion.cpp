@@ -14,20 +14,6 @@ KOVStepImpSurfaceOfExtrusion::~KOVStepImpSurfaceOfExtrusion() {
   GetStepTrace()->TraPut(8, "Destructor KOVStep Imp Surface Of Extrusion...\n");
 }
 
-HRESULT KOVStepImpSurfaceOfExtrusion::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeTabulatedCylinder::ClassIID()) {
-    *out = static_cast<KOVIExchangeTabulatedCylinder*>(this);
-    AddRef();
-    return S_OK;
-  }
-  if (out && iid == KOVIActiveGeneratrixTrim::ClassIID()) {
-    *out = static_cast<KOVIActiveGeneratrixTrim*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpSurface::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpSurfaceOfExtrusion::GetTabulatedCylinderData(double direction[3], double* limit1, double* limit2,
                                                                KOVIExchangeCurve_var& generatrix) {
   GetStepTrace()->TraPut(8, "Start KOVStepImpSurfaceOfExtrusion::GetTabulatedCylinderData\n");

@@ -7,11 +7,11 @@
 class KOVStepImpSurfaceOfExtrusion : public KOVStepImpSurface,
                                      public KOVIExchangeTabulatedCylinder,
                                      public KOVIActiveGeneratrixTrim {
+  KOV_EXTENDS(KOVStepImpSurfaceOfExtrusion, KOVStepImpSurface, KOVIExchangeTabulatedCylinder, KOVIActiveGeneratrixTrim)
  public:
   explicit KOVStepImpSurfaceOfExtrusion(DXSdaiAppInstance* instance);
   ~KOVStepImpSurfaceOfExtrusion() override;
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // S_OK with the profile curve; S_FALSE with direction and limits but no profile when SWEPT_CURVE gives no
   // curve element; E_FAIL when the surface cannot be read.
   HRESULT GetTabulatedCylinderData(double direction[3], double* limit1, double* limit2,

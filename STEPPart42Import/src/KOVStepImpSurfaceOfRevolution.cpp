@@ -16,20 +16,6 @@ KOVStepImpSurfaceOfRevolution::~KOVStepImpSurfaceOfRevolution() {
   GetStepTrace()->TraPut(8, "Destructor KOVStep Imp Surface Of Revolution...\n");
 }
 
-HRESULT KOVStepImpSurfaceOfRevolution::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeSurfaceOfRevolution::ClassIID()) {
-    *out = static_cast<KOVIExchangeSurfaceOfRevolution*>(this);
-    AddRef();
-    return S_OK;
-  }
-  if (out && iid == KOVIActiveGeneratrixTrim::ClassIID()) {
-    *out = static_cast<KOVIActiveGeneratrixTrim*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpSurface::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpSurfaceOfRevolution::GetSurfaceOfRevolutionData(double axis[3], double location[3],
                                                                   double* startAngle, double* endAngle,
                                                                   KOVIExchangeCurve_var& generatrix) {

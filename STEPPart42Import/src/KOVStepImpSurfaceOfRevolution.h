@@ -7,11 +7,12 @@
 class KOVStepImpSurfaceOfRevolution : public KOVStepImpSurface,
                                       public KOVIExchangeSurfaceOfRevolution,
                                       public KOVIActiveGeneratrixTrim {
+  KOV_EXTENDS(KOVStepImpSurfaceOfRevolution, KOVStepImpSurface, KOVIExchangeSurfaceOfRevolution,
+              KOVIActiveGeneratrixTrim)
  public:
   explicit KOVStepImpSurfaceOfRevolution(DXSdaiAppInstance* instance);
   ~KOVStepImpSurfaceOfRevolution() override;
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // The angles are 0 and 2 pi, or the u range of a relimited surface, whose profile is then relimited to its
   // v range. S_FALSE with axis and angles but no profile when SWEPT_CURVE gives no curve element; E_FAIL when
   // the surface cannot be read.

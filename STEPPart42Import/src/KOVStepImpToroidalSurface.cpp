@@ -31,15 +31,6 @@ KOVStepImpToroidalSurface::KOVStepImpToroidalSurface(DXSdaiAppInstance* instance
   }
 }
 
-HRESULT KOVStepImpToroidalSurface::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeTorus::ClassIID()) {
-    *out = static_cast<KOVIExchangeTorus*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpSurface::QueryInterface(iid, out);
-}
-
 HRESULT KOVStepImpToroidalSurface::GetTorusData(double centre[3], double axis[3], double* majorRadius,
                                                 double* minorRadius, KOVBaseUnknown_var& support) try {
   support = nullptr;
@@ -58,7 +49,7 @@ HRESULT KOVStepImpToroidalSurface::GetTorusData(double centre[3], double axis[3]
   GetStepTrace()->TraPut(6, "End KOVStepImpToroidalSurface::GetTorusData\n");
   return S_OK;
 } catch (const KOVError& error) {
-  KOVStepPassOn(error, "<E> Exception capturee dans KOVStepImpToroidalSurface::GetTorusData\n", 6, __FILE__, __LINE__);
+  return KOVStepCaught(KOVStepGetter::TorusData, error);
 }
 
 HRESULT KOVStepImpToroidalSurface::IsAxisDirect(int* direct) {
@@ -86,8 +77,8 @@ HRESULT KOVStepImpToroidalSurface::GetNormal(int count, const double* uv, double
     for (int k = 0; k < 3; ++k) normals[3 * i + k] = norm > 0.0 ? n[k] / norm : 0.0;
   }
   return S_OK;
-} catch (const KOVError&) {
-  return KOVStepFail("<E> Exception capturee dans KOVStepImpToroidalSurface::GetNormal\n", 6);
+} catch (const KOVError& error) {
+  return KOVStepCaught(KOVStepGetter::TorusNormal, error);
 }
 
 HRESULT KOVStepImpToroidalSurface::GetTangents(int, const double*, double*, double*) { return E_FAIL; }

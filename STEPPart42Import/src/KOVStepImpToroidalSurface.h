@@ -4,10 +4,10 @@
 #include "KOVStepImpSurface.h"
 
 class KOVStepImpToroidalSurface : public KOVStepImpSurface, public KOVIExchangeTorus {
+  KOV_EXTENDS(KOVStepImpToroidalSurface, KOVStepImpSurface, KOVIExchangeTorus)
  public:
   explicit KOVStepImpToroidalSurface(DXSdaiAppInstance* instance);
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   HRESULT GetTorusData(double centre[3], double axis[3], double* majorRadius, double* minorRadius,
                        KOVBaseUnknown_var& support) override;
   HRESULT IsAxisDirect(int* direct) override;

@@ -3,21 +3,13 @@
 
 #include "DXSdaiAppInstance.h"
 #include "KOVError.h"
+#include "KOVStepImpGuard.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVStepReadTopology.h"
 #include "KOVTrace.h"
 
 KOVStepImpVertexPoint::KOVStepImpVertexPoint(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {}
 KOVStepImpVertexPoint::KOVStepImpVertexPoint() = default;
-
-HRESULT KOVStepImpVertexPoint::QueryInterface(const KOVIID& iid, void** out) {
-  if (out && iid == KOVIExchangeVertex::ClassIID()) {
-    *out = static_cast<KOVIExchangeVertex*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KOVStepImpElement::QueryInterface(iid, out);
-}
 
 void KOVStepImpVertexPoint::SetPoint(DXSdaiAppInstance* point) {
   _point = point;
@@ -47,7 +39,6 @@ HRESULT KOVStepImpVertexPoint::GetPoint(double point[3]) {
     for (int k = 0; k < 3; ++k) point[k] = values[k];
     return S_OK;
   } catch (const KOVError& error) {
-    GetStepTrace()->TraPut(6, "<E> Exception capturee dans KOVStepImpVertexPoint::GetPoint\n");
-    error.Throw(__FILE__, __LINE__);
+    return KOVStepCaught(KOVStepGetter::VertexPoint, error);
   }
 }

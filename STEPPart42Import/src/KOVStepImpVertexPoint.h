@@ -4,11 +4,11 @@
 #include "KOVStepImpElement.h"
 
 class KOVStepImpVertexPoint : public KOVStepImpElement, public KOVIExchangeVertex {
+  KOV_EXTENDS(KOVStepImpVertexPoint, KOVStepImpElement, KOVIExchangeVertex)
  public:
   explicit KOVStepImpVertexPoint(DXSdaiAppInstance* instance);
   KOVStepImpVertexPoint();
 
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
   // E_FAIL, with point untouched, when the vertex has no readable point.
   HRESULT GetPoint(double point[3]) override;
   // A poly-loop vertex answers the id of its point, so that the vertices of one point are one vertex.

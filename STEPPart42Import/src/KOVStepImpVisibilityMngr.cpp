@@ -1,7 +1,10 @@
 // The process-wide visibility manager of the shape import: what the INVISIBILITY entities of the model hide.
 #include "KOVStepImpVisibilityMngr.h"
 
-#include "KOVStepPresentationModel.h"
+#include "DXSdaiAggrInstance.h"
+#include "DXSdaiAppInstance.h"
+#include "DXSdaiModel.h"
+#include "KOVSdaiRead.h"
 #include "KOVTrace.h"
 
 KOVStepImpVisibilityMngr* KOVStepImpVisibilityMngr::_pStepVisibilityMngr = nullptr;
@@ -51,18 +54,18 @@ void KOVStepImpVisibilityMngr::UpdateVisibility(int id, bool toGeometricalSet) {
 }
 
 int KOVStepImpVisibilityMngr::Init(DXSdaiModel*& model) {
-  if (!KOVStepSchemaHas(model, "INVISIBILITY")) return 0;
+  if (!KOVSdaiRead::Knows(model, "INVISIBILITY")) return 0;
   DXSdaiEntityDefinition* definition = model->GetEntityDefinition("INVISIBILITY");
   if (!definition->GetExtent()) return 0;
-  Trace()->TraPut(3, "Nombre d'entites INVISIBILITY = %d\n", KOVStepExtentSize(model, "INVISIBILITY"));
-  for (DXSdaiAppInstance* invisibility : KOVStepInstancesOf(model, "INVISIBILITY")) {
-    for (DXSdaiAppInstance* member : KOVStepMembersOf(invisibility, "INVISIBLE_ITEMS")) {
+  Trace()->TraPut(3, "Nombre d'entites INVISIBILITY = %d\n", KOVSdaiRead::ExtentCount(model, "INVISIBILITY"));
+  for (DXSdaiAppInstance* invisibility : KOVSdaiRead::Extent(model, "INVISIBILITY")) {
+    for (DXSdaiAppInstance* member : KOVSdaiRead::Members(invisibility, "INVISIBLE_ITEMS")) {
       if (!member) continue;
       if (member->IsKindOf("PRESENTATION_LAYER_ASSIGNMENT")) {
         TraitePLA(member);
         continue;
       }
-      if (member->IsKindOf("STYLED_ITEM")) member = KOVStepInstanceAt(member, "ITEM");
+      if (member->IsKindOf("STYLED_ITEM")) member = KOVSdaiRead::Instance(member, "ITEM");
       TraiteEntity(member);
     }
   }
@@ -80,34 +83,34 @@ void KOVStepImpVisibilityMngr::TraiteEntity(DXSdaiAppInstance* instance) {
     if (!current) continue;
     if (IsHiddenKind(current)) {
       if (current->GetTypeName().empty()) continue;
-      if (current->GetTypeName() == "TRIMMED_CURVE") current = KOVStepInstanceAt(current, "BASIS_CURVE");
+      if (current->GetTypeName() == "TRIMMED_CURVE") current = KOVSdaiRead::Instance(current, "BASIS_CURVE");
       if (current && current->GetId() != 0) SetEntityInvisible(static_cast<int>(current->GetId()));
     } else if (current->IsKindOf("ADVANCED_FACE")) {
       if (current->GetId() != 0) SetFaceInvisible(static_cast<int>(current->GetId()));
     } else if (current->IsKindOf("GEOMETRIC_SET") || current->IsKindOf("SHELL_BASED_SURFACE_MODEL")) {
       if (!_openSets.insert(current).second) continue;
       const char* members = current->IsKindOf("GEOMETRIC_SET") ? "ELEMENTS" : "SBSM_BOUNDARY";
-      const std::vector<DXSdaiAppInstance*> inside = KOVStepMembersOf(current, members);
+      const std::vector<DXSdaiAppInstance*> inside = KOVSdaiRead::Members(current, members);
       work.insert(work.end(), inside.rbegin(), inside.rend());
     }
   }
 }
 
 void KOVStepImpVisibilityMngr::TraitePLA(DXSdaiAppInstance* assignment) {
-  for (DXSdaiAppInstance* item : KOVStepMembersOf(assignment, "ASSIGNED_ITEMS"))
+  for (DXSdaiAppInstance* item : KOVSdaiRead::Members(assignment, "ASSIGNED_ITEMS"))
     if (item) TraiteEntity(item);
 }
 
 void KOVStepImpVisibilityMngr::TraiteFaces(DXSdaiModel* model) {
   Trace()->TraPut(3, "KOVStepImpVisibilityMngr::TraiteFaces\n");
   if (!model) return;
-  if (KOVStepSchemaHas(model, "MANIFOLD_SOLID_BREP")) {
-    Trace()->TraPut(3, "Nombre de solides = %d\n", KOVStepExtentSize(model, "MANIFOLD_SOLID_BREP"));
-    for (DXSdaiAppInstance* solid : KOVStepInstancesOf(model, "MANIFOLD_SOLID_BREP")) {
-      bool visible = IsShellVisible(KOVStepInstanceAt(solid, "OUTER")) != 0;
+  if (KOVSdaiRead::Knows(model, "MANIFOLD_SOLID_BREP")) {
+    Trace()->TraPut(3, "Nombre de solides = %d\n", KOVSdaiRead::ExtentCount(model, "MANIFOLD_SOLID_BREP"));
+    for (DXSdaiAppInstance* solid : KOVSdaiRead::Extent(model, "MANIFOLD_SOLID_BREP")) {
+      bool visible = IsShellVisible(KOVSdaiRead::Instance(solid, "OUTER")) != 0;
       if (solid->IsKindOf("BREP_WITH_VOIDS")) {
         if (!solid->GetAttribute("VOIDS").GetAggregate()) continue;
-        for (DXSdaiAppInstance* shell : KOVStepMembersOf(solid, "VOIDS")) {
+        for (DXSdaiAppInstance* shell : KOVSdaiRead::Members(solid, "VOIDS")) {
           if (IsShellVisible(shell)) {
             visible = true;
             break;
@@ -117,10 +120,10 @@ void KOVStepImpVisibilityMngr::TraiteFaces(DXSdaiModel* model) {
       if (!visible) SetEntityInvisible(static_cast<int>(solid->GetId()));
     }
   }
-  if (KOVStepSchemaHas(model, "SHELL_BASED_SURFACE_MODEL")) {
-    Trace()->TraPut(3, "Nombre de SBSMs = %d\n", KOVStepExtentSize(model, "SHELL_BASED_SURFACE_MODEL"));
-    for (DXSdaiAppInstance* surfaceModel : KOVStepInstancesOf(model, "SHELL_BASED_SURFACE_MODEL"))
-      for (DXSdaiAppInstance* shell : KOVStepMembersOf(surfaceModel, "SBSM_BOUNDARY"))
+  if (KOVSdaiRead::Knows(model, "SHELL_BASED_SURFACE_MODEL")) {
+    Trace()->TraPut(3, "Nombre de SBSMs = %d\n", KOVSdaiRead::ExtentCount(model, "SHELL_BASED_SURFACE_MODEL"));
+    for (DXSdaiAppInstance* surfaceModel : KOVSdaiRead::Extent(model, "SHELL_BASED_SURFACE_MODEL"))
+      for (DXSdaiAppInstance* shell : KOVSdaiRead::Members(surfaceModel, "SBSM_BOUNDARY"))
         if (shell && !IsShellVisible(shell)) SetEntityInvisible(static_cast<int>(shell->GetId()));
   }
 }
@@ -128,7 +131,7 @@ void KOVStepImpVisibilityMngr::TraiteFaces(DXSdaiModel* model) {
 // Each face found in the face set is taken out of it, so that an invisible face counts for one shell only.
 int KOVStepImpVisibilityMngr::IsShellVisible(DXSdaiAppInstance* shell) {
   if (_invisibleFaces.empty() || !shell) return 1;
-  std::vector<DXSdaiAppInstance*> faces = KOVStepMembersOf(shell, "CFS_FACES");
+  std::vector<DXSdaiAppInstance*> faces = KOVSdaiRead::Members(shell, "CFS_FACES");
   if (faces.empty()) return 1;
   for (DXSdaiAppInstance* face : faces) {
     if (!face) continue;

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DXSdaiAggrInstance.h"
+#include "DXSdaiAppInstance.h"
+#include "DXSdaiModel.h"
+#include "KOVSdaiRead.h"
 #include "KOVStepAttrCurveStyleImp.h"
 #include "KOVStepAttrPointStyle.h"
 #include "KOVStepColourImported.h"
 #include "KOVStepOptions.h"
-#include "KOVStepPresentationModel.h"
 #include "KOVStepSdaiReaders.h"
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
@@ -40,22 +43,22 @@ KOVUnicodeString LowerName(const DXSdaiAppInstance* instance) {
 // The instance a write goes to for a member of a set: a trimmed curve gives its basis.
 DXSdaiAppInstance* SetMemberTarget(DXSdaiAppInstance* element) {
   if (!HasTypeName(element)) return nullptr;
-  if (element->GetTypeName() == "TRIMMED_CURVE") return KOVStepInstanceAt(element, "BASIS_CURVE");
+  if (element->GetTypeName() == "TRIMMED_CURVE") return KOVSdaiRead::Instance(element, "BASIS_CURVE");
   return element;
 }
 
 }  // namespace
 
 void KOVStepStyledItemReader::Read() {
-  if (!KOVStepSchemaHas(_model, "MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION")) return;
+  if (!KOVSdaiRead::Knows(_model, "MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION")) return;
   KOVStepOptions* options = KOVStepTools::GetStepOptions();
   _instanceStyling = options && options->InstanceStyling() != 0;
   std::vector<DXSdaiAppInstance*> representations =
-      KOVStepInstancesOf(_model, "MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION");
-  if (representations.empty()) representations = KOVStepInstancesOf(_model, "DRAUGHTING_MODEL");
+      KOVSdaiRead::Extent(_model, "MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION");
+  if (representations.empty()) representations = KOVSdaiRead::Extent(_model, "DRAUGHTING_MODEL");
   Trace()->TraPut(3, "Nombre de MDGPR = %d\n", static_cast<int>(representations.size()));
   for (DXSdaiAppInstance* representation : representations) {
-    for (DXSdaiAppInstance* member : KOVStepMembersOf(representation, "ITEMS")) {
+    for (DXSdaiAppInstance* member : KOVSdaiRead::Members(representation, "ITEMS")) {
       if (!member) continue;
       const std::string& type = member->GetTypeName();
       if (type == "STYLED_ITEM" || type == "OVER_RIDING_STYLED_ITEM") ReadStyledItem(member);
@@ -68,11 +71,11 @@ void KOVStepStyledItemReader::ReadStyledItem(DXSdaiAppInstance* styledItem) {
     Trace()->TraPut(2, "<W> Styled item #%d listed again: skipped\n", Id(styledItem));
     return;
   }
-  DXSdaiAppInstance* item = KOVStepInstanceAt(styledItem, "ITEM");
+  DXSdaiAppInstance* item = KOVSdaiRead::Instance(styledItem, "ITEM");
   if (!HasTypeName(item)) return;
   Target target{item, static_cast<std::uint32_t>(item->GetId()), 1};
   if (!styledItem->GetAttribute("STYLES").GetAggregate()) return;
-  for (DXSdaiAppInstance* member : KOVStepMembersOf(styledItem, "STYLES")) {
+  for (DXSdaiAppInstance* member : KOVSdaiRead::Members(styledItem, "STYLES")) {
     if (!member) {
       Trace()->TraPut(2, "<W> Styled item #%d: a style assignment cannot be read: skipped\n", Id(styledItem));
       continue;
@@ -91,7 +94,7 @@ const KOVStepStyledItemReader::Assignment& KOVStepStyledItemReader::AssignmentOf
   if (!added) return it->second;
   Assignment& assignment = it->second;
   assignment.byContext = instance->IsKindOf("PRESENTATION_STYLE_BY_CONTEXT");
-  for (DXSdaiAppInstance* style : KOVStepMembersOf(instance, "STYLES")) {
+  for (DXSdaiAppInstance* style : KOVSdaiRead::Members(instance, "STYLES")) {
     if (!HasTypeName(style)) continue;
     const std::vector<Write>& writes = WritesOf(style);
     assignment.writes.insert(assignment.writes.end(), writes.begin(), writes.end());
@@ -123,7 +126,7 @@ void KOVStepStyledItemReader::ReadContext(DXSdaiAppInstance* assignment, DXSdaiA
 }
 
 void KOVStepStyledItemReader::ReadPointStyle(DXSdaiAppInstance* style, std::vector<Write>& writes) {
-  DXSdaiAppInstance* colour = KOVStepInstanceAt(style, "MARKER_COLOUR");
+  DXSdaiAppInstance* colour = KOVSdaiRead::Instance(style, "MARKER_COLOUR");
   if (!HasTypeName(colour)) return;
   // A marker given as an enumeration value is no instance: the style gives nothing.
   DXSdaiAppInstance* marker = style->GetAttribute("MARKER").GetInstance();
@@ -133,9 +136,9 @@ void KOVStepStyledItemReader::ReadPointStyle(DXSdaiAppInstance* style, std::vect
 }
 
 void KOVStepStyledItemReader::ReadCurveStyle(DXSdaiAppInstance* style, std::vector<Write>& writes) {
-  DXSdaiAppInstance* colour = KOVStepInstanceAt(style, "CURVE_COLOUR");
+  DXSdaiAppInstance* colour = KOVSdaiRead::Instance(style, "CURVE_COLOUR");
   if (!HasTypeName(colour)) return;
-  DXSdaiAppInstance* font = KOVStepInstanceAt(style, "CURVE_FONT");
+  DXSdaiAppInstance* font = KOVSdaiRead::Instance(style, "CURVE_FONT");
   if (!font) return;
   double width = 0.13;
   if (!ReadAttrValueDoubleOfSdaiInstance(style, "CURVE_WIDTH", width) || !std::isfinite(width)) width = 0.13;
@@ -148,22 +151,22 @@ void KOVStepStyledItemReader::ReadSurfaceStyle(DXSdaiAppInstance* style, std::ve
   // Only positive-side and both-sides styles are used.
   std::string side;
   if (style->GetAttribute("SIDE").GetEnum(side) && side == "NEGATIVE") return;
-  DXSdaiAppInstance* sideStyle = KOVStepInstanceAt(style, "STYLE");
+  DXSdaiAppInstance* sideStyle = KOVSdaiRead::Instance(style, "STYLE");
   if (!sideStyle) return;
-  for (DXSdaiAppInstance* member : KOVStepMembersOf(sideStyle, "STYLES")) {
+  for (DXSdaiAppInstance* member : KOVSdaiRead::Members(sideStyle, "STYLES")) {
     if (!HasTypeName(member)) continue;
     const std::string& type = member->GetTypeName();
     if (type == "SURFACE_STYLE_FILL_AREA") {
-      DXSdaiAppInstance* fillArea = KOVStepInstanceAt(member, "FILL_AREA");
+      DXSdaiAppInstance* fillArea = KOVSdaiRead::Instance(member, "FILL_AREA");
       if (!fillArea) continue;
-      for (DXSdaiAppInstance* fillStyle : KOVStepMembersOf(fillArea, "FILL_STYLES")) {
-        DXSdaiAppInstance* colour = KOVStepInstanceAt(fillStyle, "FILL_COLOUR");
+      for (DXSdaiAppInstance* fillStyle : KOVSdaiRead::Members(fillArea, "FILL_STYLES")) {
+        DXSdaiAppInstance* colour = KOVSdaiRead::Instance(fillStyle, "FILL_COLOUR");
         if (!HasTypeName(colour)) continue;
         Write write{Write::Fill, {}, true, Continuous(), 0.13, Cross(), 0.0};
         if (ResolveColour(colour, style, write.rgb)) writes.push_back(write);
       }
     } else if (type == "SURFACE_STYLE_RENDERING_WITH_PROPERTIES") {
-      for (DXSdaiAppInstance* property : KOVStepMembersOf(member, "PROPERTIES")) {
+      for (DXSdaiAppInstance* property : KOVSdaiRead::Members(member, "PROPERTIES")) {
         if (!property || property->GetTypeName() != "SURFACE_STYLE_TRANSPARENT") continue;
         double transparency = 0.0;
         if (!ReadAttrValueDoubleOfSdaiInstance(property, "TRANSPARENCY", transparency) ||
@@ -192,14 +195,14 @@ void KOVStepStyledItemReader::Apply(const Write& write, Target& target) {
           item->IsKindOf("CONNECTED_FACE_SET"))
         return;
       if (type == "TRIMMED_CURVE") {
-        DXSdaiAppInstance* basis = KOVStepInstanceAt(item, "BASIS_CURVE");
+        DXSdaiAppInstance* basis = KOVSdaiRead::Instance(item, "BASIS_CURVE");
         if (!basis) return;
         target.id = static_cast<std::uint32_t>(basis->GetId());
       }
       if (!write.readable) return;
       Put(target.id, write.rgb, target.visibility, write.font, write.width, write.pointType);
       if (type != "GEOMETRIC_SET" && type != "GEOMETRIC_CURVE_SET") return;
-      for (DXSdaiAppInstance* element : KOVStepMembersOf(item, "ELEMENTS"))
+      for (DXSdaiAppInstance* element : KOVSdaiRead::Members(item, "ELEMENTS"))
         if (DXSdaiAppInstance* member = SetMemberTarget(element))
           Put(static_cast<std::uint32_t>(member->GetId()), write.rgb, target.visibility, write.font, write.width,
               write.pointType);
@@ -208,7 +211,7 @@ void KOVStepStyledItemReader::Apply(const Write& write, Target& target) {
     case Write::Fill:
       Put(target.id, write.rgb, target.visibility, write.font, write.width, write.pointType);
       if (type == "SHELL_BASED_SURFACE_MODEL")
-        for (DXSdaiAppInstance* shell : KOVStepMembersOf(item, "SBSM_BOUNDARY"))
+        for (DXSdaiAppInstance* shell : KOVSdaiRead::Members(item, "SBSM_BOUNDARY"))
           if (shell)
             Put(static_cast<std::uint32_t>(shell->GetId()), write.rgb, target.visibility, write.font, write.width,
                 write.pointType);
@@ -216,7 +219,7 @@ void KOVStepStyledItemReader::Apply(const Write& write, Target& target) {
     case Write::Transparency:
       _table.UpdateAlpha(target.id, write.transparency);
       if (type == "SHELL_BASED_SURFACE_MODEL")
-        for (DXSdaiAppInstance* shell : KOVStepMembersOf(item, "SBSM_BOUNDARY"))
+        for (DXSdaiAppInstance* shell : KOVSdaiRead::Members(item, "SBSM_BOUNDARY"))
           if (shell) _table.UpdateAlpha(static_cast<std::uint32_t>(shell->GetId()), write.transparency);
       return;
   }
@@ -260,10 +263,10 @@ DXSdaiAppInstance* KOVStepStyledItemReader::DefinitionUsing(DXSdaiAppInstance* r
   if (!_definitionsRead) {
     _definitionsRead = true;
     // In extent order, so that the last shape definition representation of a representation wins.
-    for (DXSdaiAppInstance* sdr : KOVStepInstancesOf(_model, "SHAPE_DEFINITION_REPRESENTATION")) {
-      DXSdaiAppInstance* used = KOVStepInstanceAt(sdr, "USED_REPRESENTATION");
-      DXSdaiAppInstance* shape = KOVStepInstanceAt(sdr, "DEFINITION");
-      DXSdaiAppInstance* definition = KOVStepInstanceAt(shape, "DEFINITION");
+    for (DXSdaiAppInstance* sdr : KOVSdaiRead::Extent(_model, "SHAPE_DEFINITION_REPRESENTATION")) {
+      DXSdaiAppInstance* used = KOVSdaiRead::Instance(sdr, "USED_REPRESENTATION");
+      DXSdaiAppInstance* shape = KOVSdaiRead::Instance(sdr, "DEFINITION");
+      DXSdaiAppInstance* definition = KOVSdaiRead::Instance(shape, "DEFINITION");
       if (used && definition) _definitions[used] = definition;
     }
   }
@@ -274,8 +277,8 @@ DXSdaiAppInstance* KOVStepStyledItemReader::DefinitionUsing(DXSdaiAppInstance* r
 bool KOVStepStyledItemReader::ListedAsInvisible(DXSdaiAppInstance* styledItem) {
   if (!_invisibleRead) {
     _invisibleRead = true;
-    for (DXSdaiAppInstance* invisibility : KOVStepInstancesOf(_model, "INVISIBILITY"))
-      for (DXSdaiAppInstance* member : KOVStepMembersOf(invisibility, "INVISIBLE_ITEMS"))
+    for (DXSdaiAppInstance* invisibility : KOVSdaiRead::Extent(_model, "INVISIBILITY"))
+      for (DXSdaiAppInstance* member : KOVSdaiRead::Members(invisibility, "INVISIBLE_ITEMS"))
         if (member) _invisible.insert(member);
   }
   return _invisible.count(styledItem) != 0;

@@ -147,7 +147,7 @@ HRESULT KOVDXSTEPTessellatedRepresentation::GetNbRepresentations(int& count) {
     const char* entity = _facetedAsTess ? "FACETED_BREP_SHAPE_REPRESENTATION" : "TESSELLATED_SHAPE_REPRESENTATION";
     const int rank = _link->GetCurrentProductRank();
     KOVStpAsmProd* product = rank == -1 ? nullptr : _link->GetProd(rank);
-    for (DXSdaiAppInstance* representation : KOVStepExtent(model, entity)) {
+    for (DXSdaiAppInstance* representation : KOVSdaiRead::Extent(model, entity)) {
       if (!representation || representation->IsKindOf("DRAUGHTING_MODEL")) continue;
       DXSdaiAppInstance* context = Instance::GetInstance(representation, "CONTEXT_OF_ITEMS");
       bool accepted = rank == -1 || (product && product->shapeRepresentations.empty());

@@ -68,21 +68,21 @@ int KOVStepAssemblyOccurrences::BuildOccurrencesFromCDSR(int count, DXSdaiIterIn
     KOVStpAsmNode& node = b.nodes[k];
     if (!cdsr) return fail();
     node.cdsr = cdsr;
-    node.RR = KOVStepAttrInstance(cdsr, "REPRESENTATION_RELATION");
-    DXSdaiAppInstance* shape = KOVStepAttrInstance(cdsr, "REPRESENTED_PRODUCT_RELATION");
-    DXSdaiAppInstance* nauo = shape ? KOVStepAttrInstance(shape, "DEFINITION") : nullptr;
+    node.RR = KOVSdaiRead::Instance(cdsr, "REPRESENTATION_RELATION");
+    DXSdaiAppInstance* shape = KOVSdaiRead::Instance(cdsr, "REPRESENTED_PRODUCT_RELATION");
+    DXSdaiAppInstance* nauo = shape ? KOVSdaiRead::Instance(shape, "DEFINITION") : nullptr;
     if (!node.RR || !nauo) return fail();
     node.NAUO = nauo;
-    node.name = KOVStepAttrText(nauo, "ID");
-    if (node.name.IsNull() || node.name == " ") node.name = KOVStepAttrText(nauo, "NAME");
-    node.description = KOVStepAttrText(nauo, "DESCRIPTION");
+    node.name = KOVSdaiRead::Text(nauo, "ID");
+    if (node.name.IsNull() || node.name == " ") node.name = KOVSdaiRead::Text(nauo, "NAME");
+    node.description = KOVSdaiRead::Text(nauo, "DESCRIPTION");
 
-    DXSdaiAppInstance* relating = KOVStepAttrInstance(nauo, "RELATING_PRODUCT_DEFINITION");
+    DXSdaiAppInstance* relating = KOVSdaiRead::Instance(nauo, "RELATING_PRODUCT_DEFINITION");
     auto parent = relating ? b.definitionToProduct.find(relating->GetId()) : b.definitionToProduct.end();
     if (parent == b.definitionToProduct.end()) return fail();
     node.Rang_pere = parent->second;
     b.products[node.Rang_pere].isAPart = 0;
-    DXSdaiAppInstance* related = KOVStepAttrInstance(nauo, "RELATED_PRODUCT_DEFINITION");
+    DXSdaiAppInstance* related = KOVSdaiRead::Instance(nauo, "RELATED_PRODUCT_DEFINITION");
     auto child = related ? b.definitionToProduct.find(related->GetId()) : b.definitionToProduct.end();
     if (child == b.definitionToProduct.end()) return fail();
     node.Rang_fils = child->second;
@@ -91,7 +91,7 @@ int KOVStepAssemblyOccurrences::BuildOccurrencesFromCDSR(int count, DXSdaiIterIn
     if (IsFilteredOut(nauo)) continue;
 
     b.products[node.Rang_pere].children.push_back(k);
-    node.transformationOperator = KOVStepAttrInstance(node.RR, "TRANSFORMATION_OPERATOR");
+    node.transformationOperator = KOVSdaiRead::Instance(node.RR, "TRANSFORMATION_OPERATOR");
     if (!node.transformationOperator) {
       b.products[node.Rang_pere].children.pop_back();
       return fail();
@@ -114,17 +114,17 @@ int KOVStepAssemblyOccurrences::GetShapeDefinitionRepresentations(DXSdaiAggrInst
   if (!sdrs) return 1;
   ranks.clear();
   representations.clear();
-  for (DXSdaiAppInstance* sdr : KOVStepMembers(sdrs)) {
-    DXSdaiAppInstance* definition = sdr ? KOVStepAttrInstance(sdr, "DEFINITION") : nullptr;
+  for (DXSdaiAppInstance* sdr : KOVSdaiRead::Members(sdrs)) {
+    DXSdaiAppInstance* definition = sdr ? KOVSdaiRead::Instance(sdr, "DEFINITION") : nullptr;
     if (definition && definition->IsKindOf("SHAPE_ASPECT")) continue;
     ranks.push_back(-1);
     representations.push_back(nullptr);
     if (!definition) continue;
-    DXSdaiAppInstance* productDefinition = KOVStepAttrInstance(definition, "DEFINITION");
+    DXSdaiAppInstance* productDefinition = KOVSdaiRead::Instance(definition, "DEFINITION");
     if (!productDefinition) continue;
     auto it = _builder.definitionToProduct.find(productDefinition->GetId());
     ranks.back() = it != _builder.definitionToProduct.end() ? it->second : -1;
-    representations.back() = KOVStepAttrInstance(sdr, "USED_REPRESENTATION");
+    representations.back() = KOVSdaiRead::Instance(sdr, "USED_REPRESENTATION");
   }
   return 0;
 }
@@ -154,10 +154,10 @@ int KOVStepAssemblyOccurrences::BuildOccurrencesFromMappedItems() {
     DXSdaiAppInstance* shape = representations[slot];
     int parentRank = ranks[slot];
     if (parentRank < 0 || !shape) continue;
-    for (DXSdaiAppInstance* item : KOVStepMembers(KOVStepAttrAggregate(shape, "ITEMS"))) {
+    for (DXSdaiAppInstance* item : KOVSdaiRead::Members(KOVSdaiRead::Aggregate(shape, "ITEMS"))) {
       if (!item || !item->IsKindOf("MAPPED_ITEM")) continue;
-      DXSdaiAppInstance* source = KOVStepAttrInstance(item, "MAPPING_SOURCE");
-      DXSdaiAppInstance* childRep = source ? KOVStepAttrInstance(source, "MAPPED_REPRESENTATION") : nullptr;
+      DXSdaiAppInstance* source = KOVSdaiRead::Instance(item, "MAPPING_SOURCE");
+      DXSdaiAppInstance* childRep = source ? KOVSdaiRead::Instance(source, "MAPPED_REPRESENTATION") : nullptr;
       if (!childRep) continue;
       auto known = productOfRepresentation.find(childRep);
       int childRank = known != productOfRepresentation.end() ? known->second : -1;

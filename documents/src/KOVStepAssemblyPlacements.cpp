@@ -14,7 +14,7 @@ namespace {
 // Length factor of a representation's context, traced as the unit step of a placement does.
 double LengthFactorOf(DXSdaiAppInstance* representation) {
   double angle = 1.0, length = 1.0;
-  DXSdaiAppInstance* context = representation ? KOVStepAttrInstance(representation, "CONTEXT_OF_ITEMS") : nullptr;
+  DXSdaiAppInstance* context = representation ? KOVSdaiRead::Instance(representation, "CONTEXT_OF_ITEMS") : nullptr;
   if (!context) return length;
   if (KOVStepGetUnitOfContext(context, angle, length) == 0) {
     GetStepTrace()->TraPut(2, "<E> GetUnitOfContext a retourne 0\n");
@@ -29,14 +29,14 @@ double LengthFactorOf(DXSdaiAppInstance* representation) {
 
 HRESULT KOVStepAssemblyPlacements::InitDefinitionShapeMap() {
   _definitionToShape.clear();
-  for (DXSdaiAppInstance* sdr : KOVStepExtent(_builder.model, "SHAPE_DEFINITION_REPRESENTATION")) {
+  for (DXSdaiAppInstance* sdr : KOVSdaiRead::Extent(_builder.model, "SHAPE_DEFINITION_REPRESENTATION")) {
     if (!sdr) {
       GetStepTrace()->TraPut(4, "<E> KOVStepSdaiAssembly initialization of the IPD ISDR map failed.\n");
       return E_UNEXPECTED;
     }
     if (KOVUnicodeString(sdr->GetTypeName()).Compare("SHAPE_DEFINITION_REPRESENTATION") != 2) continue;
-    DXSdaiAppInstance* shape = KOVStepAttrInstance(sdr, "DEFINITION");
-    DXSdaiAppInstance* definition = shape ? KOVStepAttrInstance(shape, "DEFINITION") : nullptr;
+    DXSdaiAppInstance* shape = KOVSdaiRead::Instance(sdr, "DEFINITION");
+    DXSdaiAppInstance* definition = shape ? KOVSdaiRead::Instance(shape, "DEFINITION") : nullptr;
     if (!definition) continue;
     _definitionToShape.emplace(definition->GetId(), sdr);
   }
@@ -48,13 +48,13 @@ void KOVStepAssemblyPlacements::TestInversion(int rank, int& representationInver
   KOVStpAsmNode* node = (rank >= 0 && rank < static_cast<int>(nodes.size())) ? &nodes[rank] : nullptr;
   if (!_builder.model || !node || !node->RR || node->Rang_fils < 0 || node->Rang_fils >= _builder.productCount) return;
   DXSdaiAppInstance* definition = _builder.products[node->Rang_fils].productDefinition;
-  DXSdaiAppInstance* rep1 = KOVStepAttrInstance(node->RR, "REP_1");
-  DXSdaiAppInstance* rep2 = KOVStepAttrInstance(node->RR, "REP_2");
+  DXSdaiAppInstance* rep1 = KOVSdaiRead::Instance(node->RR, "REP_1");
+  DXSdaiAppInstance* rep2 = KOVSdaiRead::Instance(node->RR, "REP_2");
   if (!definition || !rep1 || !rep2) return;
   if (_definitionToShape.empty()) InitDefinitionShapeMap();
   auto sdr = _definitionToShape.find(definition->GetId());
-  DXSdaiAppInstance* used = sdr != _definitionToShape.end() ? KOVStepAttrInstance(sdr->second, "USED_REPRESENTATION")
-                                                            : nullptr;
+  DXSdaiAppInstance* used =
+      sdr != _definitionToShape.end() ? KOVSdaiRead::Instance(sdr->second, "USED_REPRESENTATION") : nullptr;
   if (used && used == rep2) {
     representationInversion = 1;
     GetStepTrace()->TraPut(4, "Inversion REP_1 <-> REP_2 into RRs\n");
@@ -65,12 +65,12 @@ void KOVStepAssemblyPlacements::TestInversion(int rank, int& representationInver
     return;
   }
   if (!node->transformationOperator) return;
-  DXSdaiAppInstance* item1 = KOVStepAttrInstance(node->transformationOperator, "TRANSFORM_ITEM_1");
-  DXSdaiAppInstance* item2 = KOVStepAttrInstance(node->transformationOperator, "TRANSFORM_ITEM_2");
-  DXSdaiAggrInstance* items = KOVStepAttrAggregate(used, "ITEMS");
+  DXSdaiAppInstance* item1 = KOVSdaiRead::Instance(node->transformationOperator, "TRANSFORM_ITEM_1");
+  DXSdaiAppInstance* item2 = KOVSdaiRead::Instance(node->transformationOperator, "TRANSFORM_ITEM_2");
+  DXSdaiAggrInstance* items = KOVSdaiRead::Aggregate(used, "ITEMS");
   if (!items) return;
   bool metItem2 = false;
-  for (DXSdaiAppInstance* item : KOVStepMembers(items)) {
+  for (DXSdaiAppInstance* item : KOVSdaiRead::Members(items)) {
     if (item && item == item1) {
       itemInversion = 0;
       return;
@@ -120,8 +120,8 @@ bool KOVStepAssemblyPlacements::ComputeCDSRPlacement(KOVStpAsmNode& node) {
   if (v == -1) v = 0;
   if (v == 1) node.repsInverted = 1;
   if (w == -1) w = v;
-  DXSdaiAppInstance* item1 = KOVStepAttrInstance(node.transformationOperator, "TRANSFORM_ITEM_1");
-  DXSdaiAppInstance* item2 = KOVStepAttrInstance(node.transformationOperator, "TRANSFORM_ITEM_2");
+  DXSdaiAppInstance* item1 = KOVSdaiRead::Instance(node.transformationOperator, "TRANSFORM_ITEM_1");
+  DXSdaiAppInstance* item2 = KOVSdaiRead::Instance(node.transformationOperator, "TRANSFORM_ITEM_2");
   DXSdaiAppInstance* a = (w == v) ? item1 : item2;
   DXSdaiAppInstance* b = (w == v) ? item2 : item1;
   if (!a) {
@@ -129,8 +129,8 @@ bool KOVStepAssemblyPlacements::ComputeCDSRPlacement(KOVStpAsmNode& node) {
     return true;
   }
   if (!b) return false;
-  DXSdaiAppInstance* rep1 = KOVStepAttrInstance(node.RR, "REP_1");
-  DXSdaiAppInstance* rep2 = KOVStepAttrInstance(node.RR, "REP_2");
+  DXSdaiAppInstance* rep1 = KOVSdaiRead::Instance(node.RR, "REP_1");
+  DXSdaiAppInstance* rep2 = KOVSdaiRead::Instance(node.RR, "REP_2");
   // With v = 0, A sits in the child's representation REP_1; with v = 1 the roles of the two sides swap.
   DXSdaiAppInstance* parentRep = v == 0 ? rep2 : rep1;
   DXSdaiAppInstance* childRep = v == 0 ? rep1 : rep2;
@@ -146,11 +146,11 @@ bool KOVStepAssemblyPlacements::ComputeCDSRPlacement(KOVStpAsmNode& node) {
 int KOVStepAssemblyPlacements::ComputeMappedItemPlacement(DXSdaiAppInstance* mappedItem,
                                                           DXSdaiAppInstance* parentRepresentation,
                                                           std::unique_ptr<KOVMathTransformation>& out) {
-  DXSdaiAppInstance* source = mappedItem ? KOVStepAttrInstance(mappedItem, "MAPPING_SOURCE") : nullptr;
-  DXSdaiAppInstance* origin = source ? KOVStepAttrInstance(source, "MAPPING_ORIGIN") : nullptr;
-  DXSdaiAppInstance* target = mappedItem ? KOVStepAttrInstance(mappedItem, "MAPPING_TARGET") : nullptr;
+  DXSdaiAppInstance* source = mappedItem ? KOVSdaiRead::Instance(mappedItem, "MAPPING_SOURCE") : nullptr;
+  DXSdaiAppInstance* origin = source ? KOVSdaiRead::Instance(source, "MAPPING_ORIGIN") : nullptr;
+  DXSdaiAppInstance* target = mappedItem ? KOVSdaiRead::Instance(mappedItem, "MAPPING_TARGET") : nullptr;
   if (!origin || !target) return 1;
-  DXSdaiAppInstance* mapped = KOVStepAttrInstance(source, "MAPPED_REPRESENTATION");
+  DXSdaiAppInstance* mapped = KOVSdaiRead::Instance(source, "MAPPED_REPRESENTATION");
   double childLength = LengthFactorOf(mapped);
   double parentLength = (parentRepresentation && parentRepresentation != mapped) ? LengthFactorOf(parentRepresentation)
                                                                                   : childLength;

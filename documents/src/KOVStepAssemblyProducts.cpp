@@ -23,21 +23,21 @@ HRESULT KOVStepAssemblyProducts::GetProductDefinitions(DXSdaiModel* m, std::vect
   definitions.clear();
   if (!m) return E_FAIL;
   std::unordered_set<DXSdaiAppInstance*> composite, other;
-  for (DXSdaiAppInstance* category : KOVStepExtent(m, "PRODUCT_RELATED_PRODUCT_CATEGORY")) {
+  for (DXSdaiAppInstance* category : KOVSdaiRead::Extent(m, "PRODUCT_RELATED_PRODUCT_CATEGORY")) {
     if (!category) continue;
-    KOVUnicodeString name = KOVStepAttrText(category, "NAME");
+    KOVUnicodeString name = KOVSdaiRead::Text(category, "NAME");
     bool isComposite = false;
     for (const char* c : kCompositeCategories)
       if (name.Compare(c) > 0) isComposite = true;
-    for (DXSdaiAppInstance* product : KOVStepMembers(KOVStepAttrAggregate(category, "PRODUCTS")))
+    for (DXSdaiAppInstance* product : KOVSdaiRead::Members(KOVSdaiRead::Aggregate(category, "PRODUCTS")))
       if (product) (isComposite ? composite : other).insert(product);
   }
-  for (DXSdaiAppInstance* definition : KOVStepExtent(m, "PRODUCT_DEFINITION")) {
+  for (DXSdaiAppInstance* definition : KOVSdaiRead::Extent(m, "PRODUCT_DEFINITION")) {
     if (!definition) continue;
     const std::string& type = definition->GetTypeName();
     if (type == "COMPOSITE_ASSEMBLY_SEQUENCE_DEFINITION" || type == "COMPOSITE_ASSEMBLY_TABLE") continue;
-    DXSdaiAppInstance* formation = KOVStepAttrInstance(definition, "FORMATION");
-    DXSdaiAppInstance* product = formation ? KOVStepAttrInstance(formation, "OF_PRODUCT") : nullptr;
+    DXSdaiAppInstance* formation = KOVSdaiRead::Instance(definition, "FORMATION");
+    DXSdaiAppInstance* product = formation ? KOVSdaiRead::Instance(formation, "OF_PRODUCT") : nullptr;
     if (!product) continue;
     if (composite.count(product) && !other.count(product)) continue;
     definitions.push_back(definition);
@@ -57,12 +57,12 @@ HRESULT KOVStepAssemblyProducts::BuildProducts(const std::vector<DXSdaiAppInstan
 
   for (DXSdaiAppInstance* definition : definitions) {
     if (!definition) return E_FAIL;
-    DXSdaiAppInstance* formation = KOVStepAttrInstance(definition, "FORMATION");
+    DXSdaiAppInstance* formation = KOVSdaiRead::Instance(definition, "FORMATION");
     if (!formation) return E_FAIL;
-    DXSdaiAppInstance* product = KOVStepAttrInstance(formation, "OF_PRODUCT");
+    DXSdaiAppInstance* product = KOVSdaiRead::Instance(formation, "OF_PRODUCT");
     if (!product) return E_FAIL;
 
-    KOVUnicodeString name = KOVStepAttrText(product, "ID");
+    KOVUnicodeString name = KOVSdaiRead::Text(product, "ID");
     if (name.IsNull()) name = defaultName;
     if (!prefix.IsNull()) name = prefix + name;
     std::uint64_t formationNumber = formation->GetId();
@@ -90,7 +90,7 @@ HRESULT KOVStepAssemblyProducts::BuildProducts(const std::vector<DXSdaiAppInstan
     int makeOrBuy = 0;
     if (formation->IsKindOf("PRODUCT_DEFINITION_FORMATION_WITH_SPECIFIED_SOURCE")) {
       KOVUnicodeString source;
-      if (!KOVStepAttrString(formation, "MAKE_OR_BUY", source)) return E_FAIL;
+      if (!KOVSdaiRead::Text(formation, "MAKE_OR_BUY", source)) return E_FAIL;
       if (source.Compare("MADE") > 0)
         makeOrBuy = 1;
       else if (source.Compare("BOUGHT") > 0)
@@ -100,9 +100,9 @@ HRESULT KOVStepAssemblyProducts::BuildProducts(const std::vector<DXSdaiAppInstan
     b.products.emplace_back();
     KOVStpAsmProd& record = b.products.back();
     record.name = name;
-    record.productName = KOVStepAttrText(product, "NAME");
-    record.description = KOVStepAttrText(product, "DESCRIPTION");
-    record.version = KOVStepAttrText(formation, "ID");
+    record.productName = KOVSdaiRead::Text(product, "NAME");
+    record.description = KOVSdaiRead::Text(product, "DESCRIPTION");
+    record.version = KOVSdaiRead::Text(formation, "ID");
     record.makeOrBuy = makeOrBuy;
     record.productDefinition = definition;
     record.formationNumber = formationNumber;
@@ -124,7 +124,7 @@ HRESULT KOVStepAssemblyProducts::BuildProducts(const std::vector<DXSdaiAppInstan
 int KOVStepAssemblyProducts::RecordProductFromRepresentation(DXSdaiAppInstance* representation) {
   KOVStepSdaiAssembly& b = _builder;
   int k = b.productCount;
-  KOVUnicodeString name = KOVStepAttrText(representation, "NAME");
+  KOVUnicodeString name = KOVSdaiRead::Text(representation, "NAME");
   for (int i = 0; i < k; ++i)
     if (b.products[i].name == name) name = name + "_" + std::to_string(k);
   b.products.emplace_back();
@@ -138,16 +138,16 @@ int KOVStepAssemblyProducts::GetPartAttributes(KOVUnicodeString& id, KOVUnicodeS
   DXSdaiModel* model = _builder.model;
   if (!model) return 0;
   makeOrBuy = 0;
-  std::vector<DXSdaiAppInstance*> productList = KOVStepExtent(model, "PRODUCT");
+  std::vector<DXSdaiAppInstance*> productList = KOVSdaiRead::Extent(model, "PRODUCT");
   if (productList.size() == 1 && productList[0]) {
     DXSdaiAppInstance* product = productList[0];
-    id = KOVStepAttrText(product, "ID");
-    name = KOVStepAttrText(product, "NAME");
-    if (product->IsAttributeSet("DESCRIPTION")) description = KOVStepAttrText(product, "DESCRIPTION");
-    std::vector<DXSdaiAppInstance*> formations = KOVStepExtent(model, "PRODUCT_DEFINITION_FORMATION");
+    id = KOVSdaiRead::Text(product, "ID");
+    name = KOVSdaiRead::Text(product, "NAME");
+    if (product->IsAttributeSet("DESCRIPTION")) description = KOVSdaiRead::Text(product, "DESCRIPTION");
+    std::vector<DXSdaiAppInstance*> formations = KOVSdaiRead::Extent(model, "PRODUCT_DEFINITION_FORMATION");
     if (!formations.empty() && formations.back()) {
       DXSdaiAppInstance* formation = formations.back();
-      version = KOVStepAttrText(formation, "ID");
+      version = KOVSdaiRead::Text(formation, "ID");
       if (formation->IsKindOf("PRODUCT_DEFINITION_FORMATION_WITH_SPECIFIED_SOURCE")) {
         std::string value;
         if (formation->GetAttribute("MAKE_OR_BUY").GetEnum(value)) {

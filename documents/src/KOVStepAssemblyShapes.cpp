@@ -31,21 +31,21 @@ void KOVStepAssemblyShapes::InitRelatedRepresentationMap() {
   if (_relatedRepresentationsBuilt) return;
   _relatedRepresentationsBuilt = true;
   DXSdaiModel* model = _builder.model;
-  std::vector<DXSdaiAppInstance*> shapeRelations = KOVStepExtent(model, "SHAPE_REPRESENTATION_RELATIONSHIP");
+  std::vector<DXSdaiAppInstance*> shapeRelations = KOVSdaiRead::Extent(model, "SHAPE_REPRESENTATION_RELATIONSHIP");
   if (shapeRelations.empty()) return;
   _hasRelatedRepresentations = true;
   _relatedRepresentations.reserve(2 * shapeRelations.size());
   auto add = [this](DXSdaiAppInstance* relation) {
     if (!relation) return;
-    DXSdaiAppInstance* rep1 = KOVStepAttrInstance(relation, "REP_1");
-    DXSdaiAppInstance* rep2 = KOVStepAttrInstance(relation, "REP_2");
+    DXSdaiAppInstance* rep1 = KOVSdaiRead::Instance(relation, "REP_1");
+    DXSdaiAppInstance* rep2 = KOVSdaiRead::Instance(relation, "REP_2");
     if (!rep1 || !rep2) return;
     _relatedRepresentations[rep1->GetLabel()].push_back(rep2);
     _relatedRepresentations[rep2->GetLabel()].push_back(rep1);
   };
   for (DXSdaiAppInstance* relation : shapeRelations)
     if (relation && relation->GetTypeName() == "SHAPE_REPRESENTATION_RELATIONSHIP") add(relation);
-  for (DXSdaiAppInstance* relation : KOVStepExtent(model, "CONSTRUCTIVE_GEOMETRY_REPRESENTATION_RELATIONSHIP"))
+  for (DXSdaiAppInstance* relation : KOVSdaiRead::Extent(model, "CONSTRUCTIVE_GEOMETRY_REPRESENTATION_RELATIONSHIP"))
     add(relation);
 }
 
@@ -54,16 +54,16 @@ void KOVStepAssemblyShapes::InitExternalDocumentMap() {
   _externalDocumentsBuilt = true;
   DXSdaiModel* model = _builder.model;
   KOVStepReadReferences::InitExternalIdMapping(_builder, model);
-  std::vector<DXSdaiAppInstance*> pdrs = KOVStepExtent(model, "PROPERTY_DEFINITION_REPRESENTATION");
+  std::vector<DXSdaiAppInstance*> pdrs = KOVSdaiRead::Extent(model, "PROPERTY_DEFINITION_REPRESENTATION");
   if (pdrs.empty()) return;
   _hasExternalDocuments = true;
   KOVStepOptionsFromVURN* options = KOVStepOptionsFromVURN::GetInstance();
   bool pdmMode = options && options->GetBooleanOption("STP_to_PDM_Mode");
   for (DXSdaiAppInstance* pdr : pdrs) {
     if (!pdr || pdr->GetTypeName() != "PROPERTY_DEFINITION_REPRESENTATION") continue;
-    DXSdaiAppInstance* used = KOVStepAttrInstance(pdr, "USED_REPRESENTATION");
-    DXSdaiAppInstance* property = KOVStepAttrInstance(pdr, "DEFINITION");
-    DXSdaiAppInstance* target = property ? KOVStepAttrInstance(property, "DEFINITION") : nullptr;
+    DXSdaiAppInstance* used = KOVSdaiRead::Instance(pdr, "USED_REPRESENTATION");
+    DXSdaiAppInstance* property = KOVSdaiRead::Instance(pdr, "DEFINITION");
+    DXSdaiAppInstance* target = property ? KOVSdaiRead::Instance(property, "DEFINITION") : nullptr;
     if (!used || !target) continue;
     DXSdaiAppInstance* document = nullptr;
     if (pdmMode) {
@@ -79,10 +79,10 @@ void KOVStepAssemblyShapes::InitExternalDocumentMap() {
 void KOVStepAssemblyShapes::InitRepresentationMaps() {
   if (_representationMapsBuilt) return;
   _representationMapsBuilt = true;
-  for (DXSdaiAppInstance* sdr : KOVStepExtent(_builder.model, "SHAPE_DEFINITION_REPRESENTATION")) {
+  for (DXSdaiAppInstance* sdr : KOVSdaiRead::Extent(_builder.model, "SHAPE_DEFINITION_REPRESENTATION")) {
     if (!sdr) continue;
-    DXSdaiAppInstance* definition = KOVStepAttrInstance(sdr, "DEFINITION");
-    DXSdaiAppInstance* used = KOVStepAttrInstance(sdr, "USED_REPRESENTATION");
+    DXSdaiAppInstance* definition = KOVSdaiRead::Instance(sdr, "DEFINITION");
+    DXSdaiAppInstance* used = KOVSdaiRead::Instance(sdr, "USED_REPRESENTATION");
     if (!definition || !used) continue;
     _definitionToRepresentations[definition->GetId()].push_back(used);
     _representationToDefinition.emplace(used->GetId(), definition->GetId());
@@ -96,7 +96,7 @@ DXSdaiAppInstance* KOVStepAssemblyShapes::GetExternalDocument(DXSdaiAppInstance*
   auto it = _externalDocuments.find(representation->GetLabel());
   if (it == _externalDocuments.end() || !it->second) return nullptr;
   DXSdaiAppInstance* document = it->second;
-  KOVUnicodeString name = KOVStepAttrText(document, "NAME");
+  KOVUnicodeString name = KOVSdaiRead::Text(document, "NAME");
   if (name.StartsWith("_QRT_") && rank >= 0 && rank < _builder.productCount)
     _builder.products[rank].externalName = name;
   return document;
@@ -117,9 +117,9 @@ void KOVStepAssemblyShapes::GetSiblingRepresentations(DXSdaiAppInstance* represe
 int KOVStepAssemblyShapes::HasOwnGeometry(DXSdaiAppInstance* representation, int force) {
   if (!representation) return 1;
   if (_builder.assemblyKind != 2 && force == 0) return 1;
-  DXSdaiAggrInstance* items = KOVStepAttrAggregate(representation, "ITEMS");
+  DXSdaiAggrInstance* items = KOVSdaiRead::Aggregate(representation, "ITEMS");
   if (!items) return 0;
-  for (DXSdaiAppInstance* item : KOVStepMembers(items))
+  for (DXSdaiAppInstance* item : KOVSdaiRead::Members(items))
     if (item && !item->IsKindOf("MAPPED_ITEM") && !item->IsKindOf("AXIS2_PLACEMENT_3D")) return 1;
   return 0;
 }
@@ -131,10 +131,10 @@ void KOVStepAssemblyShapes::GetUsedRepresentation(int rank, DXSdaiAppInstance*& 
   // One walk of the extent for all products: a synthetic root asks once for each of its children.
   if (!_usedRepresentationsBuilt) {
     _usedRepresentationsBuilt = true;
-    for (DXSdaiAppInstance* sdr : KOVStepExtent(_builder.model, "SHAPE_DEFINITION_REPRESENTATION")) {
-      DXSdaiAppInstance* definition = sdr ? KOVStepAttrInstance(sdr, "DEFINITION") : nullptr;
-      DXSdaiAppInstance* shaped = definition ? KOVStepAttrInstance(definition, "DEFINITION") : nullptr;
-      if (shaped) _usedRepresentations.emplace(shaped, KOVStepAttrInstance(sdr, "USED_REPRESENTATION"));
+    for (DXSdaiAppInstance* sdr : KOVSdaiRead::Extent(_builder.model, "SHAPE_DEFINITION_REPRESENTATION")) {
+      DXSdaiAppInstance* definition = sdr ? KOVSdaiRead::Instance(sdr, "DEFINITION") : nullptr;
+      DXSdaiAppInstance* shaped = definition ? KOVSdaiRead::Instance(definition, "DEFINITION") : nullptr;
+      if (shaped) _usedRepresentations.emplace(shaped, KOVSdaiRead::Instance(sdr, "USED_REPRESENTATION"));
     }
   }
   auto it = _usedRepresentations.find(product->productDefinition);
@@ -169,8 +169,8 @@ int KOVStepAssemblyShapes::AssignShapeRepresentations() {
       parentRep = parent->shapeRepresentations.empty() ? nullptr : parent->shapeRepresentations.front();
       childRep = child->shapeRepresentations.empty() ? nullptr : child->shapeRepresentations.front();
     } else if (node.RR) {
-      parentRep = KOVStepAttrInstance(node.RR, "REP_2");
-      childRep = KOVStepAttrInstance(node.RR, "REP_1");
+      parentRep = KOVSdaiRead::Instance(node.RR, "REP_2");
+      childRep = KOVSdaiRead::Instance(node.RR, "REP_1");
       if (node.repsInverted == 1) std::swap(parentRep, childRep);
     } else {
       GetUsedRepresentation(node.Rang_fils, childRep);
@@ -184,7 +184,7 @@ int KOVStepAssemblyShapes::AssignShapeRepresentations() {
       std::vector<DXSdaiAppInstance*> list;
       if (childRep->GetTypeName() == "SHAPE_REPRESENTATION") {
         addRelatedAndSiblings(childRep, list);
-        for (DXSdaiAppInstance* item : KOVStepMembers(KOVStepAttrAggregate(childRep, "ITEMS"))) {
+        for (DXSdaiAppInstance* item : KOVSdaiRead::Members(KOVSdaiRead::Aggregate(childRep, "ITEMS"))) {
           if (item && IsGeometryItem(item)) {
             list.push_back(childRep);
             KOVStepPutSimpleMsg(KOVUnicodeString("<W> SHAPE REPRESENTATION pointing directly to geometry : ") +
@@ -209,10 +209,10 @@ int KOVStepAssemblyShapes::AssignShapeRepresentations() {
         addRelatedAndSiblings(parentRep, list);
         if (HasOwnGeometry(parentRep, 1) == 1) {
           list.push_back(parentRep);
-        } else if (list.empty() && KOVStepSchemaKnows(_builder.model, "DRAUGHTING_MODEL")) {
-          DXSdaiAppInstance* context = KOVStepAttrInstance(parentRep, "CONTEXT_OF_ITEMS");
-          for (DXSdaiAppInstance* draughting : KOVStepExtent(_builder.model, "DRAUGHTING_MODEL")) {
-            if (draughting && context && KOVStepAttrInstance(draughting, "CONTEXT_OF_ITEMS") == context) {
+        } else if (list.empty() && KOVSdaiRead::Knows(_builder.model, "DRAUGHTING_MODEL")) {
+          DXSdaiAppInstance* context = KOVSdaiRead::Instance(parentRep, "CONTEXT_OF_ITEMS");
+          for (DXSdaiAppInstance* draughting : KOVSdaiRead::Extent(_builder.model, "DRAUGHTING_MODEL")) {
+            if (draughting && context && KOVSdaiRead::Instance(draughting, "CONTEXT_OF_ITEMS") == context) {
               list.push_back(parentRep);
               break;
             }

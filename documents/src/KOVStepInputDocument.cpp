@@ -362,16 +362,16 @@ bool KOVStepInputDocument::ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeS
   DXSdaiModel* model = _SdaiLink->GetSdaiModel();
   KOVStpAsmProd* product = _SdaiLink->GetProd(_RootRank);
   KOVStpAsmNode* node = _SdaiLink->GetNode(_RootRank);
-  std::vector<DXSdaiAppInstance*> pdrs = KOVStepExtent(model, "PROPERTY_DEFINITION_REPRESENTATION");
+  std::vector<DXSdaiAppInstance*> pdrs = KOVSdaiRead::Extent(model, "PROPERTY_DEFINITION_REPRESENTATION");
   if (pdrs.empty()) return false;
   for (DXSdaiAppInstance* pdr : pdrs) {
-    DXSdaiAppInstance* property = pdr ? KOVStepAttrInstance(pdr, "DEFINITION") : nullptr;
+    DXSdaiAppInstance* property = pdr ? KOVSdaiRead::Instance(pdr, "DEFINITION") : nullptr;
     if (!property) return false;
-    if (KOVStepAttrText(property, "NAME") != KOVUnicodeString("tessellated validation property")) continue;
-    DXSdaiAppInstance* shape = KOVStepAttrInstance(property, "DEFINITION");
+    if (KOVSdaiRead::Text(property, "NAME") != KOVUnicodeString("tessellated validation property")) continue;
+    DXSdaiAppInstance* shape = KOVSdaiRead::Instance(property, "DEFINITION");
     if (!shape) return false;
     if (!shape->IsKindOf("PRODUCT_DEFINITION_SHAPE")) continue;
-    DXSdaiAppInstance* definition = KOVStepAttrInstance(shape, "DEFINITION");
+    DXSdaiAppInstance* definition = KOVSdaiRead::Instance(shape, "DEFINITION");
     if (!definition) return false;
     if (product && product->productDefinition == definition)
       name = product->name;
@@ -379,21 +379,21 @@ bool KOVStepInputDocument::ReadTessellatedProperties(KOVDXTvp& read, KOVUnicodeS
       name = node->name;
     else
       continue;
-    DXSdaiAppInstance* representation = KOVStepAttrInstance(pdr, "USED_REPRESENTATION");
-    DXSdaiAggrInstance* items = representation ? KOVStepAttrAggregate(representation, "ITEMS") : nullptr;
+    DXSdaiAppInstance* representation = KOVSdaiRead::Instance(pdr, "USED_REPRESENTATION");
+    DXSdaiAggrInstance* items = representation ? KOVSdaiRead::Aggregate(representation, "ITEMS") : nullptr;
     if (!items) return false;
     int corner = 1;
     double corners[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 1; i <= items->GetMemberCount(); ++i) {
       DXSdaiAppInstance* item = items->GetInstanceMember(i);
       if (!item) return false;
-      KOVUnicodeString itemName = KOVStepAttrText(item, "NAME");
+      KOVUnicodeString itemName = KOVSdaiRead::Text(item, "NAME");
       if (item->IsKindOf("CARTESIAN_POINT")) {
         double angle = 1.0, length = 1.0;
-        if (DXSdaiAppInstance* context = KOVStepAttrInstance(representation, "CONTEXT_OF_ITEMS"))
+        if (DXSdaiAppInstance* context = KOVSdaiRead::Instance(representation, "CONTEXT_OF_ITEMS"))
           KOVStepGetUnitOfContext(context, angle, length);
         double point[3] = {0, 0, 0};
-        KOVStepAttrReals3(item, "COORDINATES", point);
+        KOVSdaiRead::Reals(item, "COORDINATES", point, 3);
         for (double& c : point) c *= length;
         if (itemName == KOVUnicodeString("tessellated surface centre point") || itemName == KOVUnicodeString("centre point")) {
           read.SetCentroid(point);

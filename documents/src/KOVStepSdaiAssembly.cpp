@@ -44,7 +44,7 @@ int KOVStepSdaiAssembly::GetRootRank() const {
   return 0;
 }
 
-int KOVStepSdaiAssembly::CountExtent(const char* entityName) { return KOVStepExtentCount(model, entityName); }
+int KOVStepSdaiAssembly::CountExtent(const char* entityName) { return KOVSdaiRead::ExtentCount(model, entityName); }
 
 int KOVStepSdaiAssembly::CountRoots() const {
   int roots = 0;

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
@@ -121,7 +122,7 @@ void KOVStepSdaiLink::ReleaseModel() {
   _model = nullptr;
 }
 
-int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
+int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) try {
   // A second open of the same link starts from a clean state.
   ReleaseModel();
   _assemblyKind = 0;
@@ -139,19 +140,19 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
       const int why = errno;
       KOVStepPutErrorText("The file " + path.str() + " cannot be unpacked: no temporary directory can be made in " +
                           temporary.str() + " (" + std::strerror(why) + ").");
-      return E_UNEXPECTED;
+      return 1;
     }
     KOVUnicodeString copy;
     if (FAILED(KOVDXFileSystem::CopyToDir(path, _temporaryDirectory.GetPath(), copy))) {
       KOVStepPutErrorText("The file " + path.str() + " cannot be copied into the temporary directory " +
                           _temporaryDirectory.GetPath().str() + ".");
-      return E_UNEXPECTED;
+      return 1;
     }
     KOVUnicodeString target = KOVDXUnicodeString(copy).ReplaceExtension(".stp");
     std::string reason;
     if (KOVDXFileServices::ExtractOrUncompressFile(copy, target, &reason) < 0) {
       KOVStepPutErrorText("The file " + path.str() + " cannot be unpacked: " + reason + ".");
-      return E_UNEXPECTED;
+      return 1;
     }
     _currentFilePath = target;
   }
@@ -217,7 +218,11 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) {
     _managers->UDA().InitializeImportUDA(_model);
   }
   SetAsCurrentStepSdaiLink(this);
-  return read;
+  return 0;
+} catch (const std::exception& error) {
+  // The callers answer exchange interfaces: an error of the platform or the memory ends here, as a failed open.
+  KOVStepPutErrorText("The file " + path.str() + " cannot be read: " + error.what() + ".");
+  return 1;
 }
 
 void KOVStepSdaiLink::CloseSdaiModel() {
@@ -255,21 +260,21 @@ void KOVStepSdaiLink::StoreMemoryUsed(short stage, const char* name) {
 
 int KOVStepSdaiLink::IsAssembly() {
   if (!_model) return 0;
-  int cdsr = KOVStepExtentCount(_model, "CONTEXT_DEPENDENT_SHAPE_REPRESENTATION");
+  int cdsr = KOVSdaiRead::ExtentCount(_model, "CONTEXT_DEPENDENT_SHAPE_REPRESENTATION");
   GetStepTrace()->TraPut(5, "Nombre de CDSR = %d\n", cdsr);
-  int nauo = KOVStepExtentCount(_model, "NEXT_ASSEMBLY_USAGE_OCCURRENCE");
+  int nauo = KOVSdaiRead::ExtentCount(_model, "NEXT_ASSEMBLY_USAGE_OCCURRENCE");
   GetStepTrace()->TraPut(5, "Nombre de NAUO = %d\n", nauo);
   if (cdsr >= 1 && nauo >= 1) return 1;
   if (!MappedItemRuleOn()) return 0;
-  int mapped = KOVStepExtentCount(_model, "MAPPED_ITEM");
+  int mapped = KOVSdaiRead::ExtentCount(_model, "MAPPED_ITEM");
   GetStepTrace()->TraPut(5, "Nombre de MAPPED_ITEM = %d\n", mapped);
   if (mapped < 2) return 0;
-  if (!KOVStepSchemaKnows(_model, "SHAPE_REPRESENTATION")) return 0;
+  if (!KOVSdaiRead::Knows(_model, "SHAPE_REPRESENTATION")) return 0;
   int count = 0;
-  for (DXSdaiAppInstance* shape : KOVStepExtent(_model, "SHAPE_REPRESENTATION")) {
+  for (DXSdaiAppInstance* shape : KOVSdaiRead::Extent(_model, "SHAPE_REPRESENTATION")) {
     if (!shape) continue;
     if (shape->IsKindOf("DRAUGHTING_MODEL")) break;
-    DXSdaiAggrInstance* items = KOVStepAttrAggregate(shape, "ITEMS");
+    DXSdaiAggrInstance* items = KOVSdaiRead::Aggregate(shape, "ITEMS");
     if (!items) continue;
     for (int i = 1; i <= items->GetMemberCount(); ++i) {
       DXSdaiAppInstance* item = items->GetInstanceMember(i);
@@ -287,7 +292,7 @@ HRESULT KOVStepSdaiLink::CheckFileIsValid() {
                                       "EDGE_BASED_WIREFRAME_MODEL", "GEOMETRIC_CURVE_SET",
                                       "BREP_WITH_VOIDS",        "FACETED_BREP"};
   int total = 0;
-  for (const char* kind : kinds) total += KOVStepExtentCount(_model, kind);
+  for (const char* kind : kinds) total += KOVSdaiRead::ExtentCount(_model, kind);
   if (total == 0) return S_OK;
   KOVStepPutMsg("KOVStepMsg.Imp.Persistence_InvalidFile");
   return S_FALSE;
@@ -299,7 +304,7 @@ int KOVStepSdaiLink::FindAnnotations(int rank, KOVStepSdaiPVN*& pvn) {
   DXSdaiAppInstance* context = nullptr;
   KOVStpAsmProd* product = GetProd(rank);
   if (product && !product->shapeRepresentations.empty() && product->shapeRepresentations.front())
-    context = KOVStepAttrInstance(product->shapeRepresentations.front(), "CONTEXT_OF_ITEMS");
+    context = KOVSdaiRead::Instance(product->shapeRepresentations.front(), "CONTEXT_OF_ITEMS");
   int n = pvn->CreateTableAnno(_model, context);
   if (n != 0) return n;
   delete pvn;
@@ -312,11 +317,11 @@ int KOVStepSdaiLink::GetExternalRep(KOVStpAsmProd* product, KOVUnicodeString& pa
   DXSdaiAppInstance* reference = product->shapeRepresentations.empty() ? nullptr : product->shapeRepresentations.front();
   if (reference) {
     if (reference->IsKindOf("EXTERNAL_SOURCE")) {
-      KOVStepAttrString(reference, "SOURCE_ID", path);
+      KOVSdaiRead::Text(reference, "SOURCE_ID", path);
     } else if (reference->IsKindOf("APPLIED_EXTERNAL_IDENTIFICATION_ASSIGNMENT")) {
-      KOVStepAttrString(reference, "ASSIGNED_ID", path);
+      KOVSdaiRead::Text(reference, "ASSIGNED_ID", path);
     } else if (reference->IsKindOf("DOCUMENT")) {
-      KOVStepAttrString(reference, "ID", path);
+      KOVSdaiRead::Text(reference, "ID", path);
     }
   }
   int dot = path.SearchSubString(".", 0, 2);

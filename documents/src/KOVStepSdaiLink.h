@@ -30,7 +30,7 @@ class KOVStepSdaiLink {
   KOVStepSdaiLink(const KOVStepSdaiLink&) = delete;
   KOVStepSdaiLink& operator=(const KOVStepSdaiLink&) = delete;
 
-  // Opens the file: 0 on success, non-zero when nothing usable was built.
+  // Opens the file: 0 on success, 1 when nothing usable was built (the reason is in the messages).
   int CreateSdaiModel(const KOVUnicodeString& path, int mode);
   void CloseSdaiModel();
   HRESULT CheckFileIsValid();

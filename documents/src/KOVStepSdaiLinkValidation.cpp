@@ -68,23 +68,23 @@ std::optional<int> Count(const DXSdaiPrimitiveH& raw) {
 int KOVStepSdaiLink::InitializeGvpProd() {
   KOVStepOptions* options = KOVStepTools::GetStepOptions();
   if (!options || CheckMode() < 2 || !_model) return 0;
-  for (DXSdaiAppInstance* pdr : KOVStepExtent(_model, "PROPERTY_DEFINITION_REPRESENTATION")) {
-    DXSdaiAppInstance* property = KOVStepAttrInstance(pdr, "DEFINITION");
+  for (DXSdaiAppInstance* pdr : KOVSdaiRead::Extent(_model, "PROPERTY_DEFINITION_REPRESENTATION")) {
+    DXSdaiAppInstance* property = KOVSdaiRead::Instance(pdr, "DEFINITION");
     if (!property) {
       Skip("property without definition", pdr);
       continue;
     }
-    const KOVUnicodeString name = KOVStepAttrText(property, "NAME");
+    const KOVUnicodeString name = KOVSdaiRead::Text(property, "NAME");
     if (name != KOVUnicodeString("geometric validation property") &&
         name != KOVUnicodeString("geometric_validation_property"))
       continue;
-    DXSdaiAppInstance* shape = KOVStepAttrInstance(property, "DEFINITION");
+    DXSdaiAppInstance* shape = KOVSdaiRead::Instance(property, "DEFINITION");
     if (!shape) {
       Skip("geometric validation property defined on nothing", pdr);
       continue;
     }
     if (!shape->IsKindOf("PRODUCT_DEFINITION_SHAPE")) continue;
-    DXSdaiAppInstance* definition = KOVStepAttrInstance(shape, "DEFINITION");
+    DXSdaiAppInstance* definition = KOVSdaiRead::Instance(shape, "DEFINITION");
     KOVDXGvp* target = nullptr;
     int* targetRead = nullptr;
     bool occurrence = false;
@@ -111,22 +111,23 @@ int KOVStepSdaiLink::InitializeGvpProd() {
       Skip("geometric validation property of no recorded product or occurrence", pdr);
       continue;
     }
-    DXSdaiAppInstance* representation = KOVStepAttrInstance(pdr, "USED_REPRESENTATION");
-    DXSdaiAggrInstance* items = representation ? KOVStepAttrAggregate(representation, "ITEMS") : nullptr;
+    DXSdaiAppInstance* representation = KOVSdaiRead::Instance(pdr, "USED_REPRESENTATION");
+    DXSdaiAggrInstance* items = representation ? KOVSdaiRead::Aggregate(representation, "ITEMS") : nullptr;
     if (!items) {
       Skip("geometric validation property without items", pdr);
       continue;
     }
     double angle = 1.0, length = 1.0;
-    const bool unitKnown = KOVStepGetUnitOfContext(KOVStepAttrInstance(representation, "CONTEXT_OF_ITEMS"), angle, length);
+    const bool unitKnown =
+        KOVStepGetUnitOfContext(KOVSdaiRead::Instance(representation, "CONTEXT_OF_ITEMS"), angle, length);
     bool haveCorner = false;
     double corner[3] = {0, 0, 0};
-    for (DXSdaiAppInstance* item : KOVStepMembers(items)) {
+    for (DXSdaiAppInstance* item : KOVSdaiRead::Members(items)) {
       if (!item) {
         Skip("missing item of", pdr);
         continue;
       }
-      const KOVUnicodeString itemName = KOVStepAttrText(item, "NAME");
+      const KOVUnicodeString itemName = KOVSdaiRead::Text(item, "NAME");
       if (item->IsKindOf("CARTESIAN_POINT")) {
         double p[3] = {0, 0, 0};
         if (!unitKnown || !KOVStepReadCartesianPoint(item, p, angle, length)) {
@@ -179,16 +180,16 @@ int KOVStepSdaiLink::InitializeGvpProd() {
 
 int KOVStepSdaiLink::InitializeAvpProd() {
   if (!_model) return 0;
-  for (DXSdaiAppInstance* pdr : KOVStepExtent(_model, "PROPERTY_DEFINITION_REPRESENTATION")) {
-    DXSdaiAppInstance* property = KOVStepAttrInstance(pdr, "DEFINITION");
+  for (DXSdaiAppInstance* pdr : KOVSdaiRead::Extent(_model, "PROPERTY_DEFINITION_REPRESENTATION")) {
+    DXSdaiAppInstance* property = KOVSdaiRead::Instance(pdr, "DEFINITION");
     if (!property) {
       Skip("property without definition", pdr);
       continue;
     }
-    if (KOVStepAttrText(property, "NAME") != KOVUnicodeString("assembly validation property")) continue;
-    DXSdaiAppInstance* definition = KOVStepAttrInstance(property, "DEFINITION");
+    if (KOVSdaiRead::Text(property, "NAME") != KOVUnicodeString("assembly validation property")) continue;
+    DXSdaiAppInstance* definition = KOVSdaiRead::Instance(property, "DEFINITION");
     if (definition && definition->IsKindOf("PRODUCT_DEFINITION_SHAPE"))
-      definition = KOVStepAttrInstance(definition, "DEFINITION");
+      definition = KOVSdaiRead::Instance(definition, "DEFINITION");
     if (!definition) {
       Skip("assembly validation property defined on nothing", pdr);
       continue;
@@ -197,8 +198,8 @@ int KOVStepSdaiLink::InitializeAvpProd() {
     for (int rank = 0; rank < GetProdSize() && !target; ++rank)
       if (KOVStpAsmProd* product = GetProd(rank); product && product->productDefinition == definition) target = product;
     if (!target) continue;
-    DXSdaiAppInstance* representation = KOVStepAttrInstance(pdr, "USED_REPRESENTATION");
-    DXSdaiAggrInstance* items = representation ? KOVStepAttrAggregate(representation, "ITEMS") : nullptr;
+    DXSdaiAppInstance* representation = KOVSdaiRead::Instance(pdr, "USED_REPRESENTATION");
+    DXSdaiAggrInstance* items = representation ? KOVSdaiRead::Aggregate(representation, "ITEMS") : nullptr;
     DXSdaiAppInstance* item = items && items->GetMemberCount() == 1 ? items->GetInstanceMember(1) : nullptr;
     if (!item) {
       Skip("assembly validation property without its single item", pdr);
@@ -206,7 +207,7 @@ int KOVStepSdaiLink::InitializeAvpProd() {
     }
     if (item->IsKindOf("CARTESIAN_POINT")) {
       double angle = 1.0, length = 1.0;
-      if (DXSdaiAppInstance* context = KOVStepAttrInstance(representation, "CONTEXT_OF_ITEMS")) {
+      if (DXSdaiAppInstance* context = KOVSdaiRead::Instance(representation, "CONTEXT_OF_ITEMS")) {
         KOVStepGetUnitOfContext(context, angle, length);
         target->avpRepresentation = representation;
       }
@@ -247,7 +248,7 @@ int KOVStepSdaiLink::ComputeAndCheckAvp() {
     ++parent->pendingInstances;
     double angle = 1.0, length = 1.0;
     if (parent->avpRepresentation)
-      KOVStepGetUnitOfContext(KOVStepAttrInstance(parent->avpRepresentation, "CONTEXT_OF_ITEMS"), angle, length);
+      KOVStepGetUnitOfContext(KOVSdaiRead::Instance(parent->avpRepresentation, "CONTEXT_OF_ITEMS"), angle, length);
     const double p[3] = {10 * length, 10 * length, 10 * length};
     double placed[3];
     Coordinates(Placed(*node, p), placed);

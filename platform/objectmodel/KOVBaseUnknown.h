@@ -47,6 +47,18 @@ HRESULT KOVQueryInterfaceOf(Self* self, const KOVIID& iid, void** out) {
   return S_OK;
 }
 
+// Helper for QueryInterface overrides of a class that extends an implementation class Base: answers the first
+// interface of Is... whose id matches, and asks Base for any other.
+template <class Base, class Self, class... Is>
+HRESULT KOVQueryInterfaceOn(Self* self, const KOVIID& iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  const bool found = ((iid == Is::ClassIID() ? (*out = static_cast<Is*>(self), true) : false) || ...);
+  if (!found) return self->Base::QueryInterface(iid, out);
+  self->AddRef();
+  return S_OK;
+}
+
 // Declares QueryInterface and GetImpl for an implementation class answering Is...
 #define KOV_IMPLEMENTS(Self, ...)                                          \
  public:                                                                   \
@@ -54,3 +66,11 @@ HRESULT KOVQueryInterfaceOf(Self* self, const KOVIID& iid, void** out) {
     return KOVQueryInterfaceOf<Self, __VA_ARGS__>(this, iid, out);         \
   }                                                                        \
   KOVBaseUnknown* GetImpl(int = 1) override { return this; }
+
+// Declares QueryInterface for an implementation class that extends Base with the interfaces Is...; Base's
+// GetImpl and interfaces stay.
+#define KOV_EXTENDS(Self, Base, ...)                                     \
+ public:                                                                 \
+  HRESULT QueryInterface(const KOVIID& iid, void** out) override {       \
+    return KOVQueryInterfaceOn<Base, Self, __VA_ARGS__>(this, iid, out); \
+  }

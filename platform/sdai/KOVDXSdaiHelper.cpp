@@ -1,23 +1,23 @@
-// KOVDXSdaiHelper: short forms of attribute reads used by the tessellated and topology readers.
+// KOVDXSdaiHelper: short forms of attribute reads, forwarded to KOVSdaiRead.
 #include "KOVDXSdaiHelper.h"
+
+#include "KOVSdaiRead.h"
 
 namespace KOVDXSdaiHelper {
 namespace Instance {
 std::optional<DXSdaiPrimitiveH> GetAttribute(const DXSdaiAppInstance* instance, std::string_view name) {
-  if (!instance) return std::nullopt;
-  DXSdaiPrimitiveH value = instance->GetAttribute(name);
+  DXSdaiPrimitiveH value = KOVSdaiRead::Value(instance, name);
   if (!value.IsSet()) return std::nullopt;
   return value;
 }
 
 DXSdaiAggrInstance* GetAggregate(const DXSdaiAppInstance* instance, std::string_view name) {
-  const auto value = GetAttribute(instance, name);
-  return value ? value->CrossPrimitive().GetAggregate() : nullptr;
+  return KOVSdaiRead::Aggregate(instance, name);
 }
 
 std::vector<DXSdaiAggrInstance*> GetAggregates(const DXSdaiAppInstance* instance, std::string_view name) {
   std::vector<DXSdaiAggrInstance*> out;
-  const DXSdaiAggrInstance* outer = GetAggregate(instance, name);
+  const DXSdaiAggrInstance* outer = KOVSdaiRead::Aggregate(instance, name);
   if (!outer) return out;
   out.reserve(outer->Members().size());
   for (const DXSdaiPrimitiveH& m : outer->Members()) out.push_back(m.CrossPrimitive().GetAggregate());
@@ -25,23 +25,17 @@ std::vector<DXSdaiAggrInstance*> GetAggregates(const DXSdaiAppInstance* instance
 }
 
 DXSdaiAppInstance* GetInstance(const DXSdaiAppInstance* instance, std::string_view name) {
-  const auto value = GetAttribute(instance, name);
-  return value ? value->CrossPrimitive().GetInstance() : nullptr;
+  return KOVSdaiRead::Instance(instance, name);
 }
 
 std::vector<DXSdaiAppInstance*> GetInstances(const DXSdaiAppInstance* instance, std::string_view name) {
-  std::vector<DXSdaiAppInstance*> out;
-  const DXSdaiAggrInstance* aggregate = GetAggregate(instance, name);
-  if (!aggregate) return out;
-  for (const DXSdaiPrimitiveH& m : aggregate->Members())
-    if (DXSdaiAppInstance* i = m.CrossPrimitive().GetInstance()) out.push_back(i);
+  std::vector<DXSdaiAppInstance*> out = KOVSdaiRead::Members(instance, name);
+  std::erase(out, nullptr);
   return out;
 }
 
 bool GetBoolean(const DXSdaiAppInstance* instance, std::string_view name) {
-  const auto value = GetAttribute(instance, name);
-  DXSdaiBoolean b = DXSdaiFALSE;
-  return value && value->CrossPrimitive().GetBoolean(b) && b == DXSdaiTRUE;
+  return KOVSdaiRead::IsTrue(instance, name);
 }
 
 bool HasAttribute(const DXSdaiAppInstance* instance, std::string_view name) {

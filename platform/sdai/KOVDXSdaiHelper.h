@@ -1,4 +1,4 @@
-// KOVDXSdaiHelper: short forms of attribute reads used by the tessellated and topology readers.
+// KOVDXSdaiHelper: short forms of attribute reads for the tessellated and topology readers, over KOVSdaiRead.
 #pragma once
 #include <optional>
 #include <string_view>

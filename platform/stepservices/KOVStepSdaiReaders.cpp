@@ -1,30 +1,20 @@
-// Typed reads of attributes by name, entity lists and reverse maps, over the SDAI model.
+// Typed reads of attributes by name and entity lists, forwarded to KOVSdaiRead; reverse maps of one attribute.
 #include "KOVStepSdaiReaders.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
 #include "DXSdaiModel.h"
+#include "KOVSdaiRead.h"
 
 namespace {
-DXSdaiAppInstance* AsInstance(const DXSdaiPrimitiveH& value) {
-  if (DXSdaiAppInstance* instance = value.GetInstance()) return instance;
-  return value.CrossPrimitive().GetInstance();
-}
-
-DXSdaiPrimitiveH Attribute(const DXSdaiAppInstance* instance, const char* attribute) {
-  if (!instance || !attribute) return DXSdaiPrimitiveH();
-  return instance->GetAttribute(attribute);
-}
+// The Parts' names take C strings: a null name reads as nothing.
+std::string_view NameOf(const char* name) { return name ? std::string_view(name) : std::string_view(); }
 
 // Calls visit for every instance a value refers to, directly, through a select or inside aggregates.
 template <class Visit>
 void ForEachReferencedInstance(const DXSdaiPrimitiveH& value, Visit&& visit, int depth = 0) {
   if (depth > 32) return;
-  if (DXSdaiAppInstance* instance = AsInstance(value)) {
+  if (DXSdaiAppInstance* instance = value.CrossPrimitive().GetInstance()) {
     visit(instance);
     return;
   }
@@ -35,23 +25,21 @@ void ForEachReferencedInstance(const DXSdaiPrimitiveH& value, Visit&& visit, int
 }  // namespace
 
 bool ReadAttrStringOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute, KOVUnicodeString& value) {
-  DXSdaiString text;
-  if (!Attribute(instance, attribute).CrossPrimitive().GetString(text)) return false;
-  value = text.ConvertToUnicode();
-  return true;
+  return attribute && KOVSdaiRead::String(instance, attribute, value);
 }
 
 bool ReadAttrSdaiInstanceOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute,
                                         DXSdaiAppInstance*& value) {
-  DXSdaiAppInstance* found = AsInstance(Attribute(instance, attribute));
+  DXSdaiAppInstance* found = KOVSdaiRead::Instance(instance, NameOf(attribute));
   if (!found) return false;
   value = found;
   return true;
 }
 
+// The vector readers take the aggregate as written: an aggregate inside a typed value is not one of them.
 bool ReadAttrVectorOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute,
                                   std::vector<DXSdaiPrimitiveH>& members) {
-  DXSdaiAggrInstance* aggregate = Attribute(instance, attribute).GetAggregate();
+  DXSdaiAggrInstance* aggregate = KOVSdaiRead::Value(instance, NameOf(attribute)).GetAggregate();
   if (!aggregate) return false;
   members = aggregate->Members();
   return true;
@@ -59,65 +47,23 @@ bool ReadAttrVectorOfSdaiInstance(const DXSdaiAppInstance* instance, const char*
 
 bool ReadAttrVectorOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute,
                                   std::vector<DXSdaiAppInstance*>& members) {
-  DXSdaiAggrInstance* aggregate = Attribute(instance, attribute).GetAggregate();
+  DXSdaiAggrInstance* aggregate = KOVSdaiRead::Value(instance, NameOf(attribute)).GetAggregate();
   if (!aggregate) return false;
-  members.clear();
-  members.reserve(aggregate->Members().size());
-  for (const DXSdaiPrimitiveH& member : aggregate->Members()) members.push_back(AsInstance(member));
+  members = KOVSdaiRead::Members(aggregate);
   return true;
 }
 
 bool ReadAttrValueIntOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute, int& value) {
-  DXSdaiPrimitiveH v = Attribute(instance, attribute).CrossPrimitive();
-  if (v.Kind() == DXSdaiValueKind::Integer) {
-    std::int64_t wide = 0;
-    if (!v.GetInteger(wide) || wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-      return false;
-    value = static_cast<int>(wide);
-    return true;
-  }
-  double real = 0.0;
-  if (v.Kind() != DXSdaiValueKind::Real || !v.GetReal(real)) return false;
-  double truncated = std::trunc(real);
-  if (!std::isfinite(truncated) || truncated < std::numeric_limits<int>::min() ||
-      truncated > std::numeric_limits<int>::max())
-    return false;
-  value = static_cast<int>(truncated);
-  return true;
+  return attribute && KOVSdaiRead::Integer(instance, attribute, value);
 }
 
 bool ReadAttrValueDoubleOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute, double& value) {
-  double real = 0.0;
-  if (!Attribute(instance, attribute).CrossPrimitive().GetReal(real)) return false;
-  value = real;
-  return true;
+  return attribute && KOVSdaiRead::Real(instance, attribute, value);
 }
 
 int CreateListWithNameEntity(DXSdaiModel* model, const char* entityName, std::vector<DXSdaiAppInstance*>& instances) {
   instances.clear();
-  if (!model || !entityName) return 0;
-  if (DXSdaiEntityDefinition* definition = model->GetEntityDefinition(entityName)) {
-    if (DXSdaiAggrInstance* extent = definition->GetExtent()) {
-      instances.reserve(extent->Members().size());
-      for (const DXSdaiPrimitiveH& member : extent->Members())
-        if (DXSdaiAppInstance* instance = member.GetInstance()) instances.push_back(instance);
-    }
-    return static_cast<int>(instances.size());
-  }
-  // Entities outside the schema are still in the model under their own type name.
-  KOVUnicodeString wanted = KOVUnicodeString(entityName).ToUpper();
-  for (size_t i = 0, n = model->GetInstanceCount(); i < n; ++i) {
-    DXSdaiAppInstance* instance = model->GetInstance(i);
-    if (!instance) continue;
-    if (instance->GetTypeName() == wanted.str()) {
-      instances.push_back(instance);
-      continue;
-    }
-    if (instance->IsComplex()) {
-      std::vector<std::string> partials = instance->GetPartialNames();
-      if (std::find(partials.begin(), partials.end(), wanted.str()) != partials.end()) instances.push_back(instance);
-    }
-  }
+  if (entityName) instances = KOVSdaiRead::InstancesNamed(model, entityName);
   return static_cast<int>(instances.size());
 }
 
@@ -138,7 +84,7 @@ void FillMapping(DXSdaiModel* model, const char* entityName, const char* attribu
   std::vector<DXSdaiAppInstance*> instances;
   CreateListWithNameEntity(model, entityName, instances);
   for (DXSdaiAppInstance* instance : instances) {
-    ForEachReferencedInstance(Attribute(instance, attribute),
+    ForEachReferencedInstance(KOVSdaiRead::Value(instance, NameOf(attribute)),
                               [&](DXSdaiAppInstance* target) { map.emplace(target, instance); });
   }
 }

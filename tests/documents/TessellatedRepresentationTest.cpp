@@ -96,7 +96,7 @@ class TessellatedRepresentation : public ::testing::Test {
     DXSdaiModel* model = _document->GetSdaiLink()->GetSdaiModel();
     for (size_t i = 0; i < model->GetInstanceCount(); ++i)
       if (DXSdaiAppInstance* instance = model->GetInstance(i); instance->HasAttribute("NAME"))
-        out[KOVStepAttrText(instance, "NAME").str()] = instance;
+        out[KOVSdaiRead::Text(instance, "NAME").str()] = instance;
     return out;
   }
 
@@ -274,7 +274,7 @@ FileCounts CountInModel(DXSdaiModel* model) {
   using namespace KOVDXSdaiHelper;
   FileCounts c;
   std::vector<DXSdaiAppInstance*> faces;
-  for (DXSdaiAppInstance* representation : KOVStepExtent(model, "TESSELLATED_SHAPE_REPRESENTATION"))
+  for (DXSdaiAppInstance* representation : KOVSdaiRead::Extent(model, "TESSELLATED_SHAPE_REPRESENTATION"))
     for (DXSdaiAppInstance* item : Instance::GetInstances(representation, "ITEMS"))
       for (DXSdaiAppInstance* member : Instance::GetInstances(item, "ITEMS"))
         if (member->IsKindOf("TESSELLATED_FACE")) faces.push_back(member);

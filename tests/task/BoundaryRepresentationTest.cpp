@@ -84,8 +84,8 @@ TEST_F(BoundaryRepresentation, AnsweredByPartsAndTheWholeModelOnlyWhenItHasEleme
   const std::vector<DXSdaiAppInstance*> none;
   // The part's own shape representation holds only its placement: no element, so nothing is kept.
   std::vector<DXSdaiAppInstance*> placementOnly;
-  for (DXSdaiAppInstance* rep : KOVStepExtent(Link()->GetSdaiModel(), "SHAPE_REPRESENTATION"))
-    if (rep->GetTypeName() == "SHAPE_REPRESENTATION" && KOVStepAttrText(rep, "NAME").str() == "PLATE")
+  for (DXSdaiAppInstance* rep : KOVSdaiRead::Extent(Link()->GetSdaiModel(), "SHAPE_REPRESENTATION"))
+    if (rep->GetTypeName() == "SHAPE_REPRESENTATION" && KOVSdaiRead::Text(rep, "NAME").str() == "PLATE")
       placementOnly.push_back(rep);
   ASSERT_EQ(placementOnly.size(), 1u);
   struct Case {

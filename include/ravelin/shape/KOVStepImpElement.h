@@ -23,13 +23,13 @@ class KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
                           public KOVIExchangeUserProperties,
                           public KOVIExchangeExtendedGraphicProperty,
                           public KOVIExchangeConversionFactors {
+  KOV_IMPLEMENTS(KOVStepImpElement, KOVIExchangeIdProperty, KOVIExchangeProperty, KOVIExchangeGroupProperty,
+                 KOVIExchangePropertyOnGeometricalElement, KOVIExchangeUserProperties,
+                 KOVIExchangeExtendedGraphicProperty, KOVIExchangeConversionFactors)
  public:
   explicit KOVStepImpElement(DXSdaiAppInstance* instance);
   // A synthetic element: no instance, an id of its own from the synthetic counter.
   KOVStepImpElement();
-
-  HRESULT QueryInterface(const KOVIID& iid, void** out) override;
-  KOVBaseUnknown* GetImpl(int = 1) override { return this; }
 
   HRESULT GetElementUniqueId(KOVUnicodeString& id) override;
   HRESULT GetName(KOVUnicodeString& name) override;
