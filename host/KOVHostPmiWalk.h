@@ -35,14 +35,14 @@ class KOVHostPmiWalk {
   struct Node {
     int kind = 0;
     std::string type, subType, name;
-    std::optional<std::string> label;  // the file instance of the annotation, "#n"
+    std::optional<std::string> label;           // the file instance of the annotation, "#n"
     std::optional<std::array<float, 9>> plane;  // origin, first direction, second direction
     Graphics graphics;
     HRESULT linksResult = E_FAIL;  // S_OK for geometry of a saved view's own mapped representation
     std::vector<int> links;        // ids of the geometry elements the annotation points at
     std::vector<int> associated;   // 1-based positions of associated annotations among the root's children
     std::optional<std::array<float, 12>> camera;  // position, direction, up, target of a saved view
-    std::optional<int> view;  // position of the View record whose plane holds the annotation's
+    std::optional<int> view;                      // position of the View record whose plane holds the annotation's
     std::optional<std::string> text;
     std::vector<std::string> semanticLinks;  // labels of the semantic PMI it presents
     std::vector<Element> elements;

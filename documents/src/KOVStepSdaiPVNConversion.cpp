@@ -8,7 +8,8 @@ HRESULT KOVStepSdaiPVN::ConvertTessellatedAnnotationToZ5(const KOVIExchangeInput
                                                          KOVBaseUnknown*& target) {
   if (!document) return E_INVALIDARG;
   KOVIExchangeRepresentation_var representation;
-  HRESULT answer = document->GetRepresentation(KOVUnicodeString("3dTessellatedAnnotationRepresentation"), representation);
+  HRESULT answer =
+      document->GetRepresentation(KOVUnicodeString("3dTessellatedAnnotationRepresentation"), representation);
   if (FAILED(answer)) return answer;
   // A document that answers without a representation has converted nothing: that is no success.
   if (!representation) return E_FAIL;

@@ -6,16 +6,15 @@
 #include <functional>
 
 #include "DXSdaiAppInstance.h"
-#include "KOVDXSdaiHelper.h"
 #include "KOVEnvironment.h"
 #include "KOVPolyFactory.h"
 #include "KOVPolyGetHolesOper.h"
+#include "KOVSdaiRead.h"
 #include "KOVStepAttrCurveStyleImp.h"
 #include "KOVStepColourImported.h"
 #include "KOVStepInputDocument.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStepSdaiPVN.h"
-#include "KOVStepSdaiReaders.h"
 #include "KOVStepTools.h"
 #include "KOVStpPVN.h"
 
@@ -39,9 +38,7 @@ int ToByte(double c) {
 }
 
 // Element id of sub-element n (1-based), 0 when there is none.
-int ElementId(const KOVStpPVN& r) {
-  return r.Flag >= 1 && r.Flag <= r.ElementIds.Size() ? r.ElementIds[r.Flag] : 0;
-}
+int ElementId(const KOVStpPVN& r) { return r.Flag >= 1 && r.Flag <= r.ElementIds.Size() ? r.ElementIds[r.Flag] : 0; }
 
 }  // namespace
 
@@ -208,8 +205,7 @@ HRESULT KOVStepTessellatedAnnotationRepresentation::GetNodeKind(void* node, int&
   return kind;
 }
 
-HRESULT KOVStepTessellatedAnnotationRepresentation::GetTypeAndSubType(void* node, KOVString& type,
-                                                                      KOVString& subType) {
+HRESULT KOVStepTessellatedAnnotationRepresentation::GetTypeAndSubType(void* node, KOVString& type, KOVString& subType) {
   if (const KOVStpPVN* r = Record(node)) {
     type = KOVString(r->Type.str());
     subType = KOVString(r->SubType.str());
@@ -259,11 +255,13 @@ HRESULT KOVStepTessellatedAnnotationRepresentation::Get2DPolyline(void* node, co
   const int c = r->PolylinePointCounts[static_cast<size_t>(n - 1)];
   if (c < 1) return E_FAIL;
   size_t start = 0;
-  for (int i = 0; i + 1 < n; ++i) start += static_cast<size_t>(std::max(0, r->PolylinePointCounts[static_cast<size_t>(i)]));
+  for (int i = 0; i + 1 < n; ++i)
+    start += static_cast<size_t>(std::max(0, r->PolylinePointCounts[static_cast<size_t>(i)]));
   // The counts and the points come from the file: a polyline that would read past the points is not answered.
   if ((start + static_cast<size_t>(c)) * 3 > r->PolylinePoints.size()) return E_FAIL;
   _points.assign(static_cast<size_t>(c) * 2, 0.0f);
-  for (int i = 0; i < c; ++i) Image(*r, &r->PolylinePoints[(start + static_cast<size_t>(i)) * 3], &_points[2 * static_cast<size_t>(i)]);
+  for (int i = 0; i < c; ++i)
+    Image(*r, &r->PolylinePoints[(start + static_cast<size_t>(i)) * 3], &_points[2 * static_cast<size_t>(i)]);
   points = _points.data();
   count = c;
   return S_OK;
@@ -376,8 +374,7 @@ int KOVStepTessellatedAnnotationRepresentation::ElementColour(const KOVStpPVN& r
   return colours->GetPropertieImport(id, &rgb[0], &rgb[1], &rgb[2], &alpha, &visible);
 }
 
-HRESULT KOVStepTessellatedAnnotationRepresentation::GetColor(void* node, int& red, int& green, int& blue,
-                                                             int& alpha) {
+HRESULT KOVStepTessellatedAnnotationRepresentation::GetColor(void* node, int& red, int& green, int& blue, int& alpha) {
   alpha = 255;
   const KOVStpPVN* r = Record(node);
   if (!r) return E_FAIL;
@@ -435,9 +432,8 @@ HRESULT KOVStepTessellatedAnnotationRepresentation::GetAssociatedAnnotations(voi
   return S_OK;
 }
 
-HRESULT KOVStepTessellatedAnnotationRepresentation::GetCamera(void* node, float (&position)[3],
-                                                              float (&direction)[3], float (&up)[3],
-                                                              float (&target)[3]) {
+HRESULT KOVStepTessellatedAnnotationRepresentation::GetCamera(void* node, float (&position)[3], float (&direction)[3],
+                                                              float (&up)[3], float (&target)[3]) {
   const KOVStpPVN* r = Record(node);
   if (!r) return E_FAIL;
   for (int k = 0; k < 3; ++k) {
@@ -482,7 +478,8 @@ HRESULT KOVStepTessellatedAnnotationRepresentation::GetView(void* node, void*& v
   if (!r || !_link || r->PlaneKind == 0) return E_FAIL;
   for (int i = 1; i <= _reader->GetAnnoSize(); ++i) {
     KOVStpPVN* candidate = _reader->GetAnno(i);
-    if (candidate && candidate->Type == KOVUnicodeString("VURN_PVN_View") && candidate->Plane.Intersect(r->Plane) == 2) {
+    if (candidate && candidate->Type == KOVUnicodeString("VURN_PVN_View") &&
+        candidate->Plane.Intersect(r->Plane) == 2) {
       view = candidate;
       flag = 1;
       return S_OK;
@@ -520,16 +517,14 @@ HRESULT KOVStepTessellatedAnnotationRepresentation::GetNbSemanticLinks(void* nod
   _semanticLinksRead = true;
   DXSdaiModel* model = _link->GetSdaiModel();
   if (!model) return E_FAIL;
-  std::vector<DXSdaiAppInstance*> associations;
-  if (CreateListWithNameEntity(model, "DRAUGHTING_MODEL_ITEM_ASSOCIATION", associations) <= 0) return E_FAIL;
+  const std::vector<DXSdaiAppInstance*> associations = KOVSdaiRead::Extent(model, "DRAUGHTING_MODEL_ITEM_ASSOCIATION");
+  if (associations.empty()) return E_FAIL;
+  const KOVUnicodeString linkName("PMI representation to presentation link");
   for (DXSdaiAppInstance* a : associations) {
     if (!a || !a->IsAttributeSet("IDENTIFIED_ITEM") || !a->IsAttributeSet("DEFINITION")) continue;
-    KOVUnicodeString name;
-    if (!ReadAttrStringOfSdaiInstance(a, "NAME", name) || name != KOVUnicodeString("PMI representation to presentation link"))
+    if (KOVSdaiRead::Text(a, "NAME") != linkName || KOVSdaiRead::Instance(a, "IDENTIFIED_ITEM") != r->Instance)
       continue;
-    if (KOVDXSdaiHelper::Instance::GetInstance(a, "IDENTIFIED_ITEM") != r->Instance) continue;
-    if (DXSdaiAppInstance* definition = KOVDXSdaiHelper::Instance::GetInstance(a, "DEFINITION"))
-      _semanticLinks.push_back(definition);
+    if (DXSdaiAppInstance* definition = KOVSdaiRead::Instance(a, "DEFINITION")) _semanticLinks.push_back(definition);
   }
   count = static_cast<int>(_semanticLinks.size());
   return count > 0 ? S_OK : E_FAIL;

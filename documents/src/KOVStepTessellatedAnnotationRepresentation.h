@@ -26,8 +26,7 @@ class KOVStepTessellatedAnnotationRepresentation : public KOVIExchangeRepresenta
                                                    public KOVIExchangeTessellatedAnnotationRepresentationExt,
                                                    public KOVIExchangeTessellatedAnnotationRepresentationLinks {
   KOV_IMPLEMENTS(KOVStepTessellatedAnnotationRepresentation, KOVIExchangeRepresentation,
-                 KOVIExchangeTessellatedAnnotationRepresentation,
-                 KOVIExchangeTessellatedAnnotationRepresentationExt,
+                 KOVIExchangeTessellatedAnnotationRepresentation, KOVIExchangeTessellatedAnnotationRepresentationExt,
                  KOVIExchangeTessellatedAnnotationRepresentationLinks)
 
  public:

@@ -329,17 +329,16 @@ TEST(TessellatedAnnotation, ColoursConvertToBytes) {
     std::vector<double> components;
     std::vector<int> bytes;
   };
-  const Case cases[] = {{{0.5, 1.2, -0.1}, {128, 255, 0, 255}},
-                        {{0.0, 1.0, 0.25, 0.5}, {0, 255, 64, 128}},
-                        {{0.5, 0.5}, {0, 0, 0, 255}}};
+  const Case cases[] = {
+      {{0.5, 1.2, -0.1}, {128, 255, 0, 255}}, {{0.0, 1.0, 0.25, 0.5}, {0, 255, 64, 128}}, {{0.5, 0.5}, {0, 0, 0, 255}}};
   for (const Case& c : cases) {
     int rgba[4] = {-1, -1, -1, -1};
     KOVStepTessellatedAnnotationRepresentation::ColourToBytes(c.components.data(),
                                                               static_cast<int>(c.components.size()), rgba);
     EXPECT_EQ(std::vector<int>(rgba, rgba + 4), c.bytes);
   }
-  const std::pair<std::uint16_t, std::uint16_t> patterns[] = {
-      {0xFFFF, 1}, {0x3333, 4}, {0x7777, 4}, {0x0C3F, 2}, {0x5757, 8}, {0x1234, 1}};
+  const std::pair<std::uint16_t, std::uint16_t> patterns[] = {{0xFFFF, 1}, {0x3333, 4}, {0x7777, 4},
+                                                              {0x0C3F, 2}, {0x5757, 8}, {0x1234, 1}};
   for (const auto& [pattern, lineType] : patterns)
     EXPECT_EQ(KOVStepTessellatedAnnotationRepresentation::LineTypeOfPattern(pattern), lineType) << pattern;
 }
