@@ -300,8 +300,7 @@ json PmiNodes(const std::vector<KOVHostPmiWalk::Node>& nodes) {
                      {"radius", KOVHostJsonWriter::Rounded(e.arc[2])},
                      {"start", KOVHostJsonWriter::Rounded(e.arc[3])},
                      {"end", KOVHostJsonWriter::Rounded(e.arc[4])}};
-      else if (e.result == S_OK)
-        eo["points"] = Floats(e.points);
+      else if (e.result == S_OK) eo["points"] = Floats(e.points);
       if (!e.loops.empty()) eo["loops"] = e.loops;
       PmiGraphics(e.graphics, eo);
       elements.push_back(std::move(eo));

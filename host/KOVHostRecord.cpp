@@ -195,7 +195,8 @@ void KOVHostRecord::PmiLinkResolution(size_t& linked, size_t& received) const {
     if (p.document) add(*p.document);
   links.erase(0);
   linked = links.size();
-  received = static_cast<size_t>(std::count_if(links.begin(), links.end(), [&](int id) { return elements.count(id) > 0; }));
+  received =
+      static_cast<size_t>(std::count_if(links.begin(), links.end(), [&](int id) { return elements.count(id) > 0; }));
 }
 
 const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {

@@ -231,7 +231,8 @@ HRESULT KOVStepInputDocument::GetRepresentation(const KOVUnicodeString& name, KO
       if (link->FindAnnotations(_RootRank, _PVN) == 0) return E_FAIL;
       _PVN->BuildFakeGeometricalSetMapping(_FakeGeomSetMapping);
       if (KOVStepTools::AreAnnotationsImported() != 1) return E_FAIL;
-      _TessAnnotationRep.Attach(static_cast<KOVIExchangeRepresentation*>(new KOVStepTessellatedAnnotationRepresentation(this)));
+      _TessAnnotationRep.Attach(
+          static_cast<KOVIExchangeRepresentation*>(new KOVStepTessellatedAnnotationRepresentation(this)));
     }
     representation = _TessAnnotationRep;
     return S_OK;
