@@ -1,6 +1,7 @@
 // Writes a host record as JSON: nlohmann-json objects keep keys sorted, arrays keep the order received.
 #include "KOVHostJsonWriter.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -261,15 +262,24 @@ json TessNodes(const std::vector<KOVHostTessWalk::Node>& nodes) {
 
 void PmiGraphics(const KOVHostPmiWalk::Graphics& g, json& o) {
   if (g.colour) o["colour"] = {(*g.colour)[0], (*g.colour)[1], (*g.colour)[2], (*g.colour)[3]};
-  if (g.width) o["width"] = KOVHostJsonWriter::Rounded(*g.width);
+  if (g.width) o["width"] = FloatValue(*g.width);
   if (g.visible) o["visible"] = *g.visible;
   if (g.pattern) o["pattern"] = *g.pattern;
   if (g.lineType) o["line_type"] = *g.lineType;
 }
 
+// A float as the shortest decimal that reads back as it: 0.35f is written 0.35, not 0.349999994.
+double FloatValue(float v) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, v);
+  double value = v;
+  if (written.ec == std::errc()) std::from_chars(text, written.ptr, value);
+  return KOVHostJsonWriter::Rounded(value);
+}
+
 json Floats(const std::vector<float>& values) {
   json out = json::array();
-  for (float v : values) out.push_back(KOVHostJsonWriter::Rounded(v));
+  for (float v : values) out.push_back(FloatValue(v));
   return out;
 }
 
