@@ -74,9 +74,9 @@ double KOVStepSdaiPVN::VertexLengthFactor() {
   _vertexFactorModel = Model;
   _vertexFactor = 1.0;
   _vertexFactorFound = false;
-  for (DXSdaiAppInstance* draughting : KOVStepExtent(Model, "DRAUGHTING_MODEL")) {
+  for (DXSdaiAppInstance* draughting : KOVSdaiRead::Extent(Model, "DRAUGHTING_MODEL")) {
     _vertexFactorFound = true;
-    if (DXSdaiAppInstance* context = KOVStepAttrInstance(draughting, "CONTEXT_OF_ITEMS")) {
+    if (DXSdaiAppInstance* context = KOVSdaiRead::Instance(draughting, "CONTEXT_OF_ITEMS")) {
       double angle = 1.0;
       KOVStepGetUnitOfContext(context, angle, _vertexFactor);
       break;
@@ -88,7 +88,7 @@ double KOVStepSdaiPVN::VertexLengthFactor() {
 int KOVStepSdaiPVN::GetVertices(DXSdaiAppInstance* instance, std::vector<float>& xyz) {
   xyz.clear();
   if (!Model || !instance) return 0;
-  DXSdaiAppInstance* coordinates = KOVStepAttrInstance(instance, "COORDINATES");
+  DXSdaiAppInstance* coordinates = KOVSdaiRead::Instance(instance, "COORDINATES");
   if (!coordinates) return 0;
   DXSdaiPrimitiveH positions = coordinates->GetAttribute("POSITION_COORDS");
   int n = positions.GetMemberCount();
@@ -195,7 +195,7 @@ int KOVStepSdaiPVN::SetGSTableAnno(KOVStpPVN* record, const std::vector<DXSdaiAp
       double centre[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {1, 0, 0}, radius = 0;
       double start = 0, end = 2 * KOVPI;
       DXSdaiAppInstance* curve = element;
-      if (DXSdaiAppInstance* basis = KOVStepAttrInstance(element, "BASIS_CURVE")) curve = basis;
+      if (DXSdaiAppInstance* basis = KOVSdaiRead::Instance(element, "BASIS_CURVE")) curve = basis;
       if (curve->IsKindOf("CIRCLE") &&
           KOVStepReadCircle(curve, centre, axis, ref, &radius, angleFactor, lengthFactor) &&
           element->IsAttributeSet("TRIM_1")) {

@@ -10,11 +10,11 @@ void KOVStepSdaiPVN::BuildAnnotationPlaneIndex() {
   _planeIndexModel = Model;
   _planeOfElement.clear();
   // One pass over the planes, so that each PMI's look-up costs no walk; the first plane in model order wins.
-  for (DXSdaiAppInstance* plane : KOVStepExtent(Model, "ANNOTATION_PLANE")) {
-    DXSdaiAppInstance* item = KOVStepAttrInstance(plane, "ITEM");
-    DXSdaiAggrInstance* elements = KOVStepAttrAggregate(plane, "ELEMENTS");
+  for (DXSdaiAppInstance* plane : KOVSdaiRead::Extent(Model, "ANNOTATION_PLANE")) {
+    DXSdaiAppInstance* item = KOVSdaiRead::Instance(plane, "ITEM");
+    DXSdaiAggrInstance* elements = KOVSdaiRead::Aggregate(plane, "ELEMENTS");
     if (!item || !elements) continue;
-    for (DXSdaiAppInstance* element : KOVStepMembers(elements))
+    for (DXSdaiAppInstance* element : KOVSdaiRead::Members(elements))
       if (element) _planeOfElement.emplace(element, item);
   }
 }
@@ -29,14 +29,14 @@ DXSdaiAppInstance* KOVStepSdaiPVN::GetAnnotationPlane(DXSdaiAppInstance* instanc
 DXSdaiAppInstance* KOVStepSdaiPVN::GetAxis2Plament3DRepositionItemOfAO(DXSdaiAppInstance* instance) {
   if (!Model || !instance) return nullptr;
   if (instance->IsKindOf("DRAUGHTING_CALLOUT")) {
-    for (DXSdaiAppInstance* content : KOVStepMembers(KOVStepAttrAggregate(instance, "CONTENTS"))) {
-      DXSdaiAppInstance* item = content ? KOVStepAttrInstance(content, "ITEM") : nullptr;
-      if (DXSdaiAppInstance* location = item ? KOVStepAttrInstance(item, "LOCATION") : nullptr) return location;
+    for (DXSdaiAppInstance* content : KOVSdaiRead::Members(KOVSdaiRead::Aggregate(instance, "CONTENTS"))) {
+      DXSdaiAppInstance* item = content ? KOVSdaiRead::Instance(content, "ITEM") : nullptr;
+      if (DXSdaiAppInstance* location = item ? KOVSdaiRead::Instance(item, "LOCATION") : nullptr) return location;
     }
     return nullptr;
   }
-  DXSdaiAppInstance* item = KOVStepAttrInstance(instance, "ITEM");
-  return item ? KOVStepAttrInstance(item, "LOCATION") : nullptr;
+  DXSdaiAppInstance* item = KOVSdaiRead::Instance(instance, "ITEM");
+  return item ? KOVSdaiRead::Instance(item, "LOCATION") : nullptr;
 }
 
 HRESULT KOVStepSdaiPVN::ComputeAnnotationPlane(const KOVStpPVN& record, KOVMathPlane& plane) {

@@ -37,25 +37,25 @@ void ReadCurveColour(DXSdaiAppInstance* colour, double rgb[3], bool needTable) {
     return;
   }
   KOVUnicodeString name;
-  if (!KOVStepAttrString(colour, "NAME", name)) return;
+  if (!KOVSdaiRead::Text(colour, "NAME", name)) return;
   if (needTable && !CurrentColourTable()) return;
   KOVStepColourImported::PredifineToRGB(name.c_str(), &rgb[0], &rgb[1], &rgb[2]);
 }
 
 void ReadCurveStyles(DXSdaiAppInstance* styled, CurveStyleValues& values, bool needTable) {
-  for (DXSdaiAppInstance* assignment : KOVStepMembers(KOVStepAttrAggregate(styled, "STYLES"))) {
+  for (DXSdaiAppInstance* assignment : KOVSdaiRead::Members(KOVSdaiRead::Aggregate(styled, "STYLES"))) {
     if (!assignment) continue;
-    for (DXSdaiAppInstance* style : KOVStepMembers(KOVStepAttrAggregate(assignment, "STYLES"))) {
+    for (DXSdaiAppInstance* style : KOVSdaiRead::Members(KOVSdaiRead::Aggregate(assignment, "STYLES"))) {
       if (!style) continue;
-      DXSdaiAppInstance* font = KOVStepAttrInstance(style, "CURVE_FONT");
+      DXSdaiAppInstance* font = KOVSdaiRead::Instance(style, "CURVE_FONT");
       if (!font) continue;
-      std::string name = KOVStepAttrText(font, "NAME").str();
+      std::string name = KOVSdaiRead::Text(font, "NAME").str();
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
       values.font = KOVUnicodeString(name);
       values.found = true;
       double width = 0;
       if (style->GetAttribute("CURVE_WIDTH").CrossPrimitive().GetReal(width)) values.width = width;
-      ReadCurveColour(KOVStepAttrInstance(style, "CURVE_COLOUR"), values.colour, needTable);
+      ReadCurveColour(KOVSdaiRead::Instance(style, "CURVE_COLOUR"), values.colour, needTable);
     }
   }
 }
@@ -92,19 +92,19 @@ void KOVStepSdaiPVN::InitTabColorForPOLYLINE(DXSdaiModel* model) {
     const char* const* names;
   } passes[] = {{"STYLED_ITEM", kStyled}, {"OVER_RIDING_STYLED_ITEM", kOverriding}};
   for (const Pass& pass : passes) {
-    for (DXSdaiAppInstance* occurrence : KOVStepExtent(model, pass.extent)) {
+    for (DXSdaiAppInstance* occurrence : KOVSdaiRead::Extent(model, pass.extent)) {
       if (!occurrence) continue;
       const std::string& type = occurrence->GetTypeName();
       if (std::none_of(pass.names, pass.names + 4, [&](const char* name) { return type == name; })) continue;
       CurveStyleValues values;
-      if (!KOVStepAttrAggregate(occurrence, "STYLES")) continue;
+      if (!KOVSdaiRead::Aggregate(occurrence, "STYLES")) continue;
       ReadCurveStyles(occurrence, values, false);
-      DXSdaiAppInstance* set = KOVStepAttrInstance(occurrence, "ITEM");
+      DXSdaiAppInstance* set = KOVSdaiRead::Instance(occurrence, "ITEM");
       if (!set || !(set->IsKindOf("GEOMETRIC_CURVE_SET") || set->IsKindOf("TESSELLATED_GEOMETRIC_SET"))) continue;
-      DXSdaiAggrInstance* members = KOVStepAttrAggregate(set, "ELEMENTS");
-      if (!members) members = KOVStepAttrAggregate(set, "CHILDREN");
+      DXSdaiAggrInstance* members = KOVSdaiRead::Aggregate(set, "ELEMENTS");
+      if (!members) members = KOVSdaiRead::Aggregate(set, "CHILDREN");
       if (!members) continue;
-      for (DXSdaiAppInstance* member : KOVStepMembers(members)) {
+      for (DXSdaiAppInstance* member : KOVSdaiRead::Members(members)) {
         KOVStepColourImported* table = CurrentColourTable();
         if (!member || !table) continue;
         unsigned int id = static_cast<unsigned int>(member->GetId());

@@ -50,9 +50,9 @@ std::unique_ptr<DXSdaiModel> Load(const std::string& path) {
 // The members of a presentation set as the reader takes them: ELEMENTS, else CHILDREN, else BOUNDARIES.
 std::vector<DXSdaiAppInstance*> SetElements(DXSdaiAppInstance* set) {
   for (const char* attribute : {"ELEMENTS", "CHILDREN", "BOUNDARIES"})
-    if (DXSdaiAggrInstance* members = KOVStepAttrAggregate(set, attribute)) {
+    if (DXSdaiAggrInstance* members = KOVSdaiRead::Aggregate(set, attribute)) {
       std::vector<DXSdaiAppInstance*> found;
-      for (DXSdaiAppInstance* member : KOVStepMembers(members))
+      for (DXSdaiAppInstance* member : KOVSdaiRead::Members(members))
         if (member) found.push_back(member);
       return found;
     }
@@ -495,9 +495,9 @@ TEST(PmiRecordsTest, NistAnnotationGeometryReadsWhole) {
     Probe::SetModel(pvn, model.get());
     GetStepTrace()->Clear();
     long readPoints = 0, readTriangles = 0, countedPoints = 0, countedTriangles = 0;
-    for (DXSdaiAppInstance* occurrence : KOVStepExtent(model.get(), "ANNOTATION_OCCURRENCE")) {
+    for (DXSdaiAppInstance* occurrence : KOVSdaiRead::Extent(model.get(), "ANNOTATION_OCCURRENCE")) {
       if (occurrence->IsKindOf("ANNOTATION_PLANE")) continue;
-      DXSdaiAppInstance* set = KOVStepAttrInstance(occurrence, "ITEM");
+      DXSdaiAppInstance* set = KOVSdaiRead::Instance(occurrence, "ITEM");
       if (!set) continue;
       std::vector<DXSdaiAppInstance*> elements = SetElements(set);
       KOVStpPVN record;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -103,6 +104,60 @@ class KOVStepSdaiPVN {
   // Element to the ITEM of the first annotation plane (model order) that lists it, built once per reading.
   void BuildAnnotationPlaneIndex();
 
+  // The reading's phases.
+  void ResetTable();
+  KOVStpPVN& NextRecord();
+  bool InContext(DXSdaiAppInstance* draughting, DXSdaiAppInstance* context) const;
+  // The PMI of the context's unnamed draughting models, each once.
+  std::vector<DXSdaiAppInstance*> CollectPmi(const std::vector<DXSdaiAppInstance*>& draughtingModels,
+                                             DXSdaiAppInstance* context);
+  // Datums after every other PMI, in reverse order, when some PMI is a datum target.
+  static void OrderDatumsLast(std::vector<DXSdaiAppInstance*>& list);
+  // One PMI record at RecordCount; false when the PMI is skipped or dropped.
+  bool ReadPmiRecord(DXSdaiAppInstance* member, double angleFactor, double lengthFactor, bool defaultView,
+                     const std::unordered_set<DXSdaiAppInstance*>& visible);
+  // Datums and their targets: the targets' records, their inherited links, untied targets made non-semantic.
+  void LinkDatumTargets();
+  // The PMI record (1..PmiCount) of an instance, 0 when it has none.
+  int FindPmiRecord(DXSdaiAppInstance* instance) const;
+  void ReadViews(const std::vector<DXSdaiAppInstance*>& draughtingModels, DXSdaiAppInstance* context,
+                 double angleFactor, double lengthFactor);
+  void ReadSavedViews(DXSdaiAppInstance* context, double angleFactor, double lengthFactor);
+  void ReadCamera(KOVStpPVN& record, DXSdaiAppInstance* camera, double angleFactor, double lengthFactor);
+  void ReadViewGeometry(KOVStpPVN& record, DXSdaiAppInstance* mapped);
+  void ReadSavedViewValues(KOVStpPVN& record, DXSdaiAppInstance* view);
+  void Manage3DLeader(KOVStpPVN* record, int index, DXSdaiAppInstance* set, double angleFactor, double lengthFactor);
+
+  // Links to geometry.
+  HRESULT InitAOToSAMapping();
+  HRESULT InitSAToGISUMapping();
+  HRESULT InitSARelationshipMapping();
+  HRESULT InitElemToVPRepMapping();
+  HRESULT GetGeometricalLinks(DXSdaiAppInstance* instance, std::vector<std::uint64_t>& ids);
+  int GetGeometricalLinks(DXSdaiAppInstance* instance, std::vector<int>& ids);
+  HRESULT GetShapeAspectInstanceIds(DXSdaiAppInstance* aspect, std::vector<std::uint64_t>& ids);
+  HRESULT GetGeometricItemInstanceIds(DXSdaiAppInstance* usage, std::vector<std::uint64_t>& ids);
+  static bool IsCompositeShapeAspect(DXSdaiAppInstance* instance);
+
+  // Validation values and the report.
+  // Computes the record's validation values and, when the report wants it, writes its block.
+  void WritePVNinReport(int index);
+  void ComputeFaceValues(DXSdaiAppInstance* faceSet, double& area, KOVMathPoint& centre, int& facets);
+  // The items of the context's default view; E_FAIL when it has none.
+  HRESULT GetVisiblePMIList(DXSdaiAppInstance* context, std::vector<DXSdaiAppInstance*>& items);
+  void CollectValidationProperties();
+  void HandOverValidationProperties();
+  void ReadDeclaredValidationProperties(DXSdaiAppInstance* context);
+  void HandOverGlobalValidationProperties();
+
+  // A "pmi validation property" or "annotation validation property" of the model.
+  struct ValidationProperty {
+    DXSdaiAppInstance* definition;
+    DXSdaiAppInstance* target;
+    DXSdaiAppInstance* representation;
+    std::string name;
+  };
+
   DXSdaiModel* Model = nullptr;
   std::vector<KOVStpPVN> Records;
   int RecordCount = 0;
@@ -122,4 +177,9 @@ class KOVStepSdaiPVN {
   bool _vertexFactorFound = false;
   DXSdaiModel* _planeIndexModel = nullptr;
   std::unordered_map<const DXSdaiAppInstance*, DXSdaiAppInstance*> _planeOfElement;
+  std::unordered_map<const DXSdaiAppInstance*, int> _recordOfInstance;
+  std::unordered_set<const DXSdaiAppInstance*> _productShapes;
+  std::vector<ValidationProperty> _validationProperties;
+  int _readAnnotationCount = -1;
+  int _readViewCount = -1;
 };

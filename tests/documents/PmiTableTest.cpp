@@ -1,0 +1,400 @@
+// The PMI table read end to end through the file's link: records, views, saved views, report, messages, the
+// validation collector and the saved views' geometrical sets.
+#include <cmath>
+#include <memory>
+
+#include "DocumentHarness.h"
+#include "KOVDXAnnotationSetVP.h"
+#include "KOVDXStats.h"
+#include "KOVSdaiRead.h"
+#include "KOVStepSdaiPVN.h"
+
+namespace {
+
+class PmiTableTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    KOVStepTools::SetAnnotationsImported(1);
+    KOVStepTools::SetImportColorsLayers(1);
+  }
+  void TearDown() override {
+    delete _pvn;
+    _pvn = nullptr;
+    _document = nullptr;
+    KOVDXStats::DeleteCurrent();
+    DocumentTest::TearDown();
+  }
+
+  // Opens the fixture and reads its PMI; the answer of FindAnnotations.
+  int Read(const std::string& fixture) {
+    HRESULT hr = E_FAIL;
+    _document = Open(Fixture(fixture), hr);
+    EXPECT_EQ(hr, S_OK);
+    KOVStepSdaiLink* link = LinkOf(_document);
+    return link ? link->FindAnnotations(0, _pvn) : -1;
+  }
+
+  static std::vector<std::string> ReportTexts(const char* call) {
+    std::vector<std::string> texts;
+    for (const auto& line : StaticReport()->GetLines())
+      if (line.call == call) texts.push_back(line.text);
+    return texts;
+  }
+
+  static std::vector<double> Xyz(const double v[3]) { return {v[0], v[1], v[2]}; }
+  static std::vector<double> Xyz(const KOVMathPoint& p) { return {p.GetX(), p.GetY(), p.GetZ()}; }
+  static std::vector<double> Xyz(const KOVMathVector& v) { return {v.GetX(), v.GetY(), v.GetZ()}; }
+
+  KOVIExchangeInputDocument_var _document;
+  KOVStepSdaiPVN* _pvn = nullptr;
+};
+
+TEST_F(PmiTableTest, TessellatedFixtureGivesItsRecords) {
+  ASSERT_EQ(Read("pmi_f5.stp"), 7);
+  ASSERT_NE(_pvn, nullptr);
+  EXPECT_EQ(_pvn->GetAnnoSize(), 6);
+  EXPECT_EQ(_pvn->GetPmiCount(), 4);
+  EXPECT_EQ(_pvn->GetPlaneCount(), 1);
+  EXPECT_EQ(_pvn->GetRejectedCount(), 0);
+  EXPECT_EQ(_pvn->GetFirstGroupIndex(), 6);
+  EXPECT_EQ(_pvn->GetGroupCount(), 1);
+  EXPECT_EQ(_pvn->GetAnno(7), nullptr);
+  EXPECT_EQ(_pvn->GetAnno(0)->GetId(), -1);
+
+  struct Row {
+    int index, id, flag;
+    const char *type, *subType, *name, *calloutName;
+    int visible;
+    std::vector<int> links;
+    int linkCount, extraLinkCount;
+    std::vector<double> colour;
+    int pattern;
+    double width;
+    int geometryKind;
+    std::vector<int> pointCounts;
+    std::vector<double> origin;
+    int planeKind;
+    std::vector<int> associated;
+  } rows[] = {
+      {1,
+       510,
+       -1,
+       "VURN_PVN_Form",
+       "VURN_PVN_SUBTYPE_Flatness",
+       "flatness1",
+       "flatness",
+       1,
+       {32},
+       1,
+       0,
+       {0, 0, 1},
+       0x7777,
+       0.35,
+       1,
+       {2, 3},
+       {0, 0, 0},
+       1,
+       {}},
+      {2,
+       540,
+       -1,
+       "VURN_PVN_Datum",
+       "VURN_PVN_SUBTYPE_DatumTarget",
+       "target A1",
+       "datum target",
+       0,
+       {36, 35},
+       1,
+       1,
+       {1, 1, 1},
+       0xFFFF,
+       0.13,
+       1,
+       {2},
+       {40, 0, 0},
+       1,
+       {}},
+      {3,
+       550,
+       -1,
+       "VURN_PVN_NonSemantic",
+       "VURN_PVN_SUBTYPE_FlagNote",
+       "note1",
+       "note",
+       1,
+       {},
+       0,
+       0,
+       {0, 0, 1},
+       0x7777,
+       0.35,
+       0,
+       {3},
+       {0, 20, 0},
+       1,
+       {}},
+      {4,
+       520,
+       -1,
+       "VURN_PVN_Datum",
+       "VURN_PVN_SUBTYPE_DatumSimple",
+       "datum A",
+       "datum",
+       1,
+       {35},
+       1,
+       0,
+       {1, 1, 1},
+       0xFFFF,
+       0.13,
+       1,
+       {3},
+       {30, 0, 0},
+       2,
+       {2}},
+      {5,
+       -1,
+       0,
+       "VURN_PVN_View",
+       "VURN_PVN_SUBTYPE_View",
+       "",
+       "",
+       1,
+       {},
+       0,
+       0,
+       {1, 1, 1},
+       0xFFFF,
+       0.13,
+       -1,
+       {},
+       {0, 0, 0},
+       1,
+       {1, 4, 2, 3}},
+      {6,
+       600,
+       0,
+       "VURN_PVN_NonSemantic",
+       "VURN_PVN_SUBTYPE_Group",
+       "Front",
+       "",
+       1,
+       {35, 36},
+       2,
+       0,
+       {1, 1, 1},
+       0xFFFF,
+       0.13,
+       -1,
+       {},
+       {0, 0, 0},
+       0,
+       {1, 3}},
+  };
+  for (const Row& row : rows) {
+    const KOVStpPVN* record = _pvn->GetAnno(row.index);
+    ASSERT_NE(record, nullptr) << row.index;
+    EXPECT_EQ(record->GetId(), row.id) << row.index;
+    EXPECT_EQ(record->Flag, row.flag) << row.index;
+    EXPECT_EQ(record->Type.str(), row.type) << row.index;
+    EXPECT_EQ(record->SubType.str(), row.subType) << row.index;
+    EXPECT_EQ(record->Name.str(), row.name) << row.index;
+    EXPECT_EQ(record->CalloutName.str(), row.calloutName) << row.index;
+    EXPECT_EQ(record->Visible, row.visible) << row.index;
+    EXPECT_EQ(record->LinkIds, row.links) << row.index;
+    EXPECT_EQ(record->LinkCount, row.linkCount) << row.index;
+    EXPECT_EQ(record->ExtraLinkCount, row.extraLinkCount) << row.index;
+    EXPECT_EQ(Xyz(record->Colour), row.colour) << row.index;
+    EXPECT_EQ(record->LinePattern, row.pattern) << row.index;
+    EXPECT_EQ(record->LineWidth, row.width) << row.index;
+    EXPECT_EQ(record->GeometryKind, row.geometryKind) << row.index;
+    EXPECT_EQ(record->PolylinePointCounts, row.pointCounts) << row.index;
+    EXPECT_EQ(Xyz(record->Plane.GetOrigin()), row.origin) << row.index;
+    EXPECT_EQ(Xyz(record->Plane.GetFirstDirection()), (std::vector<double>{1, 0, 0})) << row.index;
+    EXPECT_EQ(Xyz(record->Plane.GetSecondDirection()), (std::vector<double>{0, 1, 0})) << row.index;
+    EXPECT_EQ(record->PlaneKind, row.planeKind) << row.index;
+    EXPECT_EQ(record->AssociatedIndices, row.associated) << row.index;
+    EXPECT_EQ(record->AssociatedCount, static_cast<int>(row.associated.size())) << row.index;
+  }
+
+  const KOVStpPVN* flatness = _pvn->GetAnno(1);
+  EXPECT_EQ(flatness->FaceSets.Size(), 1);
+  EXPECT_EQ(std::vector<int>(flatness->ElementIds.begin(), flatness->ElementIds.end()),
+            (std::vector<int>{512, 512, 513}));
+  EXPECT_NEAR(flatness->CurveLength, 20 + 10 * std::sqrt(2.0), 1e-9);
+  EXPECT_EQ(flatness->SurfaceArea, 100);
+  EXPECT_EQ(flatness->SegmentCount, 3);
+  EXPECT_EQ(flatness->FacetCount, 2);
+  EXPECT_EQ(flatness->ReadCurveLength, 34.1421);
+  EXPECT_EQ(flatness->ReadSegmentCount, 3);
+  EXPECT_EQ(flatness->ReadFacetCount, 2);
+  EXPECT_EQ(flatness->ReadSurfaceArea, 100);
+  EXPECT_EQ(Xyz(flatness->ReadCurveCentre), (std::vector<double>{5, 5, 0}));
+
+  const KOVStpPVN* datum = _pvn->GetAnno(4);
+  EXPECT_EQ(datum->PolylinePoints, (std::vector<double>{20, 0, 0, 25, 0, 0, 25, 5, 0}));
+  ASSERT_EQ(datum->LeaderCount, 1);
+  const KOVStpPVN& leader = datum->Leaders[0];
+  EXPECT_EQ(leader.Flag, 1);
+  EXPECT_EQ(leader.PlaneKind, 2);
+  EXPECT_EQ(Xyz(leader.Plane.GetOrigin()), (std::vector<double>{30, 0, 0}));
+  EXPECT_EQ(leader.Type.str(), "VURN_PVN_NonSemantic");
+  EXPECT_EQ(leader.SubType.str(), "VURN_PVN_SUBTYPE_Text");
+  EXPECT_EQ(leader.PolylinePoints, (std::vector<double>{0, 0, 0, 5, 0, 0}));
+  EXPECT_EQ(std::vector<int>(leader.ElementIds.begin(), leader.ElementIds.end()), (std::vector<int>{528}));
+
+  const KOVStpPVN* group = _pvn->GetAnno(6);
+  EXPECT_EQ(group->HasMappedGeometry, 1);
+  EXPECT_EQ(group->ReadAnnotationCount, 2);
+  EXPECT_EQ(Xyz(group->CameraPosition), (std::vector<double>{0, 0, 100}));
+  EXPECT_EQ(Xyz(group->CameraDirection), (std::vector<double>{0, 0, 1}));
+  EXPECT_EQ(Xyz(group->CameraUp), (std::vector<double>{0, -1, 0}));
+  EXPECT_EQ(Xyz(group->CameraTarget), (std::vector<double>{500, -500, 0}));
+}
+
+TEST_F(PmiTableTest, ReportMessagesAndTraceOfTheFixture) {
+  ASSERT_EQ(Read("pmi_f5.stp"), 7);
+  const std::vector<std::string> blocks = {
+      "<I_PVN>",
+      "    <PVN>\n          <TSTEP>flatness</TSTEP> <ID>flatness1</ID>\n          <POL>2</POL> <LN>34.1421</LN> "
+      "<AR>100</AR>\n"
+      "          <NBS>3</NBS> <NBF>2</NBF>\n          <GEO>1</GEO>\n          <CNT><X>5</X><Y>5</Y><Z>0</Z></CNT>\n"
+      "          <CNTF><X>5</X><Y>5</Y><Z>0</Z></CNT>\n    </PVN>",
+      "    <PVN>\n          <TSTEP>datum target</TSTEP> <ID>target A1</ID>\n          <POL>1</POL> <LN>5</LN> "
+      "<AR>0</AR>\n"
+      "          <NBS>1</NBS> <NBF>0</NBF>\n          <GEO>1</GEO>\n          <CNT><X>42.5</X><Y>0</Y><Z>0</Z></CNT>\n"
+      "          <CNTF><X>0</X><Y>0</Y><Z>0</Z></CNT>\n    </PVN>",
+      "    <PVN>\n          <TSTEP>note</TSTEP> <ID>note1</ID>\n          <POL>1</POL> <LN>20</LN> <GEO>0</GEO>\n"
+      "          <CNT><X>7.5</X><Y>22.5</Y><Z>0</Z></CNT>\n    </PVN>",
+      "    <PVN>\n          <TSTEP>datum</TSTEP> <ID>datum A</ID>\n          <POL>1</POL> <LN>10</LN> <AR>0</AR>\n"
+      "          <NBS>2</NBS> <NBF>0</NBF>\n          <GEO>1</GEO>\n          "
+      "<CNT><X>53.75</X><Y>1.25</Y><Z>0</Z></CNT>\n"
+      "          <CNTF><X>30</X><Y>0</Y><Z>0</Z></CNT>\n    </PVN>",
+      "</I_PVN>\n",
+  };
+  std::vector<std::string> texts = ReportTexts("PutCharMsg");
+  std::vector<std::string> pmi;
+  for (const std::string& text : texts)
+    if (text.find("PVN>") != std::string::npos) pmi.push_back(text);
+  EXPECT_EQ(pmi, blocks);
+  EXPECT_EQ(ReportTexts("PutReport"),
+            (std::vector<std::string>{"ANNOTATION_OCCURRENCE : code 1 : count 4", "ANNOTATION_PLANE : code 1 : count 1",
+                                      "DRAUGHTING_MODEL : code 1 : count 1"}));
+  auto noLinks = MessagesWithKey("KOVStepMsg.Imp.PVN_NoLinks");
+  ASSERT_EQ(noLinks.size(), 1u);
+  EXPECT_EQ(noLinks[0].parameters, (std::vector<std::string>{"note"}));
+  for (const char* key :
+       {"KOVStepMsg.Imp.PVN_Unknown", "KOVStepMsg.Imp.PVN_Empty", "KOVStepMsg.Imp.PVN_NoAnnotationPlane"})
+    EXPECT_EQ(CountKey(key), 0) << key;
+  const std::string trace = TraceText();
+  for (const char* line :
+       {"Liste reordonnee des PMI :\n", "PMI num=1 - flatness1\n", "PMI num=2 - target A1\n", "PMI num=3 - note1\n",
+        "PMI num=4 - datum A\n", " Link Datum simple : datum A - Datum Target : target A1\n",
+        "Datum Target target A1 has  1 indirect geometry links\n",
+        " Link Datum simple : datum A - Datum targets : target A1 -\n"})
+    EXPECT_NE(trace.find(line), std::string::npos) << line;
+}
+
+TEST_F(PmiTableTest, CollectorReceivesComputedAndDeclaredValues) {
+  ASSERT_EQ(Read("pmi_f5.stp"), 7);
+  KOVDXAnnotationSetVP* collector = KOVDXAnnotationSetVP::GetCurrentInstance();
+  ASSERT_NE(collector, nullptr);
+  struct Row {
+    int id;
+    const char *name, *secondName;
+    int kind;
+  } rows[] = {{600, "Front", "", 3},
+              {510, "flatness1", "flatness", 0},
+              {540, "target A1", "datum target", 0},
+              {550, "note1", "note", 1},
+              {520, "datum A", "datum", 0}};
+  for (const Row& row : rows) {
+    const KOVDXAnnotationSetVP::Record* record = collector->GetRecord(row.id);
+    ASSERT_NE(record, nullptr) << row.id;
+    EXPECT_EQ(record->name, row.name);
+    EXPECT_EQ(record->secondName, row.secondName);
+    EXPECT_EQ(record->kind, row.kind);
+  }
+  EXPECT_EQ(collector->GetRecordCount(), 5);
+  const auto* capture = collector->GetRecord(600);
+  EXPECT_EQ(capture->computed.at("annotation count"), 2);
+  EXPECT_EQ(capture->read.at("annotation count"), 2);
+  EXPECT_EQ(capture->read.at("read link count"), 2);
+  const auto* flatness = collector->GetRecord(510);
+  EXPECT_EQ(flatness->computed.at("facet count"), 2);
+  EXPECT_EQ(flatness->computed.at("segment count"), 3);
+  EXPECT_EQ(flatness->computed.at("surface area"), 100);
+  EXPECT_EQ(flatness->computed.at("curve centre.x"), 5);
+  EXPECT_EQ(flatness->read.at("curve length"), 34.1421);
+  EXPECT_EQ(flatness->read.at("facet count"), 2);
+  EXPECT_EQ(flatness->read.count("surface centre.x"), 0u);
+  EXPECT_EQ(collector->GetRecord(550)->computed.at("curve length"), 20);
+  // Read and computed agree: the comparison passes.
+  EXPECT_EQ(collector->CompareAllPVNVP(nullptr), 1);
+}
+
+TEST_F(PmiTableTest, SavedViewGeometryMakesGeometricalSets) {
+  ASSERT_EQ(Read("pmi_f5.stp"), 7);
+  std::unordered_map<int, KOVBaseUnknown_var> mapping;
+  EXPECT_EQ(_pvn->BuildFakeGeometricalSetMapping(mapping), S_OK);
+  ASSERT_EQ(mapping.size(), 2u);
+  ASSERT_TRUE(mapping.count(35) && mapping.count(36));
+  EXPECT_EQ(mapping[35].get(), mapping[36].get());
+  KOVStepSdaiPVN empty;
+  EXPECT_EQ(empty.BuildFakeGeometricalSetMapping(mapping), E_FAIL);
+}
+
+TEST_F(PmiTableTest, SecondReadingGivesTheSameTable) {
+  ASSERT_EQ(Read("pmi_f5.stp"), 7);
+  DXSdaiModel* model = LinkOf(_document)->GetSdaiModel();
+  std::vector<std::string> first;
+  for (int i = 0; i < _pvn->GetRecordCount(); ++i) {
+    const KOVStpPVN* r = _pvn->GetAnno(i);
+    first.push_back(r->Name.str() + "|" + r->SubType.str() + "|" + std::to_string(r->LinkIds.size()) + "|" +
+                    std::to_string(r->AssociatedIndices.size()) + "|" + std::to_string(r->PolylinePoints.size()));
+  }
+  const int extent = static_cast<int>(KOVSdaiRead::ExtentCount(model, "ANNOTATION_OCCURRENCE"));
+  EXPECT_EQ(_pvn->CreateTableAnno(model, nullptr), 7);
+  for (int i = 0; i < _pvn->GetRecordCount(); ++i) {
+    const KOVStpPVN* r = _pvn->GetAnno(i);
+    EXPECT_EQ(r->Name.str() + "|" + r->SubType.str() + "|" + std::to_string(r->LinkIds.size()) + "|" +
+                  std::to_string(r->AssociatedIndices.size()) + "|" + std::to_string(r->PolylinePoints.size()),
+              first[static_cast<size_t>(i)]);
+  }
+  EXPECT_EQ(_pvn->GetRejectedCount(), 0);
+  EXPECT_EQ(KOVSdaiRead::ExtentCount(model, "ANNOTATION_OCCURRENCE"), extent);
+}
+
+// The report switch and the report itself gate only the writing: the values are computed either way.
+TEST_F(PmiTableTest, ReportSwitchAndAbsentReportKeepTheValues) {
+  struct Row {
+    bool suppress, report;
+  } rows[] = {{true, true}, {false, false}};
+  for (const Row& row : rows) {
+    ResetProcessState();
+    KOVStepTools::SetAnnotationsImported(1);
+    KOVStepTools::SetImportColorsLayers(1);
+    KOVStepOptions options;
+    options.SetSuppressPVNReport(row.suppress ? 1 : 0);
+    KOVStepTools::SetStepOptions(&options);
+    KOVSetStaticReportActive(row.report);
+    KOVDXStats::CreateCurrent();
+    delete _pvn;
+    _pvn = nullptr;
+    ASSERT_EQ(Read("pmi_f5.stp"), 7);
+    const KOVStpPVN* flatness = _pvn->GetAnno(1);
+    EXPECT_EQ(flatness->SurfaceArea, 100);
+    EXPECT_EQ(flatness->FacetCount, 2);
+    EXPECT_EQ(KOVDXStats::KOVDXStatsCurrent()->GetPVNCalls().size(), 0u);
+    KOVSetStaticReportActive(true);
+    for (const auto& line : StaticReport()->GetLines()) EXPECT_EQ(line.text.find("PVN>"), std::string::npos);
+    delete _pvn;
+    _pvn = nullptr;
+    _document = nullptr;
+    KOVStepTools::SetStepOptions(nullptr);
+    KOVDXStats::DeleteCurrent();
+  }
+}
+
+}  // namespace
