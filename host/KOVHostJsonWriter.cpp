@@ -260,14 +260,6 @@ json TessNodes(const std::vector<KOVHostTessWalk::Node>& nodes) {
   return out;
 }
 
-void PmiGraphics(const KOVHostPmiWalk::Graphics& g, json& o) {
-  if (g.colour) o["colour"] = {(*g.colour)[0], (*g.colour)[1], (*g.colour)[2], (*g.colour)[3]};
-  if (g.width) o["width"] = FloatValue(*g.width);
-  if (g.visible) o["visible"] = *g.visible;
-  if (g.pattern) o["pattern"] = *g.pattern;
-  if (g.lineType) o["line_type"] = *g.lineType;
-}
-
 // A float as the shortest decimal that reads back as it: 0.35f is written 0.35, not 0.349999994.
 double FloatValue(float v) {
   char text[32];
@@ -275,6 +267,14 @@ double FloatValue(float v) {
   double value = v;
   if (written.ec == std::errc()) std::from_chars(text, written.ptr, value);
   return KOVHostJsonWriter::Rounded(value);
+}
+
+void PmiGraphics(const KOVHostPmiWalk::Graphics& g, json& o) {
+  if (g.colour) o["colour"] = {(*g.colour)[0], (*g.colour)[1], (*g.colour)[2], (*g.colour)[3]};
+  if (g.width) o["width"] = FloatValue(*g.width);
+  if (g.visible) o["visible"] = *g.visible;
+  if (g.pattern) o["pattern"] = *g.pattern;
+  if (g.lineType) o["line_type"] = *g.lineType;
 }
 
 json Floats(const std::vector<float>& values) {

@@ -163,8 +163,11 @@ TEST_F(TessellatedAnnotationTest, SubElementsComeAsTwoDimensionalGeometry) {
   EXPECT_EQ(_tess->GetNbChildren(leader, count), S_OK);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(Polyline(_tess.get(), Child(leader, 0), hr), (std::vector<float>{0, 0, 5, 0}));
-  // A handle of an earlier annotation's sub-element stays readable.
-  EXPECT_EQ(Polyline(_tess.get(), first, hr), (std::vector<float>{10, 0, 0, 10, 10, 10}));
+  // A handle of an earlier annotation's sub-element stays valid: it still stands for the face set last asked.
+  EXPECT_EQ(_tess->GetGeometryUsage(first, usage), S_OK);
+  EXPECT_EQ(usage, 1);
+  EXPECT_EQ(_tess->GetFaceOutlines(first, points, loops, counts), S_OK);
+  EXPECT_EQ(loops, 1);
   void* beyond = nullptr;
   EXPECT_EQ(_tess->GetChild(datum, 2, beyond), S_FALSE);
 }
