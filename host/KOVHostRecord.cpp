@@ -2,6 +2,7 @@
 #include "KOVHostRecord.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 
@@ -171,6 +172,22 @@ void CollectIds(const std::vector<KOVHostShapeWalk::Element>& elements, std::set
   }
 }
 
+void CollectIds(const std::vector<KOVHostTessWalk::Node>& nodes, std::set<int>& ids) {
+  for (const KOVHostTessWalk::Node& n : nodes) {
+    const std::string digits = !n.id.empty() && n.id[0] == '#' ? n.id.substr(1) : n.id;
+    int id = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), id).ec == std::errc()) ids.insert(id);
+    CollectIds(n.children, ids);
+  }
+}
+
+void CollectIds(const std::vector<KOVHostBodyWalk::Set>& sets, std::set<int>& ids) {
+  for (const KOVHostBodyWalk::Set& set : sets) {
+    ids.insert(set.id);
+    CollectIds(set.sets, ids);
+  }
+}
+
 void CollectLinks(const std::vector<KOVHostPmiWalk::Node>& nodes, std::set<int>& ids) {
   for (const KOVHostPmiWalk::Node& n : nodes) {
     ids.insert(n.links.begin(), n.links.end());
@@ -185,6 +202,8 @@ void KOVHostRecord::PmiLinkResolution(size_t& linked, size_t& received) const {
   auto add = [&](const Document& d) {
     for (const Representation& r : d.representations) {
       CollectIds(r.elements, elements);
+      CollectIds(r.tessellated, elements);
+      CollectIds(r.bodies, elements);
       for (const auto& [id, edge] : r.topology.edges) elements.insert(id);
       for (const auto& [id, vertex] : r.topology.vertices) elements.insert(id);
       CollectLinks(r.pmi, links);

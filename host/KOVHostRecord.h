@@ -182,8 +182,8 @@ class KOVHostRecord {
   KOVHostTessWalk::Counts TessellatedCount() const;
   // PMI records, View and Group records over the documents received, each annotation once.
   KOVHostPmiWalk::Counts PmiCount() const;
-  // The distinct geometry ids the PMI point at, and how many of them name an element, shell, face, edge or vertex
-  // that some document handed the host.
+  // The distinct geometry ids the PMI point at, and how many of them name an element, shell, face, loop, edge,
+  // vertex, geometrical set or tessellated node that some document handed the host.
   void PmiLinkResolution(size_t& linked, size_t& received) const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
