@@ -10,6 +10,7 @@
 
 #include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
+#include "KOVHostRecord.h"
 #include "KOVHostSummary.h"
 #include "KOVStepOptions.h"
 
@@ -117,4 +118,50 @@ TEST_F(HostPmi, WithoutAnnotationsNothingIsPresented) {
   EXPECT_EQ(record["counts"]["pmi"], 0);
   EXPECT_TRUE(Annotations(record).empty());
   EXPECT_EQ(summary.find("PMI:"), std::string::npos);
+}
+
+// Every NIST model that holds presented annotations gives them to the host, with its views and saved views, and
+// the geometry its PMI point at reaches the host. The links not received name trimmed curves of construction
+// geometry (they reach the host as their basis curves), a face of a tessellated shell that only supplemental
+// geometry holds, and a curve set that reaches the host as a body without an id of its own. ctc_03 holds only
+// placeholders in a named draughting model: no presented PMI.
+TEST_F(HostPmi, NistModelsPresentTheirAnnotations) {
+  const fs::path dir = fs::path(RAVELIN_SHARED_DIR) / "corpus" / "step" / "nist";
+  if (!fs::is_directory(dir)) GTEST_SKIP() << "no shared corpus";
+  struct Case {
+    const char* file;
+    size_t pmi, views, savedViews, linked, received;
+  };
+  const Case cases[] = {
+      {"nist_ctc_01_asme1_ap203.stp", 21, 21, 1, 31, 31},
+      {"nist_ctc_01_asme1_ap242-e1.stp", 23, 23, 1, 32, 32},
+      {"nist_ctc_02_asme1_ap203.stp", 46, 46, 3, 39, 39},
+      {"nist_ctc_03_asme1_ap242-e2.stp", 0, 0, 0, 0, 0},
+      {"nist_ctc_04_asme1_ap242-e1.stp", 27, 27, 1, 237, 221},
+      {"nist_ctc_05_asme1_ap242-e1.stp", 22, 7, 2, 19, 12},
+      {"nist_ftc_06_asme1_ap242-e1.stp", 64, 9, 3, 134, 130},
+      {"nist_ftc_07_asme1_ap242-e2.stp", 43, 43, 5, 140, 140},
+      {"nist_ftc_08_asme1_ap242-e1-tg.stp", 60, 8, 4, 126, 125},
+      {"nist_ftc_08_asme1_ap242-e1.stp", 51, 51, 13, 105, 105},
+      {"nist_ftc_09_asme1_ap242-e1.stp", 67, 7, 4, 116, 116},
+      {"nist_ftc_10_asme1_ap242-e2.stp", 91, 91, 5, 176, 158},
+      {"nist_ftc_11_asme1_ap242-e1.stp", 13, 9, 2, 7, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    KOVHostImport::Request request;
+    request.path = (dir / c.file).string();
+    request.switches = {{"Annotations", "1"}};
+    KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+    ASSERT_TRUE(outcome.record);
+    const KOVHostPmiWalk::Counts counts = outcome.record->PmiCount();
+    EXPECT_EQ(counts.pmi, c.pmi);
+    EXPECT_EQ(counts.views, c.views);
+    EXPECT_EQ(counts.savedViews, c.savedViews);
+    size_t linked = 0, received = 0;
+    outcome.record->PmiLinkResolution(linked, received);
+    EXPECT_EQ(linked, c.linked);
+    EXPECT_EQ(received, c.received);
+  }
 }
