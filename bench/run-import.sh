@@ -4,7 +4,9 @@
 # assembly with a colour on every face (compared by time per solid: the coloured file of the same size holds fewer).
 # Then a part of tessellated solids (RAVELIN_TESS_MB, 120 by default) read by the SDAI reader alone and imported
 # through its tessellated representation with a walk that copies every face's arrays: the import rate is compared
-# with the load rate, and the peak memory with the file.
+# with the load rate, and the peak memory with the file. Last, chains of assemblies (RAVELIN_CHAIN_LEVELS levels,
+# 10000, 100000 and 1000000 by default) imported by the stand-in host: the cost of the product structure alone,
+# which grows linearly with the depth.
 # Usage: bench/run-import.sh [MEGABYTES...] (50 and 200 by default); RAVELIN_BUILD names the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,3 +54,21 @@ for ((run = 1; run <= runs; ++run)); do
   awk -v a="$(rate "$import")" -v b="$(rate "$load")" 'BEGIN { if (b > 0) printf "tessellated: %.0f%% of the load rate\n", 100 * a / b }'
 done
 rm -f -- "$tess"
+read -r -a levels <<<"${RAVELIN_CHAIN_LEVELS:-10000 100000 1000000}"
+if [[ -x "$build/bench/ravelin-bench-chain" ]]; then
+  per_level() { sed -n 's/.* \([0-9.]*\) us per level.*/\1/p' <<<"$1"; }
+  first=""
+  for n in "${levels[@]}"; do
+    chain="$dir/chain-$n.stp"
+    "$build/bench/ravelin-bench-generate-chain" "$chain" "$n" >/dev/null
+    result="$("$build/bench/ravelin-bench-chain" "$chain")"
+    echo "chain:       $result"
+    if [[ -z "$first" ]]; then
+      first="$(per_level "$result")"
+    else
+      awk -v a="$first" -v b="$(per_level "$result")" \
+        'BEGIN { if (a > 0) printf "chain:       %.2fx the time per level of the first chain\n", b / a }'
+    fi
+    rm -f -- "$chain"
+  done
+fi

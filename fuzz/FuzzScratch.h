@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+inline void FuzzRemoveScratchDirectory();
+
 inline const std::string& FuzzScratchDirectory() {
   static const std::string dir = [] {
     const char* tmp = std::getenv("TMPDIR");
@@ -14,7 +16,15 @@ inline const std::string& FuzzScratchDirectory() {
     if (!::mkdtemp(pattern.data())) std::abort();
     return pattern;
   }();
+  // Removed when the fuzzer ends normally; the fuzz script also runs every target inside a folder it removes.
+  static const bool removedAtExit = std::atexit(FuzzRemoveScratchDirectory) == 0;
+  (void)removedAtExit;
   return dir;
+}
+
+inline void FuzzRemoveScratchDirectory() {
+  std::error_code ec;
+  std::filesystem::remove_all(FuzzScratchDirectory(), ec);
 }
 
 // Writes the input to a fresh file of the scratch directory and answers its path.

@@ -64,6 +64,14 @@ const std::vector<Switch>& Switches() {
       // The host's STEP options ask the products for the assembly validation properties their file states.
       {"AssemblyProperties", SwitchKind::OnOff, 1,
        [](std::uint64_t v) { KOVStepOptions::CreateCurrentOptions()->SetAssemblyPropertiesRequested(static_cast<int>(v)); }},
+      // 0 the recorded motions, 1 the mechanisms through the products, 2 the kinematics representation; the
+      // host then also asks for the kinematics validation properties, which it checks against the joints it counts.
+      {"Kinematics", SwitchKind::Level, 2,
+       [](std::uint64_t v) {
+         KOVStepOptions* options = KOVStepOptions::CreateCurrentOptions();
+         options->SetKinematicImportRequested(static_cast<int>(v));
+         options->SetKinematicsValidationPropertiesRequested(1);
+       }},
   };
   return s;
 }
@@ -134,6 +142,8 @@ void KOVHostImport::ResetSwitches() {
   if (KOVStepOptions* options = KOVStepOptions::GetCurrentOptions()) {
     options->SetAssemblyPropertiesRequested(0);
     options->SetGVPCheckMode(0);
+    options->SetKinematicImportRequested(KinematicNoneRequested);
+    options->SetKinematicsValidationPropertiesRequested(0);
   }
 }
 
@@ -168,9 +178,27 @@ std::string KOVHostImport::CheckFile(const std::string& path, std::string& why) 
   return "not STEP";
 }
 
+bool KOVHostImport::NamesSameFile(const std::string& input, const std::string& output) {
+  struct stat in = {};
+  struct stat out = {};
+  if (input.empty() || output.empty()) return false;
+  if (::stat(input.c_str(), &in) != 0 || ::stat(output.c_str(), &out) != 0) return false;
+  return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
 KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   Outcome outcome;
   std::string why;
+  // An output opened for writing over the input would empty it before it is read.
+  std::vector<std::pair<std::string, std::string>> outputs = {{"the log", request.logPath},
+                                                              {"the trace", request.tracePath}};
+  outputs.insert(outputs.end(), request.laterOutputs.begin(), request.laterOutputs.end());
+  for (const auto& [what, path] : outputs)
+    if (NamesSameFile(request.path, path)) {
+      outcome.exitCode = 6;
+      outcome.reason = "will not write " + what + " to " + path + ": it is the file being imported";
+      return outcome;
+    }
   const std::string check = CheckFile(request.path, why);
   if (!check.empty()) {
     outcome.exitCode = check == "not STEP" || check == "XML" ? 3 : 2;
@@ -225,9 +253,10 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   KOVDisplayAdvController::SetCurrentController(KOVIExchangeAdvProgressTask_var(progress.get()));
   // The log is written only where the user named a file.
   const std::string logPath = request.logPath;
+  auto logError = std::make_shared<int>(0);
   if (!logPath.empty())
-    KOVSetLogFileFactory([logPath](const KOVUnicodeString&, int) -> KOVIExchangeLogError* {
-      return new KOVHostLogFile(logPath);
+    KOVSetLogFileFactory([logPath, logError](const KOVUnicodeString&, int) -> KOVIExchangeLogError* {
+      return new KOVHostLogFile(logPath, logError);
     });
 
   KOVHostOutputDocument::SetBuildShapes(request.properties);
@@ -268,9 +297,20 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
     for (const auto& m : err->GetMessages())
       record->messages.push_back({m.severity, m.catalogue, m.key, m.text, m.parameters});
   KOVStepOptionsFromVURN::DeleteInstance();
-  if (!request.tracePath.empty()) GetStepTrace()->SetFile({});
+  int traceError = 0;
+  if (!request.tracePath.empty()) {
+    GetStepTrace()->SetFile({});
+    traceError = GetStepTrace()->FileError();
+  }
 
   outcome.record = record;
+  // Every write of the log and trace was checked: a run that could not write them all fails.
+  if (*logError != 0 || traceError != 0) {
+    outcome.exitCode = 6;
+    outcome.reason = *logError != 0 ? "cannot write the log " + request.logPath + " (" + Why(*logError) + ")"
+                                    : "cannot write the trace " + request.tracePath + " (" + Why(traceError) + ")";
+    return outcome;
+  }
   if (FAILED(hr) || record->status != 0) {
     outcome.exitCode = 4;
     std::string why;

@@ -15,6 +15,9 @@ class KOVHostImport {
     std::vector<std::pair<std::string, std::string>> switches;  // STEP import switches
     std::string logPath;                                        // conversion log; empty: none written
     std::string tracePath;                                      // STEP trace; empty: not written
+    // Files the caller writes after the run (the record, the report): checked with the log and trace before
+    // anything is opened for writing, so that none of them can name the input.
+    std::vector<std::pair<std::string, std::string>> laterOutputs;  // what it is ("the record"), its path
     bool progress = false;                                      // progress line on standard error
     bool properties = false;  // the host builds the shapes received and computes their properties
   };
@@ -40,4 +43,7 @@ class KOVHostImport {
   // the file looks like a STEP file; why, when given, says what the system answered.
   static std::string CheckFile(const std::string& path);
   static std::string CheckFile(const std::string& path, std::string& why);
+  // True when output names the file input (the same file through another name, a link or a hard link included);
+  // an output that does not exist yet names nothing.
+  static bool NamesSameFile(const std::string& input, const std::string& output);
 };

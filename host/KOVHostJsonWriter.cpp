@@ -466,6 +466,81 @@ json Product(const KOVHostRecord::Product& p) {
   return o;
 }
 
+
+json OptionalNumber(const std::optional<double>& v) {
+  return v ? json(KOVHostJsonWriter::Rounded(*v)) : json(nullptr);
+}
+
+json Kinematics(const KOVHostKinematicsWalk::Record& k) {
+  json animations = json::array();
+  for (const auto& a : k.animations) {
+    json items = json::array();
+    for (const auto& item : a.items) {
+      json positions = json::array();
+      for (const auto& p : item.positions)
+        positions.push_back({{"time", KOVHostJsonWriter::Rounded(p.time)},
+                             {"rotation", Doubles(p.rotation)},
+                             {"position", Doubles(p.position)}});
+      items.push_back({{"path", item.path},
+                       {"path_result", KOVHostJsonWriter::ResultName(item.pathResult)},
+                       {"positions", std::move(positions)}});
+    }
+    animations.push_back({{"identifier", a.identifier},
+                          {"start", KOVHostJsonWriter::Rounded(a.start)},
+                          {"end", KOVHostJsonWriter::Rounded(a.end)},
+                          {"step", KOVHostJsonWriter::Rounded(a.step)},
+                          {"items", std::move(items)}});
+  }
+  json mechanisms = json::array();
+  for (const auto& m : k.mechanisms) {
+    json joints = json::array();
+    for (const auto& j : m.joints) {
+      json frames = json::array();
+      for (const auto& f : j.frames)
+        frames.push_back(f ? json{{"position", Doubles(f->position)},
+                                  {"axis", Doubles(f->axis)},
+                                  {"ref_direction", Doubles(f->refDirection)}}
+                           : json(nullptr));
+      json degrees = json::object();
+      for (const auto& [name, d] : j.degrees) {
+        degrees[name] = {{"lower", OptionalNumber(d.lower)}, {"upper", OptionalNumber(d.upper)},
+                         {"actuation", d.actuation}};
+        if (!d.actuationName.empty()) degrees[name]["actuation_name"] = d.actuationName;
+      }
+      json joint = {{"id", j.id},
+                    {"name", j.name},
+                    {"kind", Optional(j.kind)},
+                    {"frames", std::move(frames)},
+                    {"links", json::array({json(j.links[0]), json(j.links[1])})},
+                    {"degrees", std::move(degrees)}};
+      if (!j.actuationName.empty()) joint["actuation_name"] = j.actuationName;
+      if (j.gearRatio) joint["gear_ratio"] = KOVHostJsonWriter::Rounded(*j.gearRatio);
+      if (j.pitch) joint["pitch"] = KOVHostJsonWriter::Rounded(*j.pitch);
+      if (j.radius) joint["radius"] = KOVHostJsonWriter::Rounded(*j.radius);
+      if (!j.curvesOrSurfaces.empty()) joint["curves_or_surfaces"] = j.curvesOrSurfaces;
+      joints.push_back(std::move(joint));
+    }
+    json properties = json::object();
+    for (const auto& [code, value] : m.validationProperties) properties[std::to_string(code)] = value;
+    mechanisms.push_back({{"source", m.source},
+                          {"product", m.product},
+                          {"uid", m.uid},
+                          {"name", m.name},
+                          {"base_link", m.baseLink},
+                          {"joints", std::move(joints)},
+                          {"related_representations", m.related},
+                          {"validation_properties", std::move(properties)}});
+  }
+  json checks = json::array();
+  for (const auto& c : k.checks)
+    checks.push_back({{"owner", c.owner},
+                      {"property", c.property},
+                      {"file", c.file},
+                      {"counted", c.counted},
+                      {"agree", c.agree()}});
+  return {{"animations", std::move(animations)}, {"mechanisms", std::move(mechanisms)}, {"checks", std::move(checks)}};
+}
+
 }  // namespace
 
 double KOVHostJsonWriter::Rounded(double value) {
@@ -541,6 +616,10 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   o["counts"]["pmi"] = pmi.pmi;
   o["counts"]["pmi_views"] = pmi.views;
   o["counts"]["saved_views"] = pmi.savedViews;
+  o["counts"]["mechanisms"] = r.kinematics.mechanisms.size();
+  o["counts"]["joints"] = r.kinematics.JointCount();
+  o["counts"]["animations"] = r.kinematics.animations.size();
+  o["kinematics"] = Kinematics(r.kinematics);
   json msgs = json::array();
   for (const auto& m : r.messages) {
     msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},

@@ -1,6 +1,7 @@
 // KOVHostLogFile: the stand-in host's conversion log; lines go to a file named by the user, nowhere else.
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,9 @@
 class KOVHostLogFile : public KOVIExchangeLogError {
   KOV_IMPLEMENTS(KOVHostLogFile, KOVIExchangeLogError)
  public:
-  // An empty path keeps the lines in memory only.
-  explicit KOVHostLogFile(std::string path);
+  // An empty path keeps the lines in memory only. The first failed write, flush or close of the file leaves the
+  // system's error number in *error when one is given (the run that named the file then fails).
+  explicit KOVHostLogFile(std::string path, std::shared_ptr<int> error = nullptr);
 
   HRESULT AddLine(const KOVUnicodeString& text, int kind, int severity) override;
   HRESULT CloseLog() override;
@@ -24,8 +26,12 @@ class KOVHostLogFile : public KOVIExchangeLogError {
   ~KOVHostLogFile() override;
 
  private:
+  void Fail();
+  void Close();
+
   std::string _path;
   std::FILE* _file = nullptr;
+  std::shared_ptr<int> _error;
   std::vector<std::string> _lines;
   bool _closed = false;
   int _closeCount = 0;

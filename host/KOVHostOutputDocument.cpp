@@ -11,15 +11,19 @@
 #include "KOVIExchangeDocumentHeaderInfo.h"
 #include "KOVIExchangeDocumentOrientation.h"
 #include "KOVIExchangeFileInfo.h"
+#include "KOVIExchangeKinematicMotion.h"
+#include "KOVIExchangeKinematicsRepresentation.h"
 #include "KOVIExchangePLMObject.h"
 #include "KOVIExchangePLMProperties.h"
 #include "KOVIExchangeProductRepresentation.h"
+#include "KOVIExchangeProductTmp.h"
 #include "KOVIExchangeRepresentation.h"
 #include "KOVIExchangeBoundaryRepresentation.h"
 #include "KOVIExchangeTessellatedAnnotationRepresentation.h"
 #include "KOVIExchangeTessellatedRepresentation.h"
 #include "KOVIExchangeUserProperties.h"
 #include "KOVIExchangeValidationProperties.h"
+#include "KOVStepOptions.h"
 
 namespace {
 
@@ -253,6 +257,19 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
       if (!key.empty()) out.roots.push_back(key);
     }
   }
+  WalkKinematics(document);
+}
+
+// The motions or the mechanisms the document lists, as the STEP options asked for them.
+void KOVHostOutputDocument::WalkKinematics(KOVIExchangeInputDocument* document) {
+  KOVIExchangeRepresentation_var rep;
+  if (document->GetRepresentation(KOVUnicodeString("VURN_KINEMATIC_REPRESENTATION"), rep) == S_OK)
+    if (KOVIExchangeKinematicMotion_var motion(rep); motion)
+      KOVHostKinematicsWalk::WalkMotion(motion.get(), _record->kinematics);
+  rep = nullptr;
+  if (document->GetRepresentation(KOVUnicodeString("KinematicsRepresentation"), rep) == S_OK)
+    if (KOVIExchangeKinematicsRepresentation_var kinematics(rep); kinematics)
+      KOVHostKinematicsWalk::WalkKinematics(kinematics.get(), _record->kinematics);
 }
 
 // One product on the walk: its record, its instances and the one whose product is being walked.
@@ -383,6 +400,14 @@ bool KOVHostOutputDocument::BeginProduct(const KOVIExchangeProduct_var& product,
     if (info->GetIsInternalComponent(internal) == S_OK) p.isInternalComponent = internal;
   }
   KOVHostPdmWalk::ReadProduct(product.get(), p);
+  // A product hands out its mechanisms when the options ask for them through the products.
+  const KOVStepOptions* options = KOVStepOptions::GetCurrentOptions();
+  if (options && options->KinematicImportRequested() == KinematicMechanismRequested)
+    if (KOVIExchangeProductTmp_var tmp(product); tmp) {
+      KOVListValKOVIExchangeRepresentation_var mechanisms;
+      if (SUCCEEDED(tmp->GetMechanismRepresentations(mechanisms)))
+        KOVHostKinematicsWalk::WalkProductMechanisms(mechanisms, key, _record->kinematics);
+    }
 
   _path.push_back(key);
   _onPath.insert(key);

@@ -46,6 +46,7 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
  private:
   struct ProductFrame;
   void WalkDocument(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out, bool productStructure);
+  void WalkKinematics(KOVIExchangeInputDocument* document);
   // Walks a product and everything below it with a stack of its own, however deep the structure.
   std::string WalkProduct(const KOVIExchangeProduct_var& product);
   // Records one product's own data; true with a frame pushed when its instances are still to walk.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KOVHostBodyWalk.h"
+#include "KOVHostKinematicsWalk.h"
 #include "KOVHostModeller.h"
 #include "KOVHostPmiWalk.h"
 #include "KOVHostShapeWalk.h"
@@ -144,6 +145,8 @@ class KOVHostRecord {
   std::vector<std::string> roots;                            // keys of the top document's root products, in order
   std::map<std::string, Product> products;                   // by key
   std::vector<Message> messages;
+  // Motions and mechanisms of every document and product walked, with the checks of their validation properties.
+  KOVHostKinematicsWalk::Record kinematics;
   std::vector<std::string> walkErrors;  // what the walk could not read, for the user
 
   // The outcome of the import task.

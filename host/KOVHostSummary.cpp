@@ -1,6 +1,7 @@
 // The short text summary of a host record.
 #include "KOVHostSummary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -335,6 +336,19 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     r.PmiLinkResolution(linked, received);
     out << ", " << pmi.views << " views, " << pmi.savedViews << " saved views, " << linked << " linked elements ("
         << received << " received), " << pmi.semanticLinks << " semantic links\n";
+  }
+  if (const KOVHostKinematicsWalk::Record& k = r.kinematics; !k.mechanisms.empty() || !k.animations.empty()) {
+    out << "Kinematics: " << k.mechanisms.size() << " mechanisms, " << k.JointCount() << " joints, "
+        << k.animations.size() << " animations";
+    if (!k.checks.empty()) {
+      const size_t agree = std::count_if(k.checks.begin(), k.checks.end(), [](const auto& c) { return c.agree(); });
+      out << "; validation properties: " << agree << " agree, " << k.checks.size() - agree << " disagree";
+    }
+    out << "\n";
+    for (const auto& c : k.checks)
+      if (!c.agree())
+        out << "  " << c.owner << " property " << c.property << ": file " << c.file << ", counted " << c.counted
+            << "\n";
   }
 
   PdmBlock(r, out, maxTreeLines);

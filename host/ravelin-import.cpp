@@ -1,11 +1,15 @@
 // ravelin-import: runs the import task on a STEP file through the stand-in host and prints what the host received.
+#include <pthread.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
+#include "KOVDXFileSystem.h"
 #include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
 #include "KOVHostSummary.h"
@@ -38,9 +42,31 @@ bool WriteReport(const std::string& path, std::string& reason) {
   return true;
 }
 
+// SIGINT, SIGTERM and SIGHUP are taken by one thread that waits for them, not by a handler: it removes the temporary
+// folders of the import (unpacked copies can be large) outside signal context, then ends the process by the same
+// signal. Blocked before any other thread starts, so that every thread of the import leaves them to it.
+void StopOnSignalsRemovingTemporaryFolders() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, sig);
+  if (pthread_sigmask(SIG_BLOCK, &stops, nullptr) != 0) return;
+  std::thread([stops] {
+    int sig = 0;
+    if (sigwait(&stops, &sig) != 0) return;
+    KOVDXFileSystem::DeleteLiveTemporaryDirs();
+    std::signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    ::raise(sig);
+  }).detach();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  StopOnSignalsRemovingTemporaryFolders();
   CLI::App app{"Imports a STEP file through the stand-in host and prints what the host received."};
   KOVHostImport::Request request;
   std::string jsonPath, reportPath;
@@ -76,6 +102,8 @@ int main(int argc, char** argv) {
     request.switches.push_back(pair);
   }
   request.progress = ::isatty(STDERR_FILENO) != 0;
+  if (!jsonPath.empty()) request.laterOutputs.emplace_back("the record", jsonPath);
+  if (!reportPath.empty()) request.laterOutputs.emplace_back("the report", reportPath);
 
   KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
   if (outcome.record) std::cout << KOVHostSummary::ToText(*outcome.record);
@@ -85,7 +113,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ravelin-import: %s\n", reason.c_str());
     return 6;
   }
-  if (!reportPath.empty() && !WriteReport(reportPath, reason)) {
+  // No report is written where no import ran (a refused request): the report path may name the input.
+  if (outcome.record && !reportPath.empty() && !WriteReport(reportPath, reason)) {
     std::fprintf(stderr, "ravelin-import: %s\n", reason.c_str());
     return 6;
   }

@@ -3,6 +3,7 @@
 #include "KOVStepArchiveInputDocument.h"
 #include "KOVStepInputDocument.h"
 #include "KOVStepXMLInputDocument.h"
+#include "KOVStepXMLMechanism.h"
 
 namespace {
 
@@ -11,9 +12,13 @@ KOVBaseUnknown* CreateStpImpArchive() {
   return static_cast<KOVIExchangeInputDocument*>(new KOVStepArchiveInputDocument());
 }
 KOVBaseUnknown* CreateStpImpXml() { return static_cast<KOVIExchangeInputDocument*>(new KOVStepXMLInputDocument()); }
+KOVBaseUnknown* CreateXMLMechanismReader() {
+  return static_cast<KOVIExchangeRepresentationInit*>(new KOVStepXMLMechanism());
+}
 
 const KOVComponentRegistration InputStp("Input_stp", CreateInputStp, {"stp", "step"});
 const KOVComponentRegistration StpImpArchive("stpimparchive", CreateStpImpArchive);
 const KOVComponentRegistration StpImpXml("stpimpxml", CreateStpImpXml);
+const KOVComponentRegistration XMLMechanismReader("KOVXMLMechanismReader", CreateXMLMechanismReader);
 
 }  // namespace

@@ -37,7 +37,7 @@ KOVListValKOVIExchangeEdge_var* KOVStepImpBoundaryCurve::EnumEdges() {
         std::vector<DXSdaiAppInstance*> segments(static_cast<size_t>(n), nullptr);
         if (KOVStepReadCompositeCurve(instance, n, segments.data()))
           for (DXSdaiAppInstance* segment : segments)
-            if (KOVIExchangeEdge_var edge = InternalMapping()->Construct(segment, angle, length))
+            if (KOVIExchangeEdge_var edge = InternalMapping()->Construct(segment, angle, length, this))
               _edges->Append(edge);
       }
     }

@@ -40,7 +40,7 @@ HRESULT KOVStepImpCompositeCurve::GetListOfSegments(KOVListValKOVIExchangeCompos
       std::vector<DXSdaiAppInstance*> segments(static_cast<size_t>(count), nullptr);
       if (KOVStepReadCompositeCurve(instance, count, segments.data())) {
         for (DXSdaiAppInstance* segment : segments) {
-          KOVIExchangeCompositeCurveSegment_var handle = InternalMapping()->Construct(segment, angle, length);
+          KOVIExchangeCompositeCurveSegment_var handle = InternalMapping()->Construct(segment, angle, length, this);
           if (!list) list = new KOVListValKOVIExchangeCompositeCurveSegment_var();
           list->Append(handle);
         }

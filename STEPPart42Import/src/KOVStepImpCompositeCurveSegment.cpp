@@ -52,7 +52,7 @@ HRESULT KOVStepImpCompositeCurveSegment::GetParentCurve(KOVIExchangeCurve_var& c
     parent = KOVDXSdaiHelper::Instance::GetInstance(parent, "CURVE_3D");
     if (!parent) return S_FALSE;
   }
-  KOVIExchangeCurve_var built = InternalMapping()->Construct(parent, angle, length);
+  KOVIExchangeCurve_var built = InternalMapping()->Construct(parent, angle, length, this);
   if (built)
     if (auto* impl = dynamic_cast<KOVStepImpCurve*>(built->GetImpl())) impl->SetId(&parentId);
   curve = built;

@@ -29,7 +29,7 @@ KOVListValKOVIExchangeLoop_var* KOVStepImpCurveBoundedSurface::EnumLoops() {
     KOVIExchangeLoop_var outerLoop;
     std::vector<KOVIExchangeLoop_var> inner;
     for (size_t k = 0; k < boundaries.size(); ++k) {
-      KOVIExchangeLoop_var loop = InternalMapping()->Construct(boundaries[k], angle, length);
+      KOVIExchangeLoop_var loop = InternalMapping()->Construct(boundaries[k], angle, length, this);
       if (!loop) {
         GetStepTrace()->TraPut(4, "KOVStepImpCurveBoundedSurface::EnumLoops  Type de loop non supporte\n");
         continue;
@@ -60,7 +60,7 @@ KOVIExchangeSurface_var KOVStepImpCurveBoundedSurface::GetSurface() {
     if (!KOVStepReadBasisSurface(GetSdaiInstance(), &basis) || !basis) return {};
     double angle = 1.0, length = 1.0;
     GetConversionFactors(&angle, &length);
-    return InternalMapping()->Construct(basis, angle, length);
+    return InternalMapping()->Construct(basis, angle, length, this);
   } catch (const KOVError& error) {
     KOVStepCaught(KOVStepGetter::CurveBoundedSurfaceSurface, error);
     return {};

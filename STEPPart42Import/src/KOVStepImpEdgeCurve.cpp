@@ -1,10 +1,13 @@
 // KOVStepImpEdgeCurve: an edge's curve relimited by its vertices, its vertices and its sense along the curve.
 #include "KOVStepImpEdgeCurve.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "DXSdaiAppInstance.h"
 #include "KOVError.h"
+#include "KOVSdaiRead.h"
 #include "KOVStepImpCurve.h"
 #include "KOVStepImpGuard.h"
 #include "KOVStepImpLine.h"
@@ -80,8 +83,18 @@ KOVIExchangeCurve_var KOVStepImpEdgeCurve::GetCurve() {
         trace->TraPut(4, "<E> KOVStepImpEdgeCurve::GetCurve: erreur dans KOVStepReadEdgeCurve\n");
         return _curve;
       }
-      while (geometry && geometry->IsKindOf("SURFACE_CURVE"))
-        geometry = geometry->GetAttribute("CURVE_3D").CrossPrimitive().GetInstance();
+      // A surface curve may name another as its 3D curve, or itself: the chain is followed a bounded way.
+      std::vector<const DXSdaiAppInstance*> surfaceCurves;
+      while (geometry && geometry->IsKindOf("SURFACE_CURVE")) {
+        const bool cycle = std::find(surfaceCurves.begin(), surfaceCurves.end(), geometry) != surfaceCurves.end();
+        if (cycle || static_cast<int>(surfaceCurves.size()) >= KOVStepMapping::kMaxNesting) {
+          InternalMapping()->Refuse(geometry, cycle);
+          geometry = nullptr;
+          break;
+        }
+        surfaceCurves.push_back(geometry);
+        geometry = KOVSdaiRead::Instance(geometry, "CURVE_3D");
+      }
       double angle = 1.0, length = 1.0;
       GetConversionFactors(&angle, &length);
       KOVIExchangeCurve_var curve = geometry ? InternalMapping()->Construct(geometry, angle, length) : nullptr;

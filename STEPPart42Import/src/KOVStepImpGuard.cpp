@@ -61,9 +61,9 @@ static_assert(RowsInOrder(), "the guard table lists every getter once, in the or
 
 const KOVStepGuardRow& KOVStepGuardRowOf(KOVStepGetter getter) { return kRows[static_cast<size_t>(getter)]; }
 
-HRESULT KOVStepCaught(KOVStepGetter getter, const KOVError& error, const std::source_location& where) {
+HRESULT KOVStepCaught(KOVStepGetter getter, const KOVError& error, const char* file, int line) {
   const KOVStepGuardRow& row = KOVStepGuardRowOf(getter);
   GetStepTrace()->TraPutText(row.level, row.trace);
-  if (row.policy == KOVStepOnError::PassOn) error.Throw(where.file_name(), static_cast<int>(where.line()));
+  if (row.policy == KOVStepOnError::PassOn) error.Throw(file, line);
   return E_FAIL;
 }

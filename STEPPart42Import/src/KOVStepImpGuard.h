@@ -1,7 +1,5 @@
 // KOVStepImpGuard: what an element getter does with a platform error it caught, from the getter's row of one table.
 #pragma once
-#include <source_location>
-
 #include "KOVError.h"
 #include "KOVTypes.h"
 
@@ -60,5 +58,5 @@ const KOVStepGuardRow& KOVStepGuardRowOf(KOVStepGetter getter);
 // The handler of every guarded getter, `catch (const KOVError& error) { return KOVStepCaught(getter, error); }`:
 // traces the getter's line, then throws the error again from the handler's place or answers E_FAIL. A getter
 // that answers something else than a result code returns its own failure value after the call.
-HRESULT KOVStepCaught(KOVStepGetter getter, const KOVError& error,
-                      const std::source_location& where = std::source_location::current());
+HRESULT KOVStepCaught(KOVStepGetter getter, const KOVError& error, const char* file = __builtin_FILE(),
+                      int line = __builtin_LINE());

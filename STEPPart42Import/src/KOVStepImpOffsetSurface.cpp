@@ -23,7 +23,7 @@ KOVBaseUnknown_var KOVStepImpOffsetSurface::GetOffsetSurfaceBasicSurface(KOVBase
     GetStepTrace()->TraPut(4, "<E> Erreur dans KOVStepReadOffsetSurface\n");
     return {};
   }
-  KOVBaseUnknown_var surface = InternalMapping()->Construct(basis, angle, length);
+  KOVBaseUnknown_var surface = InternalMapping()->Construct(basis, angle, length, this);
   if (!surface) GetStepTrace()->TraPut(4, "<E> Erreur dans KOVStepImpOffsetSurface::GetOffsetSurfaceBasicSurface\n");
   return surface;
 }

@@ -28,7 +28,7 @@ HRESULT KOVStepImpSurfaceOfExtrusion::GetTabulatedCylinderData(double direction[
     *limit1 = -1e50;
     *limit2 = 1e50;
     GetStepTrace()->TraPut(8, "KOVStepImpSurfaceOfExtrusion : Limit1 = %lf Limit2 = %lf\n", *limit1, *limit2);
-    generatrix = InternalMapping()->Construct(sweptCurve, angle, length);
+    generatrix = InternalMapping()->Construct(sweptCurve, angle, length, this);
     if (!generatrix) result = S_FALSE;
   }
   GetStepTrace()->TraPut(8, "End KOVStepImpSurfaceOfExtrusion::GetTabulatedCylinderData\n");

@@ -33,7 +33,7 @@ HRESULT KOVStepImpSurfaceOfRevolution::GetSurfaceOfRevolutionData(double axis[3]
     }
     *startAngle = 0.0;
     *endAngle = KOV2PI;
-    generatrix = InternalMapping()->Construct(sweptCurve, angle, length);
+    generatrix = InternalMapping()->Construct(sweptCurve, angle, length, this);
     double uMin = 0.0, uMax = 0.0, vMin = 0.0, vMax = 0.0;
     if (GetRelimitationValues(&uMin, &uMax, &vMin, &vMax)) {
       *startAngle = uMin;

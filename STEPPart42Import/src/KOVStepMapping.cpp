@@ -1,8 +1,12 @@
 // KOVStepMapping: the table of entity names and element classes, and the construction of elements through it.
 #include "KOVStepMapping.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "DXSdaiAppInstance.h"
 #include "KOVError.h"
+#include "KOVExchangeErr.h"
 #include "KOVReport.h"
 #include "KOVStepCreateTrimmed.h"
 #include "KOVStepImpAxisSystem.h"
@@ -35,6 +39,7 @@
 #include "KOVStepImpSurfaceOfRevolution.h"
 #include "KOVStepImpToroidalSurface.h"
 #include "KOVStepImpVertexPoint.h"
+#include "KOVStepLineage.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
@@ -137,7 +142,60 @@ void Report(const std::string& name, int code) {
   if (KOVReport* report = StaticReport()) report->PutReport(KOVUnicodeString(name), code, 1);
 }
 
+// What is being built on this thread: the instances whose construction is under way, outermost first, and the
+// lineage of the element that asked for the outermost one. A trimmed curve builds its basis while it is built
+// itself, so that a basis that leads back to the curve would recurse without end.
+struct Building {
+  std::vector<const DXSdaiAppInstance*> instances;
+  std::shared_ptr<const KOVStepLineage> base;
+};
+thread_local Building tBuilding;
+
+// The lineage of an element built now: the instances under way below it, on the base.
+std::shared_ptr<const KOVStepLineage> CurrentLineage() {
+  std::shared_ptr<const KOVStepLineage> chain = tBuilding.base;
+  for (const DXSdaiAppInstance* instance : tBuilding.instances)
+    chain = std::make_shared<const KOVStepLineage>(
+        KOVStepLineage{instance, chain, KOVStepLineage::DepthOf(chain.get()) + 1});
+  return chain;
+}
+
+// Restores what is being built when a construction ends, however it ends.
+class BuildingScope {
+ public:
+  BuildingScope(const DXSdaiAppInstance* instance, std::shared_ptr<const KOVStepLineage> base)
+      : _outer(std::move(tBuilding.base)), _replaced(base != nullptr) {
+    tBuilding.base = _replaced ? std::move(base) : _outer;
+    if (_replaced) std::swap(_outerInstances, tBuilding.instances);
+    tBuilding.instances.push_back(instance);
+  }
+  ~BuildingScope() {
+    tBuilding.instances.pop_back();
+    if (_replaced) std::swap(_outerInstances, tBuilding.instances);
+    tBuilding.base = std::move(_outer);
+  }
+  BuildingScope(const BuildingScope&) = delete;
+  BuildingScope& operator=(const BuildingScope&) = delete;
+
+ private:
+  std::shared_ptr<const KOVStepLineage> _outer;
+  bool _replaced;
+  std::vector<const DXSdaiAppInstance*> _outerInstances;
+};
+
 }  // namespace
+
+void KOVStepMapping::Refuse(DXSdaiAppInstance* instance, bool cycle) const {
+  if (!instance || !_refused.insert(instance).second) return;
+  Report(instance->GetTypeName(), 6);
+  GetStepTrace()->TraPut(5, "<E> %s %s: not imported\n", instance->GetLabel().c_str(),
+                         cycle ? "is built on itself" : "is nested too deep");
+  const std::vector<KOVUnicodeString> parameters = {KOVUnicodeString(instance->GetLabel()),
+                                                    KOVUnicodeString::FromNum(kMaxNesting, "%d")};
+  if (KOVExchangeErr* channel = GetExchangeErr())
+    channel->PutMsg(cycle ? "KOVStepMsg.Imp.GeometryCycle" : "KOVStepMsg.Imp.GeometryTooDeep", "KOVStepMsg",
+                    KOVExchangeErr::kWarning, parameters);
+}
 
 void KOVStepMapping::Add(KOVStepConstructor* entry) { _entries.emplace_back(entry); }
 
@@ -150,12 +208,43 @@ const KOVStepConstructor* KOVStepMapping::Search(DXSdaiAppInstance* instance) co
   return nullptr;
 }
 
-KOVBaseUnknown_var KOVStepMapping::Construct(DXSdaiAppInstance* instance, double angle, double length) const {
+KOVBaseUnknown_var KOVStepMapping::Construct(DXSdaiAppInstance* instance, double angle, double length,
+                                             const KOVStepImpElement* from) const {
   if (!instance) return {};
+  // An element asking for its basis or children: they are built on its own lineage, whatever was under way.
+  std::shared_ptr<const KOVStepLineage> base;
+  if (from && from->GetSdaiInstance())
+    base = std::make_shared<const KOVStepLineage>(KOVStepLineage{
+        from->GetSdaiInstance(), from->GetLineage(), KOVStepLineage::DepthOf(from->GetLineage().get()) + 1});
+  const std::vector<const DXSdaiAppInstance*>& under = tBuilding.instances;
+  if (KOVStepLineage::Holds(base.get(), instance) || KOVStepLineage::Holds(tBuilding.base.get(), instance) ||
+      std::find(under.begin(), under.end(), instance) != under.end()) {
+    Refuse(instance, true);
+    return {};
+  }
+  const int depth = base ? base->depth : KOVStepLineage::DepthOf(tBuilding.base.get()) + static_cast<int>(under.size());
+  if (depth >= kMaxNesting) {
+    Refuse(instance, false);
+    return {};
+  }
   try {
     if (const KOVStepConstructor* entry = Search(instance)) {
-      KOVBaseUnknown_var element = entry->Trigger(instance, angle, length);
+      KOVBaseUnknown_var element;
+      std::shared_ptr<const KOVStepLineage> lineage;
+      {
+        BuildingScope scope(instance, std::move(base));
+        element = entry->Trigger(instance, angle, length);
+        if (element && (tBuilding.base || tBuilding.instances.size() > 1)) {
+          tBuilding.instances.pop_back();
+          lineage = CurrentLineage();
+          tBuilding.instances.push_back(instance);
+        }
+      }
       if (!element) GetStepTrace()->TraPut(5, "<E> The Mapped Element doesn't adhere to KOVBaseUnknown !!!\n");
+      // A trimmed curve answers its basis' element: the lineage it was given as a basis is the longer one.
+      if (lineage)
+        if (auto* built = dynamic_cast<KOVStepImpElement*>(element->GetImpl()); built && !built->GetLineage())
+          built->SetLineage(std::move(lineage));
       return element;
     }
     const std::string& type = instance->GetTypeName();

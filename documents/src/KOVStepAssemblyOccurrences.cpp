@@ -81,12 +81,22 @@ int KOVStepAssemblyOccurrences::BuildOccurrencesFromCDSR(int count, DXSdaiIterIn
     auto parent = relating ? b.definitionToProduct.find(relating->GetId()) : b.definitionToProduct.end();
     if (parent == b.definitionToProduct.end()) return fail();
     node.Rang_pere = parent->second;
-    b.products[node.Rang_pere].isAPart = 0;
     DXSdaiAppInstance* related = KOVSdaiRead::Instance(nauo, "RELATED_PRODUCT_DEFINITION");
     auto child = related ? b.definitionToProduct.find(related->GetId()) : b.definitionToProduct.end();
-    if (child == b.definitionToProduct.end()) return fail();
+    if (child == b.definitionToProduct.end()) {
+      b.products[node.Rang_pere].isAPart = 0;
+      return fail();
+    }
     node.Rang_fils = child->second;
-    if (node.Rang_pere == node.Rang_fils) continue;
+    // An occurrence of a product in itself is dropped; it does not make the product an assembly, or a part that
+    // contains itself would lose its shape.
+    if (node.Rang_pere == node.Rang_fils) {
+      KOVStepPutWarning("KOVStepMsg.Imp.AssemblyContainsItself",
+                        {KOVUnicodeString(nauo->GetLabel()), b.products[node.Rang_pere].name,
+                         KOVUnicodeString(relating->GetLabel()), KOVUnicodeString(related->GetLabel())});
+      continue;
+    }
+    b.products[node.Rang_pere].isAPart = 0;
     b.products[node.Rang_fils].isAChild = 1;
     if (IsFilteredOut(nauo)) continue;
 

@@ -13,6 +13,11 @@ void KOVStepPutMsg(const char* key, const std::vector<KOVUnicodeString>& paramet
     channel->PutMsg(key, "KOVStepMsg", KOVExchangeErr::kError, parameters);
 }
 
+void KOVStepPutWarning(const char* key, const std::vector<KOVUnicodeString>& parameters) {
+  if (KOVExchangeErr* channel = GetExchangeErr())
+    channel->PutMsg(key, "KOVStepMsg", KOVExchangeErr::kWarning, parameters);
+}
+
 void KOVStepPutSimpleMsg(const KOVUnicodeString& text) {
   if (KOVExchangeErr* channel = GetExchangeErr())
     channel->PutMsg("KOVStepMsg.SimpleMsg", "KOVStepMsg", KOVExchangeErr::kWarning, {text});

@@ -11,6 +11,8 @@ class DXSdaiAppInstance;
 
 // A message of the catalogue "KOVStepMsg" through the exchange error channel.
 void KOVStepPutMsg(const char* key, const std::vector<KOVUnicodeString>& parameters = {});
+// The same as a warning: the import goes on with what it could keep.
+void KOVStepPutWarning(const char* key, const std::vector<KOVUnicodeString>& parameters);
 // A free text under the key "KOVStepMsg.SimpleMsg".
 void KOVStepPutSimpleMsg(const KOVUnicodeString& text);
 // The same key as an error: what stopped the import, in words.

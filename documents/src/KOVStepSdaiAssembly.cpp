@@ -44,6 +44,22 @@ int KOVStepSdaiAssembly::GetRootRank() const {
   return 0;
 }
 
+const std::vector<int>& KOVStepSdaiAssembly::ChildrenFirstOrder() {
+  if (!childrenFirstMade || static_cast<int>(childrenFirst.size()) != productCount)
+    SetChildrenFirst(KOVStepAssemblyCycles(*this).ChildrenFirst());
+  return childrenFirst;
+}
+
+void KOVStepSdaiAssembly::SetChildrenFirst(std::vector<int> order) {
+  childrenFirst = std::move(order);
+  childrenFirstMade = true;
+}
+
+void KOVStepSdaiAssembly::ForgetChildrenFirst() {
+  childrenFirst.clear();
+  childrenFirstMade = false;
+}
+
 int KOVStepSdaiAssembly::CountExtent(const char* entityName) { return KOVSdaiRead::ExtentCount(model, entityName); }
 
 int KOVStepSdaiAssembly::CountRoots() const {
@@ -83,6 +99,7 @@ int KOVStepSdaiAssembly::BuildProductStructure(DXSdaiModel* m, int kind, const K
   nodes.clear();
   nodeCount = 0;
   syntheticRoot = -1;
+  ForgetChildrenFirst();
   bool nodeTable = false;
   if (FAILED(productStep.BuildProducts(definitions, baseName))) return BuildFailed;
 
@@ -113,7 +130,8 @@ int KOVStepSdaiAssembly::BuildProductStructure(DXSdaiModel* m, int kind, const K
   }
 
   if (productCount > 0 && nodeTable && KOVStepAssemblyCycles(*this).DetectCycles()) return BuildCycle;
-  if (roots > 1) AddSyntheticRoot();
+  // A cycle no root reaches leaves a root behind once it is broken.
+  if (CountRoots() > 1) AddSyntheticRoot();
   if (shapes->AssignShapeRepresentations() != 0) return BuildFailed;
 
   int steps = productCount - 1;
@@ -151,6 +169,7 @@ void KOVStepSdaiAssembly::MakeSinglePart(const KOVUnicodeString& baseName) {
     --productCount;
   }
   syntheticRoot = -1;
+  ForgetChildrenFirst();
   if (products.empty()) {
     products.emplace_back();
     products[0].name = baseName;
@@ -185,6 +204,8 @@ void KOVStepSdaiAssembly::AddSyntheticRoot() {
     products[r].children.push_back(k);
     ++nodeCount;
   }
+  // The new root goes after everything it holds.
+  if (childrenFirstMade) childrenFirst.push_back(r);
 }
 
 int KOVStepSdaiAssembly::GetPartAttributes(KOVUnicodeString& id, KOVUnicodeString& name, KOVUnicodeString& version,

@@ -45,6 +45,9 @@ class KOVStepSdaiAssembly {
   KOVStpAsmNode* GetNode(int rank);
   int GetNodeSize() const { return nodeCount; }
   int GetRootRank() const;
+  // Every product rank once, children before parents: the one order of the structure's roll-ups. Made by the cycle
+  // check, or from the tables as they stand when the build had none.
+  const std::vector<int>& ChildrenFirstOrder();
   int GetPartAttributes(KOVUnicodeString& id, KOVUnicodeString& name, KOVUnicodeString& version,
                         KOVUnicodeString& description, int& makeOrBuy);
   int FindReferencedDocument(DXSdaiAppInstance* item, DXSdaiAppInstance*& document);
@@ -71,6 +74,8 @@ class KOVStepSdaiAssembly {
   void DumpStructure() const;
   static bool MultiRootOption();
   void ReportMatrixInvalid(int childRank);
+  void SetChildrenFirst(std::vector<int> order);
+  void ForgetChildrenFirst();
 
   DXSdaiModel* model = nullptr;
   std::map<std::uint64_t, int> definitionToProduct;
@@ -80,6 +85,8 @@ class KOVStepSdaiAssembly {
   std::vector<KOVStpAsmNode> nodes;
   int nodeCount = 0;
   int syntheticRoot = -1;  // rank of "Assy_Root" once added
+  std::vector<int> childrenFirst;
+  bool childrenFirstMade = false;
   int assemblyKind = 1;
   KOVStepSdaiLink* link = nullptr;
   std::unique_ptr<KOVStepAssemblyShapes> shapes;

@@ -2,8 +2,8 @@
 // parts' computed values carried up the assembly, both compared and written to the conversion report.
 //
 // A property that cannot be read is skipped with a warning and the walk goes on, so that one broken property
-// never hides the others. The propagation ends when a pass carries nothing more: an occurrence whose child
-// never completes stays uncompared instead of holding the walk forever.
+// never hides the others. The computed values go up in one pass over the builder's order, children before parents:
+// an occurrence whose child never completes stays uncompared, and so does everything above it.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -20,6 +20,7 @@
 #include "KOVStepImportServices.h"
 #include "KOVStepOptions.h"
 #include "KOVStepReadGeometry.h"
+#include "KOVStepSdaiAssembly.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStepSdaiReaders.h"
 #include "KOVStepTools.h"
@@ -61,6 +62,59 @@ std::optional<int> Count(const DXSdaiPrimitiveH& raw) {
     return static_cast<int>(std::trunc(real));
   if (value.GetInteger(integer)) return integer;
   return std::nullopt;
+}
+
+// The child's computed values, placed by the occurrence, added to the parent's.
+void Carry(KOVStpAsmNode& node, const KOVStpAsmProd& child, KOVStpAsmProd& parent) {
+  node.computedGvpDone = 1;
+  --parent.pendingInstances;
+  if (!child.computedGvp.IsInitialized()) return;
+  node.computedGvp = child.computedGvp;
+  double c[3];
+  auto place = [&](bool has, void (KOVDXGvp::*get)(double[3]) const, void (KOVDXGvp::*set)(const double[3])) {
+    if (!has) return;
+    (node.computedGvp.*get)(c);
+    Coordinates(Placed(node, c), c);
+    (node.computedGvp.*set)(c);
+  };
+  place(node.computedGvp.HasCentroid(), &KOVDXGvp::GetCentroid, &KOVDXGvp::SetCentroid);
+  place(node.computedGvp.HasShellCentroid(), &KOVDXGvp::GetShellCentroid, &KOVDXGvp::SetShellCentroid);
+  place(node.computedGvp.HasWireCentroid(), &KOVDXGvp::GetWireCentroid, &KOVDXGvp::SetWireCentroid);
+  parent.computedGvp += node.computedGvp;
+}
+
+// One pass over the products, children before parents. A product is complete when no occurrence of it waits; it
+// completes at the moment (round, occurrence rank) of its last occurrence carried, round 0 for one that waits for
+// none. The rounds are those of a sweep over the occurrences in rank order repeated until nothing moves: an
+// occurrence is carried in the round its child completed when it comes after the child's last one, else in the
+// next. Each parent adds its occurrences in that order, so that its sums are those of the sweeps to the last bit.
+// A child not complete when its parent comes (a count set before, a cycle) never completes.
+void CarryUp(KOVStepSdaiLink& link, const std::vector<int>& order) {
+  struct Moment {
+    int round = -1;  // -1 never complete
+    int rank = -1;
+    bool operator<(const Moment& other) const { return round != other.round ? round < other.round : rank < other.rank; }
+  };
+  std::vector<Moment> completed(std::max(link.GetProdSize(), 0));
+  std::vector<Moment> carried;
+  for (const int rank : order) {
+    KOVStpAsmProd* parent = link.GetProd(rank);
+    if (!parent) continue;
+    carried.clear();
+    for (const int occurrence : parent->children) {
+      const KOVStpAsmNode* node = link.GetNode(occurrence);
+      if (!node || node->computedGvpDone || node->Rang_pere != rank || !link.GetProd(node->Rang_fils)) continue;
+      const Moment child = completed[node->Rang_fils];
+      if (child.round < 0) continue;
+      carried.push_back({child.round == 0 ? 1 : (child.rank < occurrence ? child.round : child.round + 1), occurrence});
+    }
+    std::sort(carried.begin(), carried.end());
+    for (const Moment& moment : carried) {
+      KOVStpAsmNode& node = *link.GetNode(moment.rank);
+      Carry(node, *link.GetProd(node.Rang_fils), *parent);
+    }
+    if (parent->pendingInstances == 0) completed[rank] = carried.empty() ? Moment{0, -1} : carried.back();
+  }
 }
 
 }  // namespace
@@ -288,36 +342,7 @@ int KOVStepSdaiLink::ComputeAndCheckGvpAssembly() {
   for (int i = 0; i < nodes; ++i)
     if (KOVStpAsmNode* node = GetNode(i); node && GetProd(node->Rang_pere)) ++GetProd(node->Rang_pere)->pendingInstances;
 
-  for (bool waiting = true, carried = true; waiting && carried;) {
-    waiting = carried = false;
-    for (int i = 0; i < nodes; ++i) {
-      KOVStpAsmNode* node = GetNode(i);
-      if (!node || node->computedGvpDone) continue;
-      KOVStpAsmProd* child = GetProd(node->Rang_fils);
-      KOVStpAsmProd* parent = GetProd(node->Rang_pere);
-      if (!child || !parent) continue;
-      if (child->pendingInstances != 0) {
-        waiting = true;
-        continue;
-      }
-      carried = true;
-      node->computedGvpDone = 1;
-      --parent->pendingInstances;
-      if (!child->computedGvp.IsInitialized()) continue;
-      node->computedGvp = child->computedGvp;
-      double c[3];
-      auto place = [&](bool has, void (KOVDXGvp::*get)(double[3]) const, void (KOVDXGvp::*set)(const double[3])) {
-        if (!has) return;
-        (node->computedGvp.*get)(c);
-        Coordinates(Placed(*node, c), c);
-        (node->computedGvp.*set)(c);
-      };
-      place(node->computedGvp.HasCentroid(), &KOVDXGvp::GetCentroid, &KOVDXGvp::SetCentroid);
-      place(node->computedGvp.HasShellCentroid(), &KOVDXGvp::GetShellCentroid, &KOVDXGvp::SetShellCentroid);
-      place(node->computedGvp.HasWireCentroid(), &KOVDXGvp::GetWireCentroid, &KOVDXGvp::SetWireCentroid);
-      parent->computedGvp += node->computedGvp;
-    }
-  }
+  if (_assembly) CarryUp(*this, _assembly->ChildrenFirstOrder());
   const int level = CheckMode();
   KOVReport* report = StaticReport();
 

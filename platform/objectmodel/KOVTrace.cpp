@@ -1,6 +1,7 @@
 // Trace lines in memory, bounded so a file full of faults cannot exhaust memory.
 #include "KOVTrace.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -8,6 +9,11 @@ constexpr size_t kMaxKeptLines = 200000;
 }
 
 KOVTrace::KOVTrace(std::string name) : _name(std::move(name)) {}
+
+namespace {
+// Closes a trace file; the error number when the close (the last flush) failed, else 0.
+int CloseFile(std::FILE* file) { return std::fclose(file) != 0 ? (errno ? errno : EIO) : 0; }
+}  // namespace
 
 KOVTrace::~KOVTrace() {
   if (_file) std::fclose(_file);
@@ -43,8 +49,10 @@ void KOVTrace::TraPutV(int level, const char* format, va_list args) {
 void KOVTrace::TraPutText(int level, const std::string& text) {
   std::lock_guard lock(_mutex);
   if (_file) {
-    std::fprintf(_file, "[%d] %s%s", level, text.c_str(), (!text.empty() && text.back() == '\n') ? "" : "\n");
-    std::fflush(_file);
+    const bool ok = std::fprintf(_file, "[%d] %s%s", level, text.c_str(),
+                                 (!text.empty() && text.back() == '\n') ? "" : "\n") >= 0 &&
+                    std::fflush(_file) == 0;
+    if (!ok && _fileError == 0) _fileError = errno ? errno : EIO;
   }
   if (_lines.size() < kMaxKeptLines)
     _lines.push_back({level, text});
@@ -77,9 +85,20 @@ void KOVTrace::Clear() {
 
 bool KOVTrace::SetFile(const std::string& path) {
   std::lock_guard lock(_mutex);
-  if (_file) std::fclose(_file);
-  _file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-  return path.empty() || _file != nullptr;
+  if (_file) {
+    const int error = CloseFile(_file);
+    if (_fileError == 0) _fileError = error;
+    _file = nullptr;
+  }
+  if (path.empty()) return true;
+  _fileError = 0;
+  _file = std::fopen(path.c_str(), "a");
+  return _file != nullptr;
+}
+
+int KOVTrace::FileError() const {
+  std::lock_guard lock(_mutex);
+  return _fileError;
 }
 
 KOVTrace* GetStepTrace() {

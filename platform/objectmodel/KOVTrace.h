@@ -29,6 +29,9 @@ class KOVTrace {
   // Writes every later line to the file as well (empty path: stop writing). False, writing to no file,
   // when the file cannot be opened for appending.
   bool SetFile(const std::string& path);
+  // The system's error number of the first write or close of the file that failed, 0 when none did; kept after
+  // SetFile({}) closes the file, cleared when another file is opened.
+  int FileError() const;
 
   const std::string& GetName() const { return _name; }
 
@@ -38,6 +41,7 @@ class KOVTrace {
   std::vector<Line> _lines;
   size_t _dropped = 0;
   std::FILE* _file = nullptr;
+  int _fileError = 0;
 };
 
 // The STEP trace channel; written to the file named by RAVELIN_TRACE when it is set.

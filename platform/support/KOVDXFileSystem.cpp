@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -23,6 +25,25 @@ bool WriteAll(int fd, const char* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return true;
+}
+
+// The temporary directories alive in the process, so that a stopped process can still remove them.
+struct LiveDirectories {
+  std::mutex mutex;
+  std::set<std::string> paths;
+  bool closed = false;
+};
+
+LiveDirectories& Live() {
+  static LiveDirectories* live = new LiveDirectories();  // never destroyed: holders may outlive static destructors
+  return *live;
+}
+
+void Forget(const KOVUnicodeString& path) {
+  if (path.IsNull()) return;
+  LiveDirectories& live = Live();
+  std::lock_guard lock(live.mutex);
+  live.paths.erase(path.str());
 }
 }  // namespace
 
@@ -43,8 +64,14 @@ KOVDXFileSystem::UniquePath& KOVDXFileSystem::UniquePath::operator=(UniquePath&&
 
 KOVDXFileSystem::UniquePath::~UniquePath() { Reset(); }
 
+void KOVDXFileSystem::UniquePath::SetDeleteWithHolder(bool value) {
+  _delete = value;
+  if (!value) Forget(_path);
+}
+
 void KOVDXFileSystem::UniquePath::Reset() {
   if (_delete && !_path.IsNull()) KOVDXFileSystem::Delete(_path);
+  Forget(_path);
   _path = KOVUnicodeString();
 }
 
@@ -83,8 +110,25 @@ KOVDXFileSystem::UniquePath KOVDXFileSystem::GetUniqueTemporaryDir(const KOVUnic
   std::string pattern = KOVDXUnicodeString::JoinPath(base, "ravelin-XXXXXX").str();
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  if (!::mkdtemp(buffer.data())) return UniquePath();
+  LiveDirectories& live = Live();
+  // Made under the lock, so that a directory is either known to DeleteLiveTemporaryDirs or never made.
+  std::lock_guard lock(live.mutex);
+  if (live.closed || !::mkdtemp(buffer.data())) return UniquePath();
+  live.paths.insert(buffer.data());
   return UniquePath(KOVUnicodeString(buffer.data()), true);  // mkdtemp makes it 0700
+}
+
+void KOVDXFileSystem::DeleteLiveTemporaryDirs() {
+  std::set<std::string> paths;
+  {
+    LiveDirectories& live = Live();
+    std::lock_guard lock(live.mutex);
+    live.closed = true;
+    paths.swap(live.paths);
+  }
+  // The import may still be writing into a directory: a second pass takes what it added meanwhile.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& path : paths) Delete(KOVUnicodeString(path));
 }
 
 HRESULT KOVDXFileSystem::CopyToDir(const KOVUnicodeString& file, const KOVUnicodeString& dir, KOVUnicodeString& copy) {

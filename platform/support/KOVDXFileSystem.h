@@ -20,7 +20,8 @@ class KOVDXFileSystem {
     const KOVUnicodeString& GetPath() const { return _path; }
     bool IsEmpty() const { return _path.IsNull(); }
     bool DeleteWithHolder() const { return _delete; }
-    void SetDeleteWithHolder(bool value) { _delete = value; }
+    // False: the directory outlives its holder, and is no longer deleted when the process is stopped.
+    void SetDeleteWithHolder(bool value);
     // Deletes the directory now when the flag is set, and empties the holder.
     void Reset();
 
@@ -42,7 +43,12 @@ class KOVDXFileSystem {
   static KOVUnicodeString GetTemporaryDirectory();
   // A new directory "ravelin-XXXXXX" under parent (the temporary directory when empty), created
   // atomically with mode 0700 and deleted with its holder. Empty path when it cannot be made.
+  // Every such directory is known until its holder deletes it or gives up deleting it. Empty path when it cannot be
+  // made, or once DeleteLiveTemporaryDirs has run.
   static UniquePath GetUniqueTemporaryDir(const KOVUnicodeString& parent = {});
+  // For a process that is being stopped (a signal): deletes every temporary directory whose holder would delete it,
+  // and refuses to make new ones from then on. Safe to call from any thread, not from a signal handler.
+  static void DeleteLiveTemporaryDirs();
   // Copies a regular file into dir under its own file name only; the copy is created new (an
   // existing entry, a link included, makes it fail). S_OK with copy set, else E_FAIL with copy empty.
   static HRESULT CopyToDir(const KOVUnicodeString& file, const KOVUnicodeString& dir, KOVUnicodeString& copy);

@@ -1,4 +1,5 @@
 // Product structure of small files: products, occurrences, placements, roots, cycles and mapped items.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -251,6 +252,67 @@ TEST_F(DocumentTest, CyclesAreReportedAndTheFileBecomesAPart) {
     EXPECT_EQ(link->GetNode(0), nullptr);
     EXPECT_EQ(link->GetProd(0)->isAPart, 3);
     for (int i = 0; i < link->GetProdSize(); ++i) EXPECT_TRUE(link->GetProd(i)->children.empty());
+  }
+}
+
+// A product used in itself, and a cycle no root reaches, lose only the occurrences that close them, each with a
+// warning naming its instances; the rest of the structure and the parts arrive.
+TEST_F(DocumentTest, CyclesBelowNoRootAndSelfUsesDropTheirOccurrencesAlone) {
+  using Pair = std::pair<std::string, std::string>;
+  struct Row {
+    const char* file;
+    const char* key;
+    std::vector<std::vector<std::string>> warnings;
+    std::vector<std::string> products;
+    std::vector<Pair> occurrences;  // (parent, child)
+    std::vector<std::string> parts;
+  } rows[] = {
+      {"contains_itself.stp",
+       "KOVStepMsg.Imp.AssemblyContainsItself",
+       {{"#1010", "A", "#102", "#102"}, {"#1030", "C", "#302", "#302"}},
+       {"A", "B", "C"},
+       {{"A", "B"}, {"A", "C"}},
+       {"B", "C"}},
+      {"cycle_beside_root.stp",
+       "KOVStepMsg.Imp.AssemblyCycleBelowNoRoot",
+       {{"#1020", "A", "#302", "B", "#402"}},
+       {"R", "P", "A", "B", "Assy_Root"},
+       {{"R", "P"}, {"A", "B"}, {"Assy_Root", "R"}, {"Assy_Root", "A"}},
+       {"P"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    ResetProcessState();
+    HRESULT hr;
+    auto document = Open(Fixture(row.file), hr);
+    ASSERT_EQ(hr, S_OK);
+    KOVStepSdaiLink* link = LinkOf(document);
+    ASSERT_NE(link, nullptr);
+    std::vector<std::vector<std::string>> warnings;
+    for (const auto& message : MessagesWithKey(row.key)) {
+      EXPECT_EQ(message.severity, KOVExchangeErr::kWarning);
+      warnings.push_back(message.parameters);
+    }
+    EXPECT_EQ(warnings, row.warnings);
+    EXPECT_EQ(CountKey("KOVStepMsg.Imp.AssemblyCycle"), 0);
+    EXPECT_EQ(CountKey("KOVStepMsg.Imp.AssemblyAsPart"), 0);
+    EXPECT_EQ(link->IsAnAssembly(), 1);
+    EXPECT_EQ(ProductNames(link), row.products);
+    std::vector<Pair> occurrences;
+    for (int i = 0; i < link->GetNodeSize(); ++i) {
+      KOVStpAsmNode* node = link->GetNode(i);
+      occurrences.emplace_back(link->GetProd(node->Rang_pere)->name.str(), link->GetProd(node->Rang_fils)->name.str());
+      const std::vector<int>& children = link->GetProd(node->Rang_pere)->children;
+      EXPECT_NE(std::find(children.begin(), children.end(), i), children.end()) << i;
+    }
+    EXPECT_EQ(occurrences, row.occurrences);
+    std::vector<std::string> parts;
+    for (int i = 0; i < link->GetProdSize(); ++i)
+      if (link->GetProd(i)->isAPart == 1) {
+        parts.push_back(link->GetProd(i)->name.str());
+        EXPECT_FALSE(link->GetProd(i)->shapeRepresentations.empty()) << parts.back();
+      }
+    EXPECT_EQ(parts, row.parts);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
 #include "KOVHostOutputDocument.h"
+#include "KOVHostShapeWalk.h"
 #include "KOVHostSummary.h"
 #include "KOVIExchangeProductRepresentation.h"
 #include "KOVStepBoundaryRepresentation.h"
@@ -28,7 +29,6 @@
 #include "KOVStepToZ5.h"
 #include "KOVStpAsmProd.h"
 #include "TestSupport.h"
-#include "shape/FlattenedItems.h"
 
 namespace fs = std::filesystem;
 
@@ -655,8 +655,8 @@ TEST_F(Cli, EveryCorpusPartDocumentListsTheElementsOfItsFlattenedItems) {
     for (const auto& [key, product] : j["products"].items())
       for (const auto& [kind, n] : ShapeOf(product["document"]).kinds) received[kind] += n;
 
-    // What the shape import must give: a single part answers for the whole model, a part of an assembly for the
-    // representations of its product.
+    // What the walk of the same documents in this process gives (the shape tests hold that walk to the flattened
+    // items): a single part answers for the whole model, a part of an assembly for the representations of its product.
     auto link = std::make_unique<KOVStepSdaiLink>();
     ASSERT_EQ(link->CreateSdaiModel(KOVUnicodeString(entry.path().string()), 0), 0);
     DXSdaiModel* model = link->GetSdaiModel();
@@ -667,13 +667,13 @@ TEST_F(Cli, EveryCorpusPartDocumentListsTheElementsOfItsFlattenedItems) {
       Kinds kinds;
       if (product->isAPart == 3) {
         auto* whole = new KOVStepBoundaryRepresentation(model, nullptr, "model", nullptr);
-        kinds = ExpectedOfModel(model, whole->GetImportInterface());
+        kinds = KOVHostShapeWalk::Count(KOVHostShapeWalk::Walk(whole));
         whole->Release();
       } else {
         KOVListPtr<DXSdaiAppInstance> roots;
         for (DXSdaiAppInstance* rep : product->shapeRepresentations) roots.Append(rep);
         auto* part = new KOVStepBoundaryRepresentation(model, roots, "part", nullptr, nullptr);
-        kinds = ExpectedOfRoots(part->GetImportInterface(), product->shapeRepresentations);
+        kinds = KOVHostShapeWalk::Count(KOVHostShapeWalk::Walk(part));
         part->Release();
       }
       for (const auto& [kind, n] : kinds) expected[kind] += n;

@@ -37,7 +37,8 @@ TEST(Corpus, EveryBoundaryRepresentationListsItsElements) {
     auto* whole = new KOVStepBoundaryRepresentation(model, nullptr, "model", nullptr);
     const auto all = KOVHostShapeWalk::Walk(whole);
     EXPECT_EQ(KOVHostShapeWalk::Count(all), ExpectedOfModel(model, whole->GetImportInterface()));
-    for (const auto& element : all) EXPECT_EQ(kKinds.at(element.type), element.kind) << element.name;
+    for (const auto& element : all)
+      EXPECT_EQ(ExpectedKind(model->FindInstance(element.id)), element.kind) << element.name;
     elementCount += static_cast<int>(all.size());
     whole->Release();
     for (int rank = 0; rank < link->GetProdSize(); ++rank) {
@@ -51,7 +52,7 @@ TEST(Corpus, EveryBoundaryRepresentationListsItsElements) {
                 ExpectedOfRoots(representation->GetImportInterface(), product->shapeRepresentations))
           << "product " << rank;
       for (const auto& element : elements) {
-        EXPECT_EQ(kKinds.at(element.type), element.kind) << element.name;
+        EXPECT_EQ(ExpectedKind(model->FindInstance(element.id)), element.kind) << element.name;
         EXPECT_EQ(element.result, S_OK) << element.type << " " << element.name << " #" << element.id;
       }
       representation->Release();

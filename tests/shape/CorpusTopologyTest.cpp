@@ -78,11 +78,7 @@ TEST(CorpusTopology, TheHostReceivesEveryFaceEdgeAndVertexTheRepresentationsReac
         reps = product->shapeRepresentations;
       }
       std::vector<DXSdaiAppInstance*> items;
-      for (DXSdaiAppInstance* rep : reps) {
-        const auto listed = representation->GetImportInterface()->GetListOfItems(rep);
-        for (DXSdaiAppInstance* item : *listed)
-          if (kKinds.count(PresentedType(item))) items.push_back(item);
-      }
+      for (const auto& [item, kind] : KindsOfItems(representation->GetImportInterface(), reps)) items.push_back(item);
       KOVHostShapeWalk::Topology topology;
       const auto elements = KOVHostShapeWalk::Walk(representation, topology);
       representation->Release();

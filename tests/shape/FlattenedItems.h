@@ -1,75 +1,104 @@
-// The element kinds the shape import must give for the flattened items of representations, counted by kind.
+// The element kinds the shape import must give for the flattened items of representations, counted by kind: each
+// item's element built through the import's own entity table and classified as the host classifies it.
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DXSdaiAppInstance.h"
 #include "DXSdaiModel.h"
+#include "KOVIExchangeBSplineCurve.h"
+#include "KOVIExchangeBSplineSurface.h"
+#include "KOVIExchangeCircle.h"
+#include "KOVIExchangeCompositeCurve.h"
+#include "KOVIExchangeCompositeCurveSegment.h"
+#include "KOVIExchangeCone.h"
+#include "KOVIExchangeCoordinateSystem.h"
+#include "KOVIExchangeCylinder.h"
+#include "KOVIExchangeEdge.h"
+#include "KOVIExchangeEllipse.h"
+#include "KOVIExchangeFace.h"
+#include "KOVIExchangeHyperbola.h"
+#include "KOVIExchangeLine.h"
+#include "KOVIExchangeMeshSurface.h"
+#include "KOVIExchangeOffsetSurface.h"
+#include "KOVIExchangeParabola.h"
+#include "KOVIExchangePlane.h"
+#include "KOVIExchangePoint.h"
+#include "KOVIExchangePolyLine.h"
+#include "KOVIExchangeShell.h"
+#include "KOVIExchangeSphere.h"
+#include "KOVIExchangeSurfaceOfRevolution.h"
+#include "KOVIExchangeTabulatedCylinder.h"
+#include "KOVIExchangeTorus.h"
+#include "KOVIExchangeTrimmedSurface.h"
+#include "KOVIExchangeVertex.h"
+#include "KOVIExchangeVolume.h"
 #include "KOVSTEPImportInterface.h"
+#include "KOVSTEPToolsUnit.h"
+#include "KOVStepMapping.h"
 
-// The entity names that have an element class, with the host kind each one answers.
-inline const std::map<std::string, std::string> kKinds = {
-    {"CARTESIAN_POINT", "point"},        {"AXIS2_PLACEMENT_3D", "axis_system"}, {"LINE", "line"},
-    {"CIRCLE", "circle"},                {"ELLIPSE", "ellipse"},                {"HYPERBOLA", "hyperbola"},
-    {"PARABOLA", "parabola"},            {"PLANE", "plane"},                    {"CYLINDRICAL_SURFACE", "cylinder"},
-    {"CONICAL_SURFACE", "cone"},         {"SPHERICAL_SURFACE", "sphere"},       {"TOROIDAL_SURFACE", "torus"},
-    {"DEGENERATE_TOROIDAL_SURFACE", "torus"},
-    {"MANIFOLD_SOLID_BREP", "volume"},   {"BREP_WITH_VOIDS", "volume"},         {"FACETED_BREP", "volume"},
-    {"OPEN_SHELL", "shell"},             {"CLOSED_SHELL", "shell"},             {"ORIENTED_CLOSED_SHELL", "shell"},
-    {"ADVANCED_FACE", "face"},           {"FACE_SURFACE", "face"},              {"EDGE_CURVE", "edge"},
-    {"VERTEX_POINT", "vertex"},
-    {"POLYLINE", "polyline"},
-    {"B_SPLINE_CURVE_WITH_KNOTS", "bspline_curve"},
-    {"BOUNDED_CURVE+B_SPLINE_CURVE+B_SPLINE_CURVE_WITH_KNOTS+CURVE+GEOMETRIC_REPRESENTATION_ITEM+RATIONAL_B_SPLINE_"
-     "CURVE+REPRESENTATION_ITEM",
-     "bspline_curve"},
-    {"BOUNDED_CURVE+B_SPLINE_CURVE+CURVE+GEOMETRIC_REPRESENTATION_ITEM+QUASI_UNIFORM_CURVE+RATIONAL_B_SPLINE_CURVE+"
-     "REPRESENTATION_ITEM",
-     "bspline_curve"},
-    {"QUASI_UNIFORM_CURVE", "bspline_curve"},
-    {"BEZIER_CURVE", "bspline_curve"},
-    {"COMPOSITE_CURVE", "composite_curve"},
-    {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+REPRESENTATION_ITEM",
-     "composite_curve"},
-    {"BOUNDED_CURVE+COMPOSITE_CURVE+CURVE+CURVE_11+GEOMETRIC_REPRESENTATION_ITEM+MEASURE_REPRESENTATION_ITEM+MEASURE_"
-     "WITH_UNIT+REPRESENTATION_ITEM",
-     "composite_curve"},
-    {"COMPOSITE_CURVE_SEGMENT", "segment"},
-    {"SURFACE_OF_REVOLUTION", "revolution"},
-    {"SURFACE_OF_LINEAR_EXTRUSION", "extrusion"},
-    {"B_SPLINE_SURFACE_WITH_KNOTS", "bspline_surface"},
-    {"BOUNDED_SURFACE+B_SPLINE_SURFACE+B_SPLINE_SURFACE_WITH_KNOTS+GEOMETRIC_REPRESENTATION_ITEM+RATIONAL_B_SPLINE_"
-     "SURFACE+REPRESENTATION_ITEM+SURFACE",
-     "bspline_surface"},
-    {"BOUNDED_SURFACE+B_SPLINE_SURFACE+GEOMETRIC_REPRESENTATION_ITEM+QUASI_UNIFORM_SURFACE+RATIONAL_B_SPLINE_SURFACE+"
-     "REPRESENTATION_ITEM+SURFACE",
-     "bspline_surface"},
-    {"QUASI_UNIFORM_SURFACE", "bspline_surface"},
-    {"BEZIER_SURFACE", "bspline_surface"},
-    {"OFFSET_SURFACE", "offset_surface"},
-};
+// The kind the host gives an element, from the interfaces it answers, in the host's order (a later test wins).
+inline std::string KindOfElement(const KOVBaseUnknown_var& element) {
+  if (!element) return {};
+  if (KOVIExchangeVolume_var(element)) return "volume";
+  if (KOVIExchangeShell_var(element)) return "shell";
+  if (KOVIExchangeFace_var(element)) return "face";
+  if (KOVIExchangeEdge_var(element)) return "edge";
+  if (KOVIExchangeVertex_var(element)) return "vertex";
+  if (KOVIExchangeMeshSurface_var(element)) return "mesh_surface";
+  if (KOVIExchangeTrimmedSurface_var(element)) return "curve_bounded_surface";
+  if (KOVIExchangeBSplineCurve_var(element)) return "bspline_curve";
+  if (KOVIExchangePolyLine_var(element)) return "polyline";
+  if (KOVIExchangeCompositeCurve_var(element)) return "composite_curve";
+  if (KOVIExchangeCompositeCurveSegment_var(element)) return "segment";
+  if (KOVIExchangeBSplineSurface_var(element)) return "bspline_surface";
+  if (KOVIExchangeTabulatedCylinder_var(element)) return "extrusion";
+  if (KOVIExchangeSurfaceOfRevolution_var(element)) return "revolution";
+  if (KOVIExchangeOffsetSurface_var(element)) return "offset_surface";
+  if (KOVIExchangePoint_var(element)) return "point";
+  if (KOVIExchangeCoordinateSystem_var(element)) return "axis_system";
+  if (KOVIExchangeLine_var(element)) return "line";
+  if (KOVIExchangeCircle_var(element)) return "circle";
+  if (KOVIExchangeEllipse_var(element)) return "ellipse";
+  if (KOVIExchangeHyperbola_var(element)) return "hyperbola";
+  if (KOVIExchangeParabola_var(element)) return "parabola";
+  if (KOVIExchangePlane_var(element)) return "plane";
+  if (KOVIExchangeCylinder_var(element)) return "cylinder";
+  if (KOVIExchangeCone_var(element)) return "cone";
+  if (KOVIExchangeSphere_var(element)) return "sphere";
+  if (KOVIExchangeTorus_var(element)) return "torus";
+  return {};
+}
 
-// A trimmed curve or surface is presented as its basis: the entity name whose kind the element answers.
-inline std::string PresentedType(DXSdaiAppInstance* item) {
-  const std::string& type = item->GetTypeName();
-  const char* basis = type == "TRIMMED_CURVE" ? "BASIS_CURVE" : type == "RECTANGULAR_TRIMMED_SURFACE" ? "BASIS_SURFACE" : nullptr;
-  if (!basis) return type;
-  DXSdaiAppInstance* b = item->GetAttribute(basis).GetInstance();
-  return b ? PresentedType(b) : type;
+// The kind of the element the import's own entity table builds for an instance with the factors of its context;
+// empty when the table has no entry for it, the element cannot be built or is of no kind the walk lists.
+inline std::string ExpectedKind(DXSdaiAppInstance* instance, double angle = 1.0, double length = 1.0) {
+  return instance ? KindOfElement(InternalMapping()->Construct(instance, angle, length)) : std::string();
+}
+
+// The flattened items of the representations whose elements the walk lists, each with its kind, built with the
+// factors of its representation's context.
+inline std::vector<std::pair<DXSdaiAppInstance*, std::string>> KindsOfItems(
+    KOVSTEPImportInterface* import, const std::vector<DXSdaiAppInstance*>& reps) {
+  std::vector<std::pair<DXSdaiAppInstance*, std::string>> kinds;
+  for (DXSdaiAppInstance* rep : reps) {
+    double angle = 1.0, length = 1.0;
+    if (DXSdaiAppInstance* context = rep->GetAttribute("CONTEXT_OF_ITEMS").GetInstance())
+      KOVSTEPToolsUnit::GetUnitOfContext(context, angle, length);
+    const auto items = import->GetListOfItems(rep);
+    for (DXSdaiAppInstance* item : *items)
+      if (std::string kind = ExpectedKind(item, angle, length); !kind.empty()) kinds.emplace_back(item, kind);
+  }
+  return kinds;
 }
 
 // Kind counts of the supported flattened items of the given representations.
 inline std::map<std::string, int> ExpectedOfRoots(KOVSTEPImportInterface* import,
                                                   const std::vector<DXSdaiAppInstance*>& reps) {
   std::map<std::string, int> expected;
-  for (DXSdaiAppInstance* rep : reps) {
-    const auto items = import->GetListOfItems(rep);
-    for (DXSdaiAppInstance* item : *items) {
-      auto kind = kKinds.find(PresentedType(item));
-      if (kind != kKinds.end()) ++expected[kind->second];
-    }
-  }
+  for (const auto& [item, kind] : KindsOfItems(import, reps)) ++expected[kind];
   return expected;
 }
 

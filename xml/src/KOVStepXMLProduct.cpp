@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "KOVComponentRegistry.h"
 #include "KOVDXFileSystem.h"
+#include "KOVIExchangeRepresentationInit.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
 #include "KOVStepXMLDocument.h"
@@ -189,6 +191,33 @@ HRESULT KOVStepXMLProduct::GetProductAttributes(KOVUnicodeString& name, KOVUnico
   name = part->GetAttribute("Name");
   if (name.IsNull()) name = part->GetIdentifier();
   description = node->GetAttribute("Description");
+  return S_OK;
+}
+
+HRESULT KOVStepXMLProduct::GetMechanismRepresentations(KOVListValKOVIExchangeRepresentation_var& mechanisms) {
+  if (_mechanismsBuilt) {
+    mechanisms = _mechanisms;
+    return S_OK;
+  }
+  KOVStepXMLNode* node = GetNode();
+  if (!node) return E_FAIL;
+  KOVListValKOVIExchangeRepresentation_var built;
+  std::vector<KOVStepXMLNode*> associations;
+  if (KOVStepXMLNode* view = node->GetFirstChild("PartView"))
+    view->GetChildren("KinematicMechanismAssociation", associations);
+  for (KOVStepXMLNode* association : associations) {
+    KOVIExchangeRepresentationInit_var reader;
+    if (FAILED(KOVInstantiateComponent("KOVXMLMechanismReader", KOVIExchangeRepresentationInit::ClassIID(),
+                                       reader.Out())) ||
+        !reader)
+      continue;
+    if (FAILED(reader->InitRepresentation(association))) continue;
+    KOVIExchangeRepresentation_var representation(reader);
+    if (representation) built.Append(representation);
+  }
+  _mechanisms = built;
+  _mechanismsBuilt = true;
+  mechanisms = built;
   return S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include "KOVIExchangeProduct.h"
 #include "KOVIExchangeProductDocuments.h"
 #include "KOVIExchangeProductLifeCycle.h"
+#include "KOVIExchangeProductTmp.h"
 #include "KOVIExchangeUserProperties.h"
 #include "KOVStepXMLObject.h"
 
@@ -14,12 +15,13 @@
 class KOVStepXMLProduct : public KOVStepXMLObject,
                           public KOVIExchangeProduct,
                           public KOVIExchangeProductDocuments,
+                          public KOVIExchangeProductTmp,
                           public KOVExchangePLMObjectAdapter,
                           public KOVIExchangePLMProperties,
                           public KOVIExchangeUserProperties,
                           public KOVIExchangeProductLifeCycle,
                           public KOVExchangeValidationPropertiesAdapter {
-  KOV_IMPLEMENTS(KOVStepXMLProduct, KOVIExchangeProduct, KOVIExchangeProductDocuments,
+  KOV_IMPLEMENTS(KOVStepXMLProduct, KOVIExchangeProduct, KOVIExchangeProductDocuments, KOVIExchangeProductTmp,
                  KOVIExchangeProductWithExtension, KOVIExchangePLMObject, KOVIExchangePLMProperties,
                  KOVIExchangeUserProperties, KOVIExchangeProductLifeCycle, KOVIExchangeValidationProperties)
  public:
@@ -41,6 +43,9 @@ class KOVStepXMLProduct : public KOVStepXMLObject,
   HRESULT GetProductAttributes(KOVUnicodeString& name, KOVUnicodeString& version, KOVUnicodeString& productName,
                                KOVUnicodeString& description, KOVUnicodeString& externalName,
                                SourceTypes& source) override;
+
+  // KOVIExchangeProductTmp: one mechanism reader per mechanism association of the view, made on the first question.
+  HRESULT GetMechanismRepresentations(KOVListValKOVIExchangeRepresentation_var& mechanisms) override;
 
   // KOVIExchangeProductDocuments: new documents on every call, one per assigned document.
   HRESULT GetDocuments(KOVListValKOVIExchangeInputDocument_var& documents) override;
@@ -90,4 +95,6 @@ class KOVStepXMLProduct : public KOVStepXMLObject,
   KOVIExchangeInputDocument_var _document;
   KOVListValKOVIExchangeProductInstance_var _instances;
   bool _instancesBuilt = false;
+  KOVListValKOVIExchangeRepresentation_var _mechanisms;
+  bool _mechanismsBuilt = false;
 };

@@ -11,6 +11,10 @@
 
 #include "KOVDXFileSystem.h"
 #include "KOVEnvironment.h"
+#include "KOVStepOptions.h"
+#include "KOVStepTools.h"
+#include "KOVStepXMLKinematicMotion.h"
+#include "KOVStepXMLKinematicsRepresentation.h"
 #include "KOVStepXMLMessage.h"
 #include "KOVStepXMLRepresentation.h"
 #include "KOVStepXMLServices.h"
@@ -620,15 +624,15 @@ void KOVStepXMLReader::BuildRepresentations() {
   // counted first and applied in one pass, so large assemblies stay linear.
   const std::vector<KOVStepXMLNode*>& partVersions = _tracked["PartVersion"];
   _roots.clear();
-  if (partVersions.empty()) return;
   std::unordered_map<const KOVStepXMLNode*, size_t> removals;
-  for (KOVStepXMLNode* occurrence : _tracked["OccurrenceSingleOccurrence"]) {
-    if (!occurrence) continue;
-    KOVStepXMLNode* node = occurrence->GetFirstChild("OccurrenceContainer");
-    node = node ? node->GetFirstChild("PartView") : nullptr;
-    node = node ? node->GetFirstChild("PartVersion") : nullptr;
-    if (node) ++removals[node];
-  }
+  if (!partVersions.empty())
+    for (KOVStepXMLNode* occurrence : _tracked["OccurrenceSingleOccurrence"]) {
+      if (!occurrence) continue;
+      KOVStepXMLNode* node = occurrence->GetFirstChild("OccurrenceContainer");
+      node = node ? node->GetFirstChild("PartView") : nullptr;
+      node = node ? node->GetFirstChild("PartVersion") : nullptr;
+      if (node) ++removals[node];
+    }
   for (KOVStepXMLNode* node : partVersions) {
     auto it = removals.find(node);
     if (it != removals.end() && it->second > 0) {
@@ -637,10 +641,34 @@ void KOVStepXMLReader::BuildRepresentations() {
     }
     _roots.push_back(node);
   }
+  BuildKinematicsRepresentation();
   if (_roots.empty()) return;
   KOVVar<KOVStepXMLRepresentation> structure;
   structure.Attach(new KOVStepXMLRepresentation());
   structure->Init(_roots);
   _representations.Append(
       KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(structure.get())));
+}
+
+// The motions or the mechanisms, as the STEP options ask for them.
+void KOVStepXMLReader::BuildKinematicsRepresentation() {
+  KOVStepOptions* options = KOVStepTools::GetStepOptions();
+  if (!options) return;
+  const int requested = options->KinematicImportRequested();
+  if (requested == KinematicMotionRequested) {
+    const std::vector<KOVStepXMLNode*>& motions = _tracked["RepresentationLinkMotionAlongPath"];
+    if (motions.empty()) return;
+    KOVVar<KOVStepXMLKinematicMotion> motion;
+    motion.Attach(new KOVStepXMLKinematicMotion());
+    motion->Init(motions);
+    _representations.Append(KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(motion.get())));
+  } else if (requested == KinematicsRequested) {
+    auto associations = _tracked.find("KinematicMechanismAssociation");
+    if (associations == _tracked.end()) return;
+    KOVVar<KOVStepXMLKinematicsRepresentation> kinematics;
+    kinematics.Attach(new KOVStepXMLKinematicsRepresentation());
+    if (FAILED(kinematics->Init(&associations->second))) return;
+    _representations.Append(
+        KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(kinematics.get())));
+  }
 }

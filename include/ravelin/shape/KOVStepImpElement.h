@@ -15,6 +15,7 @@
 
 class DXSdaiAppInstance;
 class DXSdaiModel;
+struct KOVStepLineage;
 
 class KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
                           public KOVIExchangeProperty,
@@ -61,6 +62,9 @@ class KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
   HRESULT GetConversionFactors(double* angle, double* length) const override;
 
   DXSdaiAppInstance* GetSdaiInstance() const { return _instance; }
+  // The instances this element was built from (null for an element of a representation's items).
+  const std::shared_ptr<const KOVStepLineage>& GetLineage() const { return _lineage; }
+  void SetLineage(std::shared_ptr<const KOVStepLineage> lineage) { _lineage = std::move(lineage); }
   void PutSdaiInstance(DXSdaiAppInstance* instance) { _instance = instance; }
   // 1 when the instance has a NAME other than empty or one blank (then in name), else 0.
   int GetInstanceName(KOVUnicodeString& name) const;
@@ -91,6 +95,7 @@ class KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
   double _length = 1.0;
   int _lookup = -1;
   std::unique_ptr<KOVListValKOVUnicodeString> _groupNames;
+  std::shared_ptr<const KOVStepLineage> _lineage;
   int _syntheticId = 0;
 
   static int _IdPolyLoop;

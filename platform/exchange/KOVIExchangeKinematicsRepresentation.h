@@ -1,0 +1,15 @@
+// KOVIExchangeKinematicsRepresentation: the kinematics mechanisms of a document.
+#pragma once
+#include <vector>
+
+#include "KOVIExchangeKinematicsMechanism.h"
+#include "KOVVar.h"
+
+class KOVIExchangeKinematicsRepresentation : public virtual KOVBaseUnknown {
+  KOV_DECLARE_INTERFACE(KOVIExchangeKinematicsRepresentation)
+ public:
+  virtual HRESULT GetKinematicsMechanisms(std::vector<KOVIExchangeKinematicsMechanism_var>& mechanisms) = 0;
+};
+
+KOV_DEFINE_IID(KOVIExchangeKinematicsRepresentation)
+KOV_DECLARE_VAR(KOVIExchangeKinematicsRepresentation)
