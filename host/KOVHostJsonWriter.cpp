@@ -28,6 +28,119 @@ json Optional(const std::optional<T>& v) {
   return v ? json(*v) : json(nullptr);
 }
 
+// Semantic PMI: each item with the parts its kind answers, and the shape aspects by id.
+json PMIValue(const KOVHostSemanticPMIWalk::Value& v) {
+  return {{"value", v.value}, {"unit", v.unit}, {"decimals", v.decimals}};
+}
+
+template <class T>
+json OptionalValue(const std::optional<T>& v) {
+  return v ? PMIValue(*v) : json(nullptr);
+}
+
+json PMIContext(const std::optional<std::array<std::string, 4>>& c) {
+  if (!c) return nullptr;
+  return {{"name", (*c)[0]}, {"description", (*c)[1]}, {"identifier", (*c)[2]}, {"key", (*c)[3]}};
+}
+
+json PMIShapeAspect(const KOVHostSemanticPMIWalk::ShapeAspect& sa) {
+  json o = {{"id", sa.id},           {"name", sa.name},     {"type", sa.type},
+            {"kind", sa.kind},       {"composite", sa.composite}, {"datum_feature", sa.datumFeature},
+            {"related", sa.related}, {"context", PMIContext(sa.context)}};
+  if (!sa.components.empty()) o["components"] = sa.components;
+  json geometry = json::array();
+  for (const auto& [reference, document] : sa.geometry)
+    geometry.push_back({{"reference", reference}, {"document", document}});
+  o["geometry"] = std::move(geometry);
+  return o;
+}
+
+json PMIItem(const KOVHostSemanticPMIWalk::Item& item) {
+  json o = {{"kind", item.kind},
+            {"id", item.id},
+            {"name", item.name},
+            {"description", item.description},
+            {"type", item.type},
+            {"shape_aspects", item.shapeAspects},
+            {"context", PMIContext(item.context)}};
+  if (item.failed) o["failed"] = true;
+  if (item.kind == "dimension") {
+    o["dimension_type"] = item.dimensionType;
+    o["angular"] = item.angular;
+    o["angle_selection"] = item.angleSelection;
+    if (!item.origin.empty() || !item.target.empty()) {
+      o["origin"] = item.origin;
+      o["target"] = item.target;
+      o["directed"] = item.directed;
+    }
+    json values = json::array();
+    for (const auto& v : item.values)
+      values.push_back({{"value", PMIValue(v.value)}, {"formats", v.formats}, {"qualifiers", v.qualifiers}});
+    o["values"] = std::move(values);
+    json limits = json::array();
+    for (const auto& [lower, upper] : item.limits) limits.push_back({{"lower", PMIValue(lower)}, {"upper", PMIValue(upper)}});
+    o["tolerances"] = std::move(limits);
+    json fits = json::array();
+    for (const auto& f : item.fits)
+      fits.push_back({{"deviation", f.deviation}, {"fitting_type", f.fittingType}, {"grade", f.grade}});
+    o["limits_and_fits"] = std::move(fits);
+  } else if (item.kind == "tolerance") {
+    o["tolerance_type"] = item.toleranceType;
+    o["qualifying_note"] = item.qualifyingNote;
+    o["applied_to"] = item.appliedTo;
+    json elements = json::array();
+    for (const auto& e : item.elements) {
+      json zones = json::array();
+      for (const auto& z : e.zones) {
+        json projections = json::array();
+        for (const auto& p : z.projections)
+          projections.push_back({{"id", p.id}, {"length", PMIValue(p.length)}, {"end", p.end}});
+        zones.push_back({{"id", z.id}, {"form_type", z.formType}, {"projections", std::move(projections)}});
+      }
+      elements.push_back({{"value", OptionalValue(e.value)},
+                          {"zones", std::move(zones)},
+                          {"modifiers", e.modifiers},
+                          {"displacement", OptionalValue(e.displacement)},
+                          {"area_unit_type", Optional(e.areaUnitType)},
+                          {"first_size", OptionalValue(e.firstSize)},
+                          {"second_size", OptionalValue(e.secondSize)},
+                          {"datum_systems", e.datumSystems}});
+    }
+    o["elements"] = std::move(elements);
+  } else if (item.kind == "datum") {
+    o["identification"] = item.identification;
+    o["datum_feature"] = item.datumFeature;
+    o["targets"] = item.targets;
+  } else if (item.kind == "datum_target") {
+    o["target_type"] = item.targetType;
+    o["target_id"] = item.targetId;
+  } else if (item.kind == "datum_system") {
+    json compartments = json::array();
+    for (const auto& c : item.compartments) {
+      json elements = json::array();
+      for (const auto& e : c.elements) elements.push_back({{"id", e.id}, {"datum", e.datum}, {"modifiers", e.modifiers}});
+      compartments.push_back(
+          {{"id", c.id}, {"datum", c.datum}, {"modifiers", c.modifiers}, {"elements", std::move(elements)}});
+    }
+    o["compartments"] = std::move(compartments);
+  } else if (item.kind == "text") {
+    o["text"] = item.text;
+  }
+  return o;
+}
+
+json AnnotationSet(const KOVHostSemanticPMIWalk::AnnotationSet& set) {
+  json items = json::array(), features = json::array(), derived = json::array(), reached = json::array();
+  for (const auto& item : set.items) items.push_back(PMIItem(item));
+  for (const auto& sa : set.features) features.push_back(PMIShapeAspect(sa));
+  for (const auto& sa : set.derived) derived.push_back(PMIShapeAspect(sa));
+  for (const auto& sa : set.reached) reached.push_back(PMIShapeAspect(sa));
+  return {{"items", std::move(items)},
+          {"feature_shape_aspects", std::move(features)},
+          {"derived_shape_aspects", std::move(derived)},
+          {"other_shape_aspects", std::move(reached)}};
+}
+
 json Attributes(const std::vector<KOVHostShapeWalk::Attribute>& list) {
   json a = json::array();
   for (const auto& p : list)
@@ -95,6 +208,59 @@ json Effectivities(const std::vector<KOVHostRecord::Effectivity>& list) {
   }
   return a;
 }
+json ConfigAttributes(const KOVHostRecord::ConfigAttributes& a, json o = json::object()) {
+  o["id"] = Optional(a.id);
+  o["version_id"] = Optional(a.versionId);
+  o["description"] = Optional(a.description);
+  o["name"] = Optional(a.name);
+  return o;
+}
+
+json Configuration(const KOVHostRecord::Configuration& c) {
+  json o = {{"model_result", KOVHostJsonWriter::ResultName(c.modelResult)}};
+  if (c.modelResult != S_OK) return o;
+  json model = ConfigAttributes(c.attributes);
+  model["owner"] = Properties(c.owner, false);
+  model["revision"] = Optional(c.revision);
+  model["life_cycle"] = LifeCycle(c.lifeCycle);
+  json versions = json::array();
+  for (const auto& v : c.versions) {
+    json version = ConfigAttributes(v.attributes);
+    version["life_cycle"] = LifeCycle(v.lifeCycle);
+    json classes = json::array();
+    for (const auto& k : v.classes) {
+      json variantClass = ConfigAttributes(k.attributes, {{"identifier", Optional(k.id)}});
+      variantClass["optional"] = Optional(k.optional);
+      variantClass["exclusive"] = Optional(k.exclusive);
+      variantClass["owner"] = Properties(k.owner, false);
+      variantClass["creation_date"] = Optional(k.creationDate);
+      variantClass["modification_date"] = Optional(k.modificationDate);
+      json variants = json::array();
+      for (const auto& variant : k.variants)
+        variants.push_back(ConfigAttributes(
+            variant.attributes, {{"relationship", variant.relationship}, {"identifier", Optional(variant.id)}}));
+      variantClass["variants"] = std::move(variants);
+      classes.push_back(std::move(variantClass));
+    }
+    version["variant_classes"] = std::move(classes);
+    versions.push_back(std::move(version));
+  }
+  model["versions"] = std::move(versions);
+  o["model"] = std::move(model);
+  return o;
+}
+
+json Filters(const std::vector<KOVHostRecord::Filter>& filters) {
+  json a = json::array();
+  for (const auto& f : filters)
+    a.push_back({{"id", f.id},
+                 {"name", f.name},
+                 {"description", f.description},
+                 {"products", f.products},
+                 {"criteria", Effectivities(f.criteria)}});
+  return a;
+}
+
 json Faces(const std::vector<KOVHostShapeWalk::Face>& faces);
 json Elements(const std::vector<KOVHostShapeWalk::Element>& elements);
 
@@ -375,6 +541,8 @@ void AddPdm(const KOVHostRecord::Document& d, json& o) {
   if (!d.plmAttributes.empty()) o["plm_attributes"] = Properties(d.plmAttributes, true);
   if (d.plmType) o["plm_type"] = *d.plmType;
   if (d.lifeCycle) o["life_cycle"] = LifeCycle(d.lifeCycle);
+  if (d.configuration) o["configuration"] = Configuration(*d.configuration);
+  if (d.filters) o["filters"] = Filters(*d.filters);
 }
 
 void AddPdm(const KOVHostRecord::Instance& i, json& o) {
@@ -415,6 +583,7 @@ json Document(const KOVHostRecord::Document& d) {
     if (!r.tessellated.empty()) reps.back()["tessellated"] = TessNodes(r.tessellated);
     if (!r.bodies.empty()) reps.back()["bodies"] = BodySets(r.bodies);
     if (!r.pmi.empty()) reps.back()["pmi"] = PmiNodes(r.pmi);
+    if (r.annotationSet) reps.back()["annotation_set"] = AnnotationSet(*r.annotationSet);
   }
   o["representations"] = std::move(reps);
   o["roots"] = d.roots;
@@ -612,10 +781,19 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   const KOVHostTessWalk::Counts tessellated = r.TessellatedCount();
   o["counts"]["tessellated_nodes"] = tessellated.nodes;
   o["counts"]["triangles"] = tessellated.triangles;
-  const KOVHostPmiWalk::Counts pmi = r.PmiCount();
-  o["counts"]["pmi"] = pmi.pmi;
-  o["counts"]["pmi_views"] = pmi.views;
-  o["counts"]["saved_views"] = pmi.savedViews;
+  const KOVHostPmiWalk::Counts presented = r.PmiCount();
+  o["counts"]["pmi"] = presented.pmi;
+  o["counts"]["pmi_views"] = presented.views;
+  o["counts"]["saved_views"] = presented.savedViews;
+  const KOVHostSemanticPMIWalk::Counts pmi = r.SemanticPMICount();
+  o["counts"]["annotation_sets"] = pmi.sets;
+  o["counts"]["dimensions"] = pmi.dimensions;
+  o["counts"]["tolerances"] = pmi.tolerances;
+  o["counts"]["datums"] = pmi.datums;
+  o["counts"]["datum_systems"] = pmi.datumSystems;
+  o["counts"]["shape_aspects"] = pmi.shapeAspects;
+  o["counts"]["configurations"] = r.ConfigurationCount();
+  o["counts"]["variants"] = r.VariantCount();
   o["counts"]["mechanisms"] = r.kinematics.mechanisms.size();
   o["counts"]["joints"] = r.kinematics.JointCount();
   o["counts"]["animations"] = r.kinematics.animations.size();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "KOVDXTvp.h"
+#include "KOVHostConfigWalk.h"
 #include "KOVHostCreatedDocument.h"
 #include "KOVHostPdmWalk.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
@@ -15,6 +16,7 @@
 #include "KOVIExchangeKinematicsRepresentation.h"
 #include "KOVIExchangePLMObject.h"
 #include "KOVIExchangePLMProperties.h"
+#include "KOVIExchangeAnnotationSetRepresentation.h"
 #include "KOVIExchangeProductRepresentation.h"
 #include "KOVIExchangeProductTmp.h"
 #include "KOVIExchangeRepresentation.h"
@@ -138,7 +140,8 @@ KOVHostOutputDocument::~KOVHostOutputDocument() = default;
 const std::vector<std::string>& KOVHostOutputDocument::RepresentationNames() {
   static const std::vector<std::string> names = {"ProductStructureRepresentation", "BoundaryRepresentation",
                                                  "TessellatedRepresentation", "3dTessellatedAnnotationRepresentation",
-                                                 "3dSemanticAnnotationRepresentation", "CompositesRepresentation"};
+                                                 "3dSemanticAnnotationRepresentation", "CompositesRepresentation",
+                                                 "AnnotationSetRepresentation"};
   return names;
 }
 
@@ -222,7 +225,7 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
   for (const std::string& name : RepresentationNames()) {
     KOVIExchangeRepresentation_var rep;
     HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
-    out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}, {}, {}, {}});
+    out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}, {}, {}});
     if (KOVIExchangeBoundaryRepresentation_var brep = rep) {
       out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get(), out.representations.back().topology);
       out.representations.back().bodies = KOVHostBodyWalk::Walk(brep.get());
@@ -247,6 +250,8 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
     }
     if (KOVIExchangeTessellatedAnnotationRepresentation_var pmi = rep)
       out.representations.back().pmi = KOVHostPmiWalk::Walk(pmi.get());
+    if (KOVIExchangeAnnotationSetRepresentation_var annotations = rep)
+      out.representations.back().annotationSet = KOVHostSemanticPMIWalk::Walk(annotations.get());
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
     KOVIExchangeProductRepresentation_var structure(rep);
     if (!structure) continue;
@@ -258,6 +263,7 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
     }
   }
   WalkKinematics(document);
+  KOVHostConfigWalk::Read(document, out);
 }
 
 // The motions or the mechanisms the document lists, as the STEP options asked for them.
@@ -284,7 +290,7 @@ struct KOVHostOutputDocument::ProductFrame {
 
 // Walks one product once (products are keyed by name and UID) and answers its key.
 std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& root) {
-  std::vector<ProductFrame> frames;
+  std::deque<ProductFrame> frames;
   std::string rootKey;
   if (!BeginProduct(root, frames, rootKey)) return rootKey;
   const size_t bottom = frames.size();
@@ -338,7 +344,7 @@ std::string KOVHostOutputDocument::WalkProduct(const KOVIExchangeProduct_var& ro
   return rootKey;
 }
 
-bool KOVHostOutputDocument::BeginProduct(const KOVIExchangeProduct_var& product, std::vector<ProductFrame>& frames,
+bool KOVHostOutputDocument::BeginProduct(const KOVIExchangeProduct_var& product, std::deque<ProductFrame>& frames,
                                          std::string& key) {
   key.clear();
   if (!product) return false;
@@ -420,10 +426,8 @@ bool KOVHostOutputDocument::BeginProduct(const KOVIExchangeProduct_var& product,
   return true;
 }
 
-// Once the instances are walked: the product leaves the path and its document is walked.
+// Once the instances are walked: the product's document is walked, then the product leaves the path.
 void KOVHostOutputDocument::FinishProduct(ProductFrame& frame) {
-  _onPath.erase(frame.key);
-  _path.pop_back();
   KOVHostRecord::Product& p = *frame.record;
   KOVIExchangeInputDocument_var document;
   p.documentResult = frame.product->GetDocument(document);
@@ -435,17 +439,15 @@ void KOVHostOutputDocument::FinishProduct(ProductFrame& frame) {
     if (referenced && _documentDepth >= kMaxReferencedDepth) {
       _record->walkErrors.push_back("product " + frame.key + ": referenced files nested deeper than " +
                                     std::to_string(kMaxReferencedDepth) + " levels; its file is not walked");
-      return;
+    } else {
+      if (referenced) ++_documentDepth;
+      WalkDocument(document.get(), *p.document, referenced);
+      if (referenced) --_documentDepth;
+      if (_built.count(document.get())) KOVDXGvp::SetPartGVP(KOVUnicodeString(p.name), _built[document.get()]);
     }
-    _path.push_back(frame.key);
-    _onPath.insert(frame.key);
-    if (referenced) ++_documentDepth;
-    WalkDocument(document.get(), *p.document, referenced);
-    if (referenced) --_documentDepth;
-    _onPath.erase(frame.key);
-    _path.pop_back();
-    if (_built.count(document.get())) KOVDXGvp::SetPartGVP(KOVUnicodeString(p.name), _built[document.get()]);
   }
+  _onPath.erase(frame.key);
+  _path.pop_back();
 }
 
 // Each solid built whose element gave the file's validation properties is compared with what the modeller computed.

@@ -1,5 +1,6 @@
 // KOVHostOutputDocument: the stand-in host's output document; Convert walks the input document into a host record.
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,8 +50,9 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   void WalkKinematics(KOVIExchangeInputDocument* document);
   // Walks a product and everything below it with a stack of its own, however deep the structure.
   std::string WalkProduct(const KOVIExchangeProduct_var& product);
-  // Records one product's own data; true with a frame pushed when its instances are still to walk.
-  bool BeginProduct(const KOVIExchangeProduct_var& product, std::vector<ProductFrame>& frames, std::string& key);
+  // Records one product's own data; true with a frame pushed when its instances are still to walk. A deque: the
+  // frames of a deep chain are never moved as it grows.
+  bool BeginProduct(const KOVIExchangeProduct_var& product, std::deque<ProductFrame>& frames, std::string& key);
   void FinishProduct(ProductFrame& frame);
   void CheckSolids(const KOVHostModeller::Part& part, const std::vector<KOVHostShapeWalk::Element>& elements);
 

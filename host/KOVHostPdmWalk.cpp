@@ -45,7 +45,7 @@ std::vector<KOVHostRecord::Identifier> Identifiers(F getter) {
   return out;
 }
 
-std::optional<KOVHostRecord::LifeCycle> ReadLifeCycle(KOVBaseUnknown* object) {
+std::optional<KOVHostRecord::LifeCycle> LifeCycleOf(KOVBaseUnknown* object) {
   KOVIExchangeProductLifeCycle_var life{KOVBaseUnknown_var(object)};
   if (!life) return std::nullopt;
   KOVHostRecord::LifeCycle out;
@@ -67,7 +67,7 @@ std::optional<KOVHostRecord::LifeCycle> ReadLifeCycle(KOVBaseUnknown* object) {
 // Conditions nest: the walk stops at a depth no real file reaches, so that a faulty one cannot run away.
 constexpr int kMaxEffectivityDepth = 64;
 
-KOVHostRecord::Effectivity ReadEffectivity(KOVIExchangeEffectivityElement* element, int depth) {
+KOVHostRecord::Effectivity EffectivityOf(KOVIExchangeEffectivityElement* element, int depth) {
   KOVHostRecord::Effectivity out;
   KOVIExchangeEffectivityElement::Kind kind{};
   if (SUCCEEDED(element->GetKind(kind))) out.kind = static_cast<int>(kind);
@@ -81,7 +81,7 @@ KOVHostRecord::Effectivity ReadEffectivity(KOVIExchangeEffectivityElement* eleme
   KOVListValKOVIExchangeEffectivityElement_var parameters;
   if (depth < kMaxEffectivityDepth && SUCCEEDED(element->GetConditionParameters(parameters)))
     for (const auto& parameter : parameters)
-      if (parameter) out.parameters.push_back(ReadEffectivity(parameter.get(), depth + 1));
+      if (parameter) out.parameters.push_back(EffectivityOf(parameter.get(), depth + 1));
   KOVExchangeVariabilityEffectivityInfos infos;
   if (SUCCEEDED(element->GetVariabilityEffectivityInfos(infos))) {
     out.variabilityMode = infos.mode;
@@ -109,13 +109,21 @@ void ReadOwnerAndPlm(KOVBaseUnknown* object, std::vector<Property>& owner, std::
 
 }  // namespace
 
+std::optional<KOVHostRecord::LifeCycle> KOVHostPdmWalk::ReadLifeCycle(KOVBaseUnknown* object) {
+  return LifeCycleOf(object);
+}
+
+KOVHostRecord::Effectivity KOVHostPdmWalk::ReadEffectivity(KOVIExchangeEffectivityElement* element) {
+  return EffectivityOf(element, 0);
+}
+
 bool KOVHostPdmWalk::IsEmpty(const KOVHostRecord::LifeCycle& l) {
   return l.versionIdentifiers.empty() && l.productIdentifiers.empty() && !l.productName && !l.versionId &&
          !l.versionRank && !l.creationDate && !l.modificationDate && !l.approvalStatus && l.attributes.empty();
 }
 
 void KOVHostPdmWalk::ReadProduct(KOVIExchangeProduct* product, KOVHostRecord::Product& out) {
-  out.lifeCycle = ReadLifeCycle(product);
+  out.lifeCycle = LifeCycleOf(product);
   KOVBaseUnknown_var handle(product);
   if (KOVIExchangeProductWithExtension_var extensions = handle) {
     int count = 0;
@@ -143,13 +151,13 @@ void KOVHostPdmWalk::ReadProduct(KOVIExchangeProduct* product, KOVHostRecord::Pr
 void KOVHostPdmWalk::ReadInstance(KOVIExchangeProductInstance* instance, KOVHostRecord::Instance& out) {
   ReadOwnerAndPlm(instance, out.owner, out.plmAttributes, out.plmType);
   KOVHostShapeWalk::ReadAttributes(instance, out.userProperties);
-  out.lifeCycle = ReadLifeCycle(instance);
+  out.lifeCycle = LifeCycleOf(instance);
   KOVIExchangeEffectivity_var effectivity{KOVBaseUnknown_var(instance)};
   KOVListValKOVIExchangeEffectivityElement_var elements;
   if (effectivity && effectivity->GetEffectivities(elements) == S_OK) {
     out.effectivities.emplace();
     for (const auto& element : elements)
-      if (element) out.effectivities->push_back(ReadEffectivity(element.get(), 0));
+      if (element) out.effectivities->push_back(EffectivityOf(element.get(), 0));
   }
 }
 
@@ -162,5 +170,5 @@ void KOVHostPdmWalk::ReadDocument(KOVIExchangeInputDocument* document, KOVHostRe
     if (header->GetDocumentUserAttributes(names, values) == S_OK) out.userAttributes = Pairs(names, values);
   }
   ReadOwnerAndPlm(document, out.owner, out.plmAttributes, out.plmType);
-  out.lifeCycle = ReadLifeCycle(document);
+  out.lifeCycle = LifeCycleOf(document);
 }

@@ -33,6 +33,28 @@ size_t KOVHostRecord::DocumentCount() const {
   return n;
 }
 
+size_t KOVHostRecord::ConfigurationCount() const {
+  size_t n = 0;
+  auto count = [&](const Document& d) { n += d.configuration && d.configuration->modelResult == S_OK ? 1 : 0; };
+  count(document);
+  for (const auto& [key, p] : products)
+    if (p.document) count(*p.document);
+  return n;
+}
+
+size_t KOVHostRecord::VariantCount() const {
+  size_t n = 0;
+  auto count = [&](const Document& d) {
+    if (!d.configuration) return;
+    for (const ConfigVersion& version : d.configuration->versions)
+      for (const ConfigVariantClass& variantClass : version.classes) n += variantClass.variants.size();
+  };
+  count(document);
+  for (const auto& [key, p] : products)
+    if (p.document) count(*p.document);
+  return n;
+}
+
 KOVHostRecord::PresentationCounts KOVHostRecord::CountPresentation() const {
   std::set<std::array<double, 3>> colours;
   std::set<int> layers;
@@ -136,6 +158,18 @@ KOVHostTessWalk::Counts KOVHostRecord::TessellatedCount() const {
     if (p.document) add(*p.document);
   total.nodes = seen.size();
   for (const auto& [id, triangles] : seen) total.triangles += triangles;
+  return total;
+}
+
+KOVHostSemanticPMIWalk::Counts KOVHostRecord::SemanticPMICount() const {
+  KOVHostSemanticPMIWalk::Counts total;
+  auto add = [&](const Document& d) {
+    for (const Representation& r : d.representations)
+      if (r.annotationSet) KOVHostSemanticPMIWalk::Add(*r.annotationSet, total);
+  };
+  add(document);
+  for (const auto& [key, p] : products)
+    if (p.document) add(*p.document);
   return total;
 }
 

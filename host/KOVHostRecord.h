@@ -12,6 +12,7 @@
 #include "KOVHostKinematicsWalk.h"
 #include "KOVHostModeller.h"
 #include "KOVHostPmiWalk.h"
+#include "KOVHostSemanticPMIWalk.h"
 #include "KOVHostShapeWalk.h"
 #include "KOVHostTessWalk.h"
 #include "KOVReport.h"
@@ -50,6 +51,46 @@ class KOVHostRecord {
     std::vector<std::string> variants;
     std::string category;
   };
+  // The attributes a configuration object answered, each only for an S_OK answer.
+  struct ConfigAttributes {
+    std::optional<std::string> id, versionId, description, name;
+  };
+  // A variant of a class, reached through its relationship (whose identifier it keeps).
+  struct ConfigVariant {
+    std::string relationship;
+    std::optional<std::string> id;
+    ConfigAttributes attributes;
+  };
+  // A version's use of a variant class, and the class.
+  struct ConfigVariantClass {
+    std::optional<int> optional;
+    std::vector<Property> owner;
+    std::optional<std::string> creationDate, modificationDate;
+    std::optional<std::string> id;  // the class's identifier; none for a use that names no class
+    ConfigAttributes attributes;
+    std::optional<bool> exclusive;
+    std::vector<ConfigVariant> variants;
+  };
+  struct ConfigVersion {
+    ConfigAttributes attributes;
+    std::optional<LifeCycle> lifeCycle;
+    std::vector<ConfigVariantClass> classes;
+  };
+  // The configuration model of a document and what the host walked of it.
+  struct Configuration {
+    HRESULT modelResult = E_FAIL;  // of GetConfigModel; the keys below only with a model
+    ConfigAttributes attributes;
+    std::vector<Property> owner;
+    std::optional<std::string> revision;
+    std::optional<LifeCycle> lifeCycle;
+    std::vector<ConfigVersion> versions;
+  };
+  // One advanced filter: its texts, the keys of the products it refers to and its criteria.
+  struct Filter {
+    std::string id, name, description;
+    std::vector<std::string> products;
+    std::vector<Effectivity> criteria;
+  };
   // A named group of properties an object hands out beside its own.
   struct Extension {
     std::string name;
@@ -65,7 +106,8 @@ class KOVHostRecord {
     KOVHostShapeWalk::Topology topology;              // its shared edges and vertices
     std::vector<KOVHostTessWalk::Node> tessellated;   // of a tessellated representation
     std::vector<KOVHostBodyWalk::Set> bodies;         // of a boundary representation
-    std::vector<KOVHostPmiWalk::Node> pmi;            // the annotations of a tessellated annotation representation
+    std::vector<KOVHostPmiWalk::Node> pmi = {};       // the annotations of a tessellated annotation representation
+    std::optional<KOVHostSemanticPMIWalk::AnnotationSet> annotationSet = std::nullopt;  // of an annotation set
   };
 
   // Header and PDM information, orientation and validation properties of one input document.
@@ -83,6 +125,9 @@ class KOVHostRecord {
     std::vector<Property> userAttributes, owner, plmAttributes;
     std::optional<std::string> plmType;
     std::optional<LifeCycle> lifeCycle;
+    // What the configuration and advanced-filter representations gave, when the document answered them.
+    std::optional<Configuration> configuration;
+    std::optional<std::vector<Filter>> filters;
   };
 
   struct Instance {
@@ -188,6 +233,11 @@ class KOVHostRecord {
   // The distinct geometry ids the PMI point at, and how many of them name an element, shell, face, loop, edge,
   // vertex, geometrical set or tessellated node that some document handed the host.
   void PmiLinkResolution(size_t& linked, size_t& received) const;
+  // Annotation sets and their dimensions, tolerances, datums, datum systems and shape aspects over the documents.
+  KOVHostSemanticPMIWalk::Counts SemanticPMICount() const;
+  // Documents that gave a configuration model, and the variants of every variant class below those models.
+  size_t ConfigurationCount() const;
+  size_t VariantCount() const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
 

@@ -203,6 +203,46 @@ std::string Effectivity(const KOVHostRecord::Effectivity& e) {
   }
 }
 
+// The configuration models and advanced filters of the documents, on one line.
+void ConfigurationLine(const KOVHostRecord& r, std::ostringstream& out) {
+  std::vector<const KOVHostRecord::Document*> documents = {&r.document};
+  for (const auto& [key, p] : r.products)
+    if (p.document) documents.push_back(p.document.get());
+  std::vector<std::string> parts;
+  bool any = false;
+  for (const KOVHostRecord::Document* d : documents) {
+    if (d->configuration) {
+      any = true;
+      const KOVHostRecord::Configuration& c = *d->configuration;
+      if (c.modelResult != S_OK) {
+        parts.push_back("no model");
+      } else {
+        size_t classes = 0, variants = 0;
+        for (const auto& v : c.versions) {
+          classes += v.classes.size();
+          for (const auto& k : v.classes) variants += k.variants.size();
+        }
+        std::string model = "model " + c.attributes.id.value_or("?");
+        if (c.attributes.name && !c.attributes.name->empty()) model += " (" + *c.attributes.name + ")";
+        parts.push_back(model + ", " + std::to_string(c.versions.size()) + " versions, " + std::to_string(classes) +
+                        " variant classes, " + std::to_string(variants) + " variants");
+      }
+    }
+    if (d->filters) {
+      any = true;
+      std::vector<std::string> filters;
+      for (const auto& f : *d->filters) {
+        std::vector<std::string> criteria;
+        for (const auto& e : f.criteria) criteria.push_back(Effectivity(e));
+        filters.push_back(f.id + (criteria.empty() ? "" : " (" + Join(criteria, ", ") + ")"));
+      }
+      parts.push_back(std::to_string(d->filters->size()) + " filters" +
+                      (filters.empty() ? "" : ": " + Join(filters, ", ")));
+    }
+  }
+  if (any) out << "Configurations: " << Join(parts, "; ") << "\n";
+}
+
 // The PDM answers of each product, its instances and its document, a few lines each and at most maxLines in
 // all: the JSON record has everything.
 void PdmBlock(const KOVHostRecord& r, std::ostringstream& out, size_t maxLines) {
@@ -337,6 +377,10 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     out << ", " << pmi.views << " views, " << pmi.savedViews << " saved views, " << linked << " linked elements ("
         << received << " received), " << pmi.semanticLinks << " semantic links\n";
   }
+  if (const KOVHostSemanticPMIWalk::Counts pmi = r.SemanticPMICount(); pmi.sets)
+    out << "Semantic PMI: " << pmi.sets << " annotation sets, " << pmi.dimensions << " dimensions, " << pmi.tolerances
+        << " tolerances, " << pmi.datums << " datums, " << pmi.datumSystems << " datum systems, " << pmi.shapeAspects
+        << " shape aspects\n";
   if (const KOVHostKinematicsWalk::Record& k = r.kinematics; !k.mechanisms.empty() || !k.animations.empty()) {
     out << "Kinematics: " << k.mechanisms.size() << " mechanisms, " << k.JointCount() << " joints, "
         << k.animations.size() << " animations";
@@ -352,6 +396,7 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   }
 
   PdmBlock(r, out, maxTreeLines);
+  ConfigurationLine(r, out);
 
   out << "Validation: ";
   switch (r.gvpStatus) {

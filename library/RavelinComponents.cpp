@@ -5,6 +5,9 @@
 #include "KOVStepXMLInputDocument.h"
 #include "KOVStepXMLMechanism.h"
 
+// Defined beside its class, whose header is the XML room's own.
+KOVBaseUnknown* CreateKOVStepXMLAnnotationSetRepresentation();
+
 namespace {
 
 KOVBaseUnknown* CreateInputStp() { return static_cast<KOVIExchangeInputDocument*>(new KOVStepInputDocument()); }
@@ -19,6 +22,8 @@ KOVBaseUnknown* CreateXMLMechanismReader() {
 const KOVComponentRegistration InputStp("Input_stp", CreateInputStp, {"stp", "step"});
 const KOVComponentRegistration StpImpArchive("stpimparchive", CreateStpImpArchive);
 const KOVComponentRegistration StpImpXml("stpimpxml", CreateStpImpXml);
+const KOVComponentRegistration AnnotationSet("KOVStepXMLAnnotationSetRepresentation",
+                                             CreateKOVStepXMLAnnotationSetRepresentation);
 const KOVComponentRegistration XMLMechanismReader("KOVXMLMechanismReader", CreateXMLMechanismReader);
 
 }  // namespace

@@ -50,7 +50,7 @@ int KOVStepAssemblyOccurrences::BuildOccurrencesFromCDSR(int count, DXSdaiIterIn
   KOVStepSdaiAssembly& b = _builder;
   InitFilteredOccurrences();
   b.nodes.clear();
-  b.nodes.reserve(static_cast<size_t>(b.productCount) + 2 * static_cast<size_t>(count));
+  b.nodes.reserve(static_cast<size_t>(count));  // one occurrence at most per CDSR
   b.nodeCount = 0;
   int k = 0;
   auto fail = [&b, &k]() {
@@ -145,7 +145,7 @@ int KOVStepAssemblyOccurrences::BuildOccurrencesFromMappedItems() {
   int mappedItems = b.CountExtent("MAPPED_ITEM");
   if (mappedItems == 0) return 0;
   b.nodes.clear();
-  b.nodes.reserve(static_cast<size_t>(b.productCount) + 2 * static_cast<size_t>(mappedItems));
+  b.nodes.reserve(static_cast<size_t>(mappedItems));
   b.nodeCount = 0;
 
   DXSdaiEntityDefinition* definition = b.model->GetEntityDefinition("SHAPE_DEFINITION_REPRESENTATION");

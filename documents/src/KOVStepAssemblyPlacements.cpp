@@ -1,6 +1,8 @@
 // KOVStepAssemblyPlacements: inversion test, units of each side, and the transformation of an occurrence.
 #include "KOVStepAssemblyPlacements.h"
 
+#include <cstdio>
+
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
 #include "KOVMathTransformation.h"
@@ -9,23 +11,30 @@
 #include "KOVStepSdaiAssembly.h"
 #include "KOVTrace.h"
 
-namespace {
-
-// Length factor of a representation's context, traced as the unit step of a placement does.
-double LengthFactorOf(DXSdaiAppInstance* representation) {
-  double angle = 1.0, length = 1.0;
+// Length factor of a representation's context, traced as the unit step of a placement does. A context's units and
+// their trace are made once: files share one context among all their occurrences.
+double KOVStepAssemblyPlacements::LengthFactorOf(DXSdaiAppInstance* representation) {
   DXSdaiAppInstance* context = representation ? KOVSdaiRead::Instance(representation, "CONTEXT_OF_ITEMS") : nullptr;
-  if (!context) return length;
-  if (KOVStepGetUnitOfContext(context, angle, length) == 0) {
-    GetStepTrace()->TraPut(2, "<E> GetUnitOfContext a retourne 0\n");
-    GetStepTrace()->TraPut(2, " Facteurs de conversion par defaut : Angle = %lf ; Length = %lf\n", angle, length);
-  } else {
-    GetStepTrace()->TraPut(2, " Facteurs de conversion recuperes : Angle = %lf ; Length = %lf\n", angle, length);
+  if (!context) return 1.0;
+  auto known = _unitsOfContext.find(context);
+  if (known == _unitsOfContext.end()) {
+    Units units;
+    double angle = 1.0;
+    char text[160];
+    if (KOVStepGetUnitOfContext(context, angle, units.length) == 0) {
+      units.trace.emplace_back("<E> GetUnitOfContext a retourne 0\n");
+      std::snprintf(text, sizeof text, " Facteurs de conversion par defaut : Angle = %lf ; Length = %lf\n", angle,
+                    units.length);
+    } else {
+      std::snprintf(text, sizeof text, " Facteurs de conversion recuperes : Angle = %lf ; Length = %lf\n", angle,
+                    units.length);
+    }
+    units.trace.emplace_back(text);
+    known = _unitsOfContext.emplace(context, std::move(units)).first;
   }
-  return length;
+  for (const std::string& line : known->second.trace) GetStepTrace()->TraPutText(2, line);
+  return known->second.length;
 }
-
-}  // namespace
 
 HRESULT KOVStepAssemblyPlacements::InitDefinitionShapeMap() {
   _definitionToShape.clear();

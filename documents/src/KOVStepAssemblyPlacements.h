@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "KOVTypes.h"
 
@@ -28,6 +31,11 @@ class KOVStepAssemblyPlacements {
                                  std::unique_ptr<KOVMathTransformation>& out);
 
  private:
+  struct Units {
+    double length = 1.0;
+    std::vector<std::string> trace;  // the lines each use of the context traces
+  };
+  double LengthFactorOf(DXSdaiAppInstance* representation);
   // The child-side placement mapped onto the parent-side one, each origin in the unit of its own representation;
   // singular is 1 when the child-side axes cannot be inverted (reported when asked).
   void PlaceFromAxes(DXSdaiAppInstance* parentSide, double parentLength, DXSdaiAppInstance* childSide,
@@ -35,4 +43,5 @@ class KOVStepAssemblyPlacements {
 
   KOVStepSdaiAssembly& _builder;
   std::map<std::uint64_t, DXSdaiAppInstance*> _definitionToShape;
+  std::unordered_map<const DXSdaiAppInstance*, Units> _unitsOfContext;
 };

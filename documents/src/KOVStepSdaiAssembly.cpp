@@ -94,7 +94,7 @@ int KOVStepSdaiAssembly::BuildProductStructure(DXSdaiModel* m, int kind, const K
   int n = static_cast<int>(definitions.size()) + mappedItems;
   if (n == 0) n = 1;
   products.clear();
-  products.reserve(2 * static_cast<size_t>(n));
+  products.reserve(static_cast<size_t>(n) + 1);  // the definitions, mapped items and a synthetic root
   productCount = 0;
   nodes.clear();
   nodeCount = 0;
@@ -190,7 +190,7 @@ void KOVStepSdaiAssembly::AddSyntheticRoot() {
   products[r].isAPart = 0;
   products[r].isAChild = 0;
   products[r].isExternal = 0;
-  nodes.reserve(nodes.size() + productCount + 1);
+  nodes.reserve(nodes.size() + CountRoots());
   for (int j = 0; j < productCount; ++j) {
     if (j == r || products[j].isAChild != 0) continue;
     products[j].isAChild = 1;

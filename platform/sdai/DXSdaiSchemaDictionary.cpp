@@ -27,7 +27,7 @@ struct CachedLookup {
   std::string name;
   int answer = -1;
 };
-constexpr size_t kCachedLookups = 128;
+constexpr size_t kCachedLookups = 1024;
 thread_local CachedLookup tEntityLookups[kCachedLookups];
 thread_local CachedLookup tAttributeLookups[kCachedLookups];
 

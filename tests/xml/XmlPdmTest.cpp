@@ -657,23 +657,29 @@ TEST_F(XmlPdmTest, DatesAfterOtherAssignmentsAreRead) {
 
 TEST_F(XmlPdmTest, EffectivitiesWithoutContextTakeTheFilesProductConcept) {
   ScopedEnv on("STEPPDM_Configuration", "1");
-  KOVIExchangeProduct_var root = Root();
-  // The configuration reader links the file's product concept under the root; here the test does.
-  auto* object = dynamic_cast<KOVStepXMLObject*>(root->GetImpl());
-  ASSERT_TRUE(object && object->GetRoot());
-  KOVStepXMLNode* productConcept = object->GetRoot()->GetContainer()->CreateNode("pc_test");
-  ASSERT_TRUE(productConcept);
-  productConcept->SetAttribute("Id", "CONCEPT-1", 1);
-  ASSERT_EQ(object->GetRoot()->AddChild("ProductConcept", productConcept, 1), S_OK);
-  KOVListValKOVIExchangeEffectivityElement_var list;
-  ASSERT_EQ(KOVIExchangeEffectivity_var(Instance(root, 1))->GetEffectivities(list), S_OK);
-  ASSERT_EQ(list.Size(), 3);
-  Texts contexts;
-  for (const auto& element : list) {
-    KOVUnicodeString context;
-    element->GetContext(context);
-    contexts.push_back(context.str());
+  const std::string productConcept = "<ProductConcept uid=\"pc_test\"><Id id=\"CONCEPT-1\"/></ProductConcept>";
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> edits;
+    Texts contexts;  // the serial effectivity names its own context
+  } cases[] = {
+      {"the file's first product concept", {{"<Part uid=\"p_asm\">", productConcept + "<Part uid=\"p_asm\">"}},
+       {"line 1", "CONCEPT-1", "CONCEPT-1"}},
+      {"no product concept", {}, {"line 1", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KOVIExchangeProduct_var root = Root(c.edits);
+    ASSERT_TRUE(root);
+    KOVListValKOVIExchangeEffectivityElement_var list;
+    ASSERT_EQ(KOVIExchangeEffectivity_var(Instance(root, 1))->GetEffectivities(list), S_OK);
+    ASSERT_EQ(list.Size(), 3);
+    Texts contexts;
+    for (const auto& element : list) {
+      KOVUnicodeString context;
+      element->GetContext(context);
+      contexts.push_back(context.str());
+    }
+    EXPECT_EQ(contexts, c.contexts);
   }
-  // The serial effectivity names its own context.
-  EXPECT_EQ(contexts, (Texts{"line 1", "CONCEPT-1", "CONCEPT-1"}));
 }

@@ -100,7 +100,7 @@ const NameSet& WrappedValueNames() {
        "RelationType", "DimensionValue", "ShapeElement", "ComponentShapeElement", "ProjectionLength",
        "ToleranceZoneDefinition", "ZoneFor", "ToleranceValue", "GeometricToleranceRelationship",
        "DatumReferenceCompartment", "Qualifiers", "Quantity", "extIdRef", "TargetId", "ValueFormatType",
-       "Identification",
+       "Identification", "QualifyingNote",
   };
   return names;
 }
@@ -118,7 +118,7 @@ const NameSet& DirectValueNames() {
        "LowerLimitActualTranslationZ", "UpperLimitActualTranslationX", "UpperLimitActualTranslationY",
        "UpperLimitActualTranslationZ", "Pitch", "Radius1", "GearRatio", "LowerLimitActualRotation",
        "LowerLimitRackDisplacement", "UpperLimitActualRotation", "UpperLimitRackDisplacement", "Rx", "Ry", "Rz",
-       "Tx", "Ty", "Tz", "ActuationAlongOrAroundAxis", "Direction",
+       "Tx", "Ty", "Tz", "ActuationAlongOrAroundAxis", "Direction", "Mandatory",
   };
   return names;
 }
@@ -641,7 +641,10 @@ void KOVStepXMLReader::BuildRepresentations() {
     }
     _roots.push_back(node);
   }
+  BuildConfigurationRepresentation();
   BuildKinematicsRepresentation();
+  BuildAnnotationSetRepresentation();
+  BuildAdvancedFilterRepresentation();
   if (_roots.empty()) return;
   KOVVar<KOVStepXMLRepresentation> structure;
   structure.Attach(new KOVStepXMLRepresentation());

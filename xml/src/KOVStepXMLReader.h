@@ -103,8 +103,12 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void ResolveExternalItems();
   void CheckExternalFile(KOVStepXMLNode* node);
   void BuildRepresentations();
+  void BuildConfigurationRepresentation();
+  void BuildAdvancedFilterRepresentation();
   // The motion or the kinematics representation, as the STEP options ask.
   void BuildKinematicsRepresentation();
+  // With "KOVDXSTEPXML_AssemblyPMI" set, the semantic PMI of the parts, dimensions and tolerances.
+  void BuildAnnotationSetRepresentation();
   void AddBackLink(KOVStepXMLNode* node, const ElementName* ownName);
   void Track(const ElementName* name, KOVStepXMLNode* node);
   void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVStepXMLNodeContainer::ElementIds& ids);

@@ -1,0 +1,19 @@
+// KOVEExchangePMIShapeAspectAdapter: KOVIExchangePMIShapeAspect answering E_NOTIMPL, outputs untouched, where the
+// implementation adds nothing.
+#pragma once
+#include "KOVIExchangePMIShapeAspect.h"
+
+class KOVEExchangePMIShapeAspectAdapter : public KOVIExchangePMIShapeAspect {
+ public:
+  HRESULT GetShapeAspectDescription(KOVExchangePMIShapeAspectDescription&) override { return E_NOTIMPL; }
+  HRESULT IsComposite(bool&) override { return E_NOTIMPL; }
+  HRESULT GetRelatedShapeAspectList(std::vector<KOVIExchangePMIShapeAspect_var>&) override { return E_NOTIMPL; }
+  HRESULT GetRepresentedGeometryList(std::vector<KOVExchangePMIRepresentedGeometry>&) override { return E_NOTIMPL; }
+  HRESULT IsDatumFeature(bool&) override { return E_NOTIMPL; }
+  HRESULT GetShapeAspectContext(KOVUnicodeString&, KOVUnicodeString&, KOVUnicodeString&, KOVUnicodeString&) override {
+    return E_NOTIMPL;
+  }
+
+ protected:
+  KOVEExchangePMIShapeAspectAdapter() = default;
+};

@@ -1,0 +1,17 @@
+// KOVIExchangePMIAnnotationPlane: an annotation plane of PMI.
+#pragma once
+#include <array>
+#include <vector>
+
+#include "KOVExchangePMIRecords.h"
+#include "KOVUnicodeString.h"
+#include "KOVVar.h"
+
+class KOVIExchangePMIAnnotationPlane : public virtual KOVBaseUnknown {
+  KOV_DECLARE_INTERFACE(KOVIExchangePMIAnnotationPlane)
+ public:
+  virtual HRESULT GetPlane(std::array<double, 12>& plane) = 0;
+};
+
+KOV_DEFINE_IID(KOVIExchangePMIAnnotationPlane)
+KOV_DECLARE_VAR(KOVIExchangePMIAnnotationPlane)

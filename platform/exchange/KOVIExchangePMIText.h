@@ -1,0 +1,17 @@
+// KOVIExchangePMIText: a semantic text.
+#pragma once
+#include <array>
+#include <vector>
+
+#include "KOVExchangePMIRecords.h"
+#include "KOVUnicodeString.h"
+#include "KOVVar.h"
+
+class KOVIExchangePMIText : public virtual KOVBaseUnknown {
+  KOV_DECLARE_INTERFACE(KOVIExchangePMIText)
+ public:
+  virtual HRESULT GetText(KOVUnicodeString& text) = 0;
+};
+
+KOV_DEFINE_IID(KOVIExchangePMIText)
+KOV_DECLARE_VAR(KOVIExchangePMIText)

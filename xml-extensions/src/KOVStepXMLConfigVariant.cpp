@@ -1,0 +1,14 @@
+// KOVStepXMLConfigVariant: the attributes and identifier of a specification.
+#include "KOVStepXMLConfigVariant.h"
+
+HRESULT KOVStepXMLConfigVariant::GetAttributes(KOVUnicodeString& id, KOVUnicodeString& versionId,
+                                               KOVUnicodeString& description, KOVUnicodeString& name,
+                                               KOVUnicodeString&) {
+  return ReadAttributes(id, versionId, description, name);
+}
+
+HRESULT KOVStepXMLConfigVariant::GetIdentifier(KOVUnicodeString& id) {
+  if (!GetNode()) return E_FAIL;
+  id = GetNode()->GetIdentifier();
+  return S_OK;
+}

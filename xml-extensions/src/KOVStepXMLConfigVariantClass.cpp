@@ -1,0 +1,38 @@
+// KOVStepXMLConfigVariantClass: a category's attributes and its specifications.
+#include "KOVStepXMLConfigVariantClass.h"
+
+#include <vector>
+
+#include "KOVStepXMLConfigVariantRelationship.h"
+#include "KOVStepXMLServices.h"
+
+HRESULT KOVStepXMLConfigVariantClass::GetAttributes(KOVUnicodeString& id, KOVUnicodeString& versionId,
+                                                    KOVUnicodeString& description, KOVUnicodeString& name,
+                                                    KOVUnicodeString&, bool& exclusive) {
+  const HRESULT hr = ReadAttributes(id, versionId, description, name);
+  if (FAILED(hr)) return hr;
+  exclusive = !KOVStepXMLServices::Equals(GetNode()->GetAttribute("ImplicitExclusiveCondition"), "false");
+  return S_OK;
+}
+
+HRESULT KOVStepXMLConfigVariantClass::GetIdentifier(KOVUnicodeString& id) {
+  if (!GetNode()) return E_FAIL;
+  id = GetNode()->GetIdentifier();
+  return S_OK;
+}
+
+HRESULT KOVStepXMLConfigVariantClass::GetVariantRelationships(
+    KOVListValKOVIExchangeConfigVariantRelationship_var& relationships) {
+  if (!GetNode()) return E_FAIL;
+  std::vector<KOVStepXMLNode*> specifications;
+  GetNode()->GetChildren("Specification", specifications);
+  bool appended = false;
+  for (KOVStepXMLNode* specification : specifications) {
+    if (!specification) continue;
+    KOVIExchangeConfigVariantRelationship_var relationship;
+    relationship.Attach(new KOVStepXMLConfigVariantRelationship(specification));
+    relationships.Append(relationship);
+    appended = true;
+  }
+  return appended ? S_OK : E_FAIL;
+}
