@@ -4,9 +4,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
-class KOVHashDico {
+class KOV_EXPORT KOVHashDico {
  public:
   explicit KOVHashDico(int capacity = 0);
 

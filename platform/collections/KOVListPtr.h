@@ -1,9 +1,10 @@
 // KOVListPtr<T>: 1-based list of plain pointers the list does not own.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListVal.h"
 
 template <class T>
-class KOVListPtr : public KOVListVal<T*> {
+class KOV_EXPORT KOVListPtr : public KOVListVal<T*> {
  public:
   using KOVListVal<T*>::KOVListVal;
 };

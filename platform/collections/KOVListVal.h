@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVTypes.h"
 
 // Positions run from 1 to Size(). Reading outside that range throws std::out_of_range rather
 // than touching memory the list does not own; inserting or removing there answers false.
 // Handles held as values are released when the list drops them.
 template <class T>
-class KOVListVal {
+class KOV_EXPORT KOVListVal {
  public:
   KOVListVal() = default;
   explicit KOVListVal(int capacity) { Reserve(capacity); }

@@ -1,8 +1,9 @@
 // KOVEExchangeAdvancedFilter: the host's base implementation of an advanced filter, filled by whoever makes it.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeAdvancedFilter.h"
 
-class KOVEExchangeAdvancedFilter : public KOVIExchangeAdvancedFilter {
+class KOV_EXPORT KOVEExchangeAdvancedFilter : public KOVIExchangeAdvancedFilter {
   KOV_IMPLEMENTS(KOVEExchangeAdvancedFilter, KOVIExchangeAdvancedFilter)
  public:
   KOVEExchangeAdvancedFilter(KOVUnicodeString id, KOVUnicodeString name, KOVUnicodeString description);

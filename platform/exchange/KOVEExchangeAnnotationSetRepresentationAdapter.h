@@ -1,9 +1,10 @@
 // KOVEExchangeAnnotationSetRepresentationAdapter: KOVIExchangeAnnotationSetRepresentation answering E_NOTIMPL, outputs
 // untouched, where the implementation adds nothing.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeAnnotationSetRepresentation.h"
 
-class KOVEExchangeAnnotationSetRepresentationAdapter : public KOVIExchangeAnnotationSetRepresentation {
+class KOV_EXPORT KOVEExchangeAnnotationSetRepresentationAdapter : public KOVIExchangeAnnotationSetRepresentation {
  public:
   HRESULT GetGeometricalIDWithContextList(std::vector<KOVUnicodeString>&) override { return E_NOTIMPL; }
   HRESULT GetPMIStandardList(std::vector<KOVUnicodeString>&) override { return E_NOTIMPL; }

@@ -1,8 +1,9 @@
 // KOVEExchangeKinematicsJointAdapter: KOVIExchangeKinematicsJoint answering E_NOTIMPL, for partial implementations.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeKinematicsJoint.h"
 
-class KOVEExchangeKinematicsJointAdapter : public KOVIExchangeKinematicsJoint {
+class KOV_EXPORT KOVEExchangeKinematicsJointAdapter : public KOVIExchangeKinematicsJoint {
  public:
   HRESULT GetKinematicsJointId(KOVUnicodeString&) override { return E_NOTIMPL; }
   HRESULT GetJointName(KOVUnicodeString&) override { return E_NOTIMPL; }

@@ -1,8 +1,9 @@
 // KOVEExchangeKinematicsMechanismAdapter: KOVIExchangeKinematicsMechanism answering E_NOTIMPL, outputs untouched.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeKinematicsMechanism.h"
 
-class KOVEExchangeKinematicsMechanismAdapter : public KOVIExchangeKinematicsMechanism {
+class KOV_EXPORT KOVEExchangeKinematicsMechanismAdapter : public KOVIExchangeKinematicsMechanism {
  public:
   HRESULT GetKinematicsMechanismUid(KOVUnicodeString&) override { return E_NOTIMPL; }
   HRESULT GetKinematicsMechanismName(KOVUnicodeString&) override { return E_NOTIMPL; }

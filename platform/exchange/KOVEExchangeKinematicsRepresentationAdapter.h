@@ -1,8 +1,9 @@
 // KOVEExchangeKinematicsRepresentationAdapter: KOVIExchangeKinematicsRepresentation answering E_NOTIMPL.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeKinematicsRepresentation.h"
 
-class KOVEExchangeKinematicsRepresentationAdapter : public KOVIExchangeKinematicsRepresentation {
+class KOV_EXPORT KOVEExchangeKinematicsRepresentationAdapter : public KOVIExchangeKinematicsRepresentation {
  public:
   HRESULT GetKinematicsMechanisms(std::vector<KOVIExchangeKinematicsMechanism_var>&) override { return E_NOTIMPL; }
 

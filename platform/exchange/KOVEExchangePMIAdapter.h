@@ -1,9 +1,10 @@
 // KOVEExchangePMIAdapter: KOVIExchangePMI answering E_NOTIMPL, outputs untouched, where the implementation adds
 // nothing.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangePMI.h"
 
-class KOVEExchangePMIAdapter : public KOVIExchangePMI {
+class KOV_EXPORT KOVEExchangePMIAdapter : public KOVIExchangePMI {
  public:
   HRESULT GetPMIName(KOVUnicodeString&) override { return E_NOTIMPL; }
   HRESULT GetPMIDescription(KOVUnicodeString&) override { return E_NOTIMPL; }

@@ -1,9 +1,10 @@
 // KOVEExchangePMIDatumSystemAdapter: KOVIExchangePMIDatumSystem answering E_NOTIMPL, outputs untouched, where the
 // implementation adds nothing.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangePMIDatumSystem.h"
 
-class KOVEExchangePMIDatumSystemAdapter : public KOVIExchangePMIDatumSystem {
+class KOV_EXPORT KOVEExchangePMIDatumSystemAdapter : public KOVIExchangePMIDatumSystem {
  public:
   HRESULT GetPrimaryCompartment(KOVUnicodeString&) override { return E_NOTIMPL; }
   HRESULT GetSecondaryCompartment(KOVUnicodeString&) override { return E_NOTIMPL; }

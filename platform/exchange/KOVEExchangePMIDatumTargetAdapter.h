@@ -1,9 +1,10 @@
 // KOVEExchangePMIDatumTargetAdapter: KOVIExchangePMIDatumTarget answering E_NOTIMPL, outputs untouched, where the
 // implementation adds nothing.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangePMIDatumTarget.h"
 
-class KOVEExchangePMIDatumTargetAdapter : public KOVIExchangePMIDatumTarget {
+class KOV_EXPORT KOVEExchangePMIDatumTargetAdapter : public KOVIExchangePMIDatumTarget {
  public:
   HRESULT GetTargetType(KOVUnicodeString&) override { return E_NOTIMPL; }
   HRESULT GetTargetId(KOVUnicodeString&) override { return E_NOTIMPL; }

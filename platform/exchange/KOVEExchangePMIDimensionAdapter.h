@@ -1,9 +1,10 @@
 // KOVEExchangePMIDimensionAdapter: KOVIExchangePMIDimension answering E_NOTIMPL, outputs untouched, where the
 // implementation adds nothing.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangePMIDimension.h"
 
-class KOVEExchangePMIDimensionAdapter : public KOVIExchangePMIDimension {
+class KOV_EXPORT KOVEExchangePMIDimensionAdapter : public KOVIExchangePMIDimension {
  public:
   HRESULT GetDimRepList(std::vector<KOVUnicodeString>&) override { return E_NOTIMPL; }
   HRESULT GetDimRepName(KOVUnicodeString&) override { return E_NOTIMPL; }

@@ -1,9 +1,10 @@
 // KOVEExchangePMIDimensionalLocationAdapter: KOVIExchangePMIDimensionalLocation answering E_NOTIMPL, outputs untouched,
 // where the implementation adds nothing.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangePMIDimensionalLocation.h"
 
-class KOVEExchangePMIDimensionalLocationAdapter : public KOVIExchangePMIDimensionalLocation {
+class KOV_EXPORT KOVEExchangePMIDimensionalLocationAdapter : public KOVIExchangePMIDimensionalLocation {
  public:
   HRESULT IsGroup(bool&) override { return E_NOTIMPL; }
   HRESULT GetElementList(std::vector<KOVIExchangePMIDimensionalLocationElement_var>&) override { return E_NOTIMPL; }

@@ -1,9 +1,10 @@
 // KOVEExchangePMIDimensionalLocationElementAdapter: KOVIExchangePMIDimensionalLocationElement answering E_NOTIMPL,
 // outputs untouched, where the implementation adds nothing.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangePMIDimensionalLocationElement.h"
 
-class KOVEExchangePMIDimensionalLocationElementAdapter : public KOVIExchangePMIDimensionalLocationElement {
+class KOV_EXPORT KOVEExchangePMIDimensionalLocationElementAdapter : public KOVIExchangePMIDimensionalLocationElement {
  public:
   HRESULT GetOrigin(KOVIExchangePMIShapeAspect_var&) override { return E_NOTIMPL; }
   HRESULT GetTarget(KOVIExchangePMIShapeAspect_var&) override { return E_NOTIMPL; }

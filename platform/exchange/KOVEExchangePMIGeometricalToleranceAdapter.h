@@ -1,9 +1,10 @@
 // KOVEExchangePMIGeometricalToleranceAdapter: KOVIExchangePMIGeometricalTolerance answering E_NOTIMPL, outputs
 // untouched, where the implementation adds nothing.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangePMIGeometricalTolerance.h"
 
-class KOVEExchangePMIGeometricalToleranceAdapter : public KOVIExchangePMIGeometricalTolerance {
+class KOV_EXPORT KOVEExchangePMIGeometricalToleranceAdapter : public KOVIExchangePMIGeometricalTolerance {
  public:
   HRESULT GetQualifyingNote(KOVUnicodeString&) override { return E_NOTIMPL; }
   HRESULT GetToleranceFlag(bool&) override { return E_NOTIMPL; }

@@ -1,9 +1,10 @@
 // KOVEExchangePMIGeometricalToleranceElemAdapter: KOVIExchangePMIGeometricalToleranceElem answering E_NOTIMPL, outputs
 // untouched, where the implementation adds nothing.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangePMIGeometricalToleranceElem.h"
 
-class KOVEExchangePMIGeometricalToleranceElemAdapter : public KOVIExchangePMIGeometricalToleranceElem {
+class KOV_EXPORT KOVEExchangePMIGeometricalToleranceElemAdapter : public KOVIExchangePMIGeometricalToleranceElem {
  public:
   HRESULT GetToleranceValue(bool&, name2_&) override { return E_NOTIMPL; }
   HRESULT GetGeometricalTolerance(KOVVar<KOVIExchangePMIGeometricalTolerance>&) override { return E_NOTIMPL; }

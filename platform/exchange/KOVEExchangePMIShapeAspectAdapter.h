@@ -1,9 +1,10 @@
 // KOVEExchangePMIShapeAspectAdapter: KOVIExchangePMIShapeAspect answering E_NOTIMPL, outputs untouched, where the
 // implementation adds nothing.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangePMIShapeAspect.h"
 
-class KOVEExchangePMIShapeAspectAdapter : public KOVIExchangePMIShapeAspect {
+class KOV_EXPORT KOVEExchangePMIShapeAspectAdapter : public KOVIExchangePMIShapeAspect {
  public:
   HRESULT GetShapeAspectDescription(KOVExchangePMIShapeAspectDescription&) override { return E_NOTIMPL; }
   HRESULT IsComposite(bool&) override { return E_NOTIMPL; }

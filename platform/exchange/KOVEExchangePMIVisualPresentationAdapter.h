@@ -1,9 +1,10 @@
 // KOVEExchangePMIVisualPresentationAdapter: KOVIExchangePMIVisualPresentation answering E_NOTIMPL, outputs untouched,
 // where the implementation adds nothing.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangePMIVisualPresentation.h"
 
-class KOVEExchangePMIVisualPresentationAdapter : public KOVIExchangePMIVisualPresentation {
+class KOV_EXPORT KOVEExchangePMIVisualPresentationAdapter : public KOVIExchangePMIVisualPresentation {
  public:
   HRESULT GetPlane(std::array<double, 12>&) override { return E_NOTIMPL; }
   HRESULT Get2DGPNode(int, KOVBaseUnknown_var&) override { return E_NOTIMPL; }

@@ -1,8 +1,9 @@
 // KOVExchangeConditionEffectivityElement: an effectivity that combines other effectivities with an operator.
 #pragma once
 #include "KOVExchangeEffectivityElement.h"
+#include "KOVExport.h"
 
-class KOVExchangeConditionEffectivityElement : public KOVExchangeEffectivityElement {
+class KOV_EXPORT KOVExchangeConditionEffectivityElement : public KOVExchangeEffectivityElement {
  public:
   KOVExchangeConditionEffectivityElement(int indication, KOVUnicodeString context);
 

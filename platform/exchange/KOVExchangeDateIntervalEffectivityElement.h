@@ -1,8 +1,9 @@
 // KOVExchangeDateIntervalEffectivityElement: an effectivity over an interval of dates.
 #pragma once
 #include "KOVExchangeEffectivityElement.h"
+#include "KOVExport.h"
 
-class KOVExchangeDateIntervalEffectivityElement : public KOVExchangeEffectivityElement {
+class KOV_EXPORT KOVExchangeDateIntervalEffectivityElement : public KOVExchangeEffectivityElement {
  public:
   KOVExchangeDateIntervalEffectivityElement(int indication, KOVUnicodeString context);
 

@@ -1,9 +1,10 @@
 // KOVExchangeDocumentHeaderInfoAdapter: KOVIExchangeDocumentHeaderInfo answering E_NOTIMPL, for partial implementations.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
 
 // Derive from it and override the operations the document answers; outputs of the others stay untouched.
-class KOVExchangeDocumentHeaderInfoAdapter : public KOVIExchangeDocumentHeaderInfo {
+class KOV_EXPORT KOVExchangeDocumentHeaderInfoAdapter : public KOVIExchangeDocumentHeaderInfo {
  public:
   HRESULT GetDocumentFileName(KOVUnicodeString&) override { return E_NOTIMPL; }
   HRESULT GetDocumentPartNumber(KOVUnicodeString&) override { return E_NOTIMPL; }

@@ -1,8 +1,9 @@
 // KOVExchangeEffectivityElement: what every effectivity element holds (kind, indication, context).
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeEffectivityElement.h"
 
-class KOVExchangeEffectivityElement : public KOVIExchangeEffectivityElement {
+class KOV_EXPORT KOVExchangeEffectivityElement : public KOVIExchangeEffectivityElement {
   KOV_IMPLEMENTS(KOVExchangeEffectivityElement, KOVIExchangeEffectivityElement)
  public:
   HRESULT GetKind(Kind& kind) override;

@@ -1,9 +1,10 @@
 // KOVExchangePLMObjectAdapter: KOVIExchangePLMObject answering E_NOTIMPL, for objects that give only part of it.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangePLMObject.h"
 
 // Derive from it and override the operations the object answers; outputs of the others stay untouched.
-class KOVExchangePLMObjectAdapter : public KOVIExchangePLMObject {
+class KOV_EXPORT KOVExchangePLMObjectAdapter : public KOVIExchangePLMObject {
  public:
   HRESULT GetOwnerInformation(KOVListValKOVUnicodeString&, KOVListValKOVUnicodeString&) override { return E_NOTIMPL; }
   HRESULT GetApprovalInformation(KOVUnicodeString&, KOVUnicodeString&, KOVUnicodeString&) override {

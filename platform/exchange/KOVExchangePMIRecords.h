@@ -2,17 +2,18 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
 // A value with its unit text and the number of decimals it was written with.
-struct name2_ {
+struct KOV_EXPORT name2_ {
   double value = 0.0;
   KOVUnicodeString unit;
   int decimals = 0;
 };
 
 // One value of a dimension with its formats and qualifiers; the first text and the last list are the host's.
-struct KOVExchangePMIValueDescriptor {
+struct KOV_EXPORT KOVExchangePMIValueDescriptor {
   KOVUnicodeString text;
   name2_ value;
   std::vector<KOVUnicodeString> formats;
@@ -21,13 +22,13 @@ struct KOVExchangePMIValueDescriptor {
 };
 
 // The lower and upper limit of a toleranced value.
-struct KOVExchangePMIToleranceLimits {
+struct KOV_EXPORT KOVExchangePMIToleranceLimits {
   name2_ lower;
   name2_ upper;
 };
 
 // A limits-and-fits value: deviation letters, fitting type, deviation grade and a text of the host's.
-struct KOVExchangePMILimitsAndFits {
+struct KOV_EXPORT KOVExchangePMILimitsAndFits {
   KOVUnicodeString deviation;
   KOVUnicodeString fittingType;
   KOVUnicodeString grade;
@@ -35,13 +36,13 @@ struct KOVExchangePMILimitsAndFits {
 };
 
 // One simple modifier of a datum reference with its value.
-struct KOVExchangePMIDatumModifier {
+struct KOV_EXPORT KOVExchangePMIDatumModifier {
   KOVUnicodeString modifier;
   name2_ value;
 };
 
 // What a shape aspect says of itself; kind 1 for a datum feature, else 0.
-struct KOVExchangePMIShapeAspectDescription {
+struct KOV_EXPORT KOVExchangePMIShapeAspectDescription {
   KOVUnicodeString name;
   KOVUnicodeString description;
   KOVUnicodeString type;
@@ -50,7 +51,7 @@ struct KOVExchangePMIShapeAspectDescription {
 };
 
 // One piece of geometry a shape aspect stands for: a reference into a document.
-struct KOVExchangePMIRepresentedGeometry {
+struct KOV_EXPORT KOVExchangePMIRepresentedGeometry {
   std::vector<KOVUnicodeString> texts;
   KOVUnicodeString text;
   KOVUnicodeString reference;

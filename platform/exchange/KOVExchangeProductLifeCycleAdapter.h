@@ -1,9 +1,10 @@
 // KOVExchangeProductLifeCycleAdapter: KOVIExchangeProductLifeCycle answering E_NOTIMPL, for partial implementations.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeProductLifeCycle.h"
 
 // Derive from it and override the operations the object answers; outputs of the others stay untouched.
-class KOVExchangeProductLifeCycleAdapter : public KOVIExchangeProductLifeCycle {
+class KOV_EXPORT KOVExchangeProductLifeCycleAdapter : public KOVIExchangeProductLifeCycle {
  public:
   HRESULT GetVersionIdentifiers(KOVListValKOVUnicodeString&, KOVListValKOVUnicodeString&,
                                 KOVListValKOVUnicodeString&) override {

@@ -1,9 +1,10 @@
 // KOVExchangePropertyAdapter: KOVIExchangeProperty for an object without display properties of its own.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeProperty.h"
 
 // Shown, on no layer, without label; every other operation answers E_NOTIMPL with its output untouched.
-class KOVExchangePropertyAdapter : public KOVIExchangeProperty {
+class KOV_EXPORT KOVExchangePropertyAdapter : public KOVIExchangeProperty {
  public:
   HRESULT GetName(KOVUnicodeString&) override { return E_NOTIMPL; }
   HRESULT GetColor(double&, double&, double&) override { return E_NOTIMPL; }

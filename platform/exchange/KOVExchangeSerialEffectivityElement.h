@@ -1,8 +1,9 @@
 // KOVExchangeSerialEffectivityElement: an effectivity over a range of serial numbers.
 #pragma once
 #include "KOVExchangeEffectivityElement.h"
+#include "KOVExport.h"
 
-class KOVExchangeSerialEffectivityElement : public KOVExchangeEffectivityElement {
+class KOV_EXPORT KOVExchangeSerialEffectivityElement : public KOVExchangeEffectivityElement {
  public:
   KOVExchangeSerialEffectivityElement(int indication, KOVUnicodeString context);
 

@@ -1,8 +1,9 @@
 // KOVExchangeVariabilityEffectivityElement: an effectivity that holds for given product variants.
 #pragma once
 #include "KOVExchangeEffectivityElement.h"
+#include "KOVExport.h"
 
-class KOVExchangeVariabilityEffectivityElement : public KOVExchangeEffectivityElement {
+class KOV_EXPORT KOVExchangeVariabilityEffectivityElement : public KOVExchangeEffectivityElement {
  public:
   KOVExchangeVariabilityEffectivityElement(int indication, KOVUnicodeString context);
 

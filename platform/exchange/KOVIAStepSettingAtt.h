@@ -2,9 +2,10 @@
 #pragma once
 #include <cstdint>
 
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIAStepSettingAtt : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIAStepSettingAtt : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIAStepSettingAtt)
  public:
   // 0 default tolerance, 1 tolerance given by the factor.

@@ -1,8 +1,9 @@
 // KOVIActiveGeneratrixTrim: the trimmed generatrix of a swept surface, when the surface gives one.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIActiveGeneratrixTrim : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIActiveGeneratrixTrim : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIActiveGeneratrixTrim)
  public:
   // trim is released and returned empty when there is none.

@@ -1,8 +1,9 @@
 // KOVIDXImportedObject: an output document that hands out the document its conversion created.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIDXImportedObject : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIDXImportedObject : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIDXImportedObject)
  public:
   virtual HRESULT GetImportedDocument(KOVBaseUnknown_var& document) = 0;

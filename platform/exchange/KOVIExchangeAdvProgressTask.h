@@ -1,8 +1,9 @@
 // KOVIExchangeAdvProgressTask: the host's progress display that an import advances.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeAdvProgressTask : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeAdvProgressTask : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeAdvProgressTask)
  public:
   // Advances the display by the given number of steps.

@@ -2,12 +2,13 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVIExchangeEffectivityElement.h"
 #include "KOVIExchangeProduct.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeAdvancedFilter : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeAdvancedFilter : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeAdvancedFilter)
  public:
   // What the filter is about: two texts whose meaning is the host's, and the product it filters.

@@ -2,9 +2,10 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVIExchangeAdvancedFilter.h"
 
-class KOVIExchangeAdvancedFilterRepresentation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeAdvancedFilterRepresentation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeAdvancedFilterRepresentation)
  public:
   // Replaces the output by the filters, in the document's order.

@@ -2,10 +2,11 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVIExchangeProduct.h"
 #include "KOVVar.h"
 
-class KOVIExchangeAlternateProduct : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeAlternateProduct : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeAlternateProduct)
  public:
   virtual HRESULT GetBaseProduct(KOVIExchangeProduct_var& product) = 0;

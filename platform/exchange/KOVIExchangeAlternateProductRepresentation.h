@@ -2,9 +2,10 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVIExchangeAlternateProduct.h"
 
-class KOVIExchangeAlternateProductRepresentation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeAlternateProductRepresentation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeAlternateProductRepresentation)
  public:
   // Replaces the output by one record per base product, in no promised order; E_FAIL when there is none.

@@ -1,11 +1,12 @@
 // KOVIExchangeAnimation: items moved along timed paths, with their occurrence paths and placements over time.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListVal.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeAnimation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeAnimation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeAnimation)
  public:
   // Appends the occurrence path of every item, item after item.

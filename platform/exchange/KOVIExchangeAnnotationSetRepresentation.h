@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVIExchangePMI.h"
 #include "KOVIExchangePMIDerivedShapeAspect.h"
 #include "KOVIExchangePMISavedView.h"
@@ -12,7 +13,7 @@
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeAnnotationSetRepresentation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeAnnotationSetRepresentation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeAnnotationSetRepresentation)
  public:
   virtual HRESULT GetGeometricalIDWithContextList(std::vector<KOVUnicodeString>& ids) = 0;

@@ -1,8 +1,9 @@
 // KOVIExchangeBSplineCurve: a B-spline curve in its expanded form: control points, full knot vector, weights.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeBSplineCurve : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeBSplineCurve : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeBSplineCurve)
  public:
   // knotCount = degree + controlPointCount + 1; rational and closed are 0 or 1; flag3 and flag4 are 0.

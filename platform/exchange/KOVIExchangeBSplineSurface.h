@@ -1,8 +1,9 @@
 // KOVIExchangeBSplineSurface: a B-spline surface in its expanded form: control grid, full knot vectors, weights.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeBSplineSurface : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeBSplineSurface : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeBSplineSurface)
  public:
   // Index 0 is u, 1 is v; knotCount[i] = degree[i] + controlPointCount[i] + 1; flag3 and flag4 are 0.

@@ -1,5 +1,6 @@
 // KOVIExchangeBody: one body of a boundary representation: its topology by kind and its geometric properties.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeEdge.h"
 #include "KOVIExchangeFace.h"
 #include "KOVIExchangeShell.h"
@@ -11,7 +12,7 @@
 KOV_DECLARE_LISTVAL(KOVIExchangeVertex_var)
 KOV_DECLARE_LISTVAL(KOVIExchangeVolume_var)
 
-class KOVIExchangeBody : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeBody : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeBody)
  public:
   // Each list stays owned by the body; null when the body does not list that kind.

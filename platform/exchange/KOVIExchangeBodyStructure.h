@@ -1,5 +1,6 @@
 // KOVIExchangeBodyStructure: a node of a part's tree of geometrical sets: its sub-sets and its elements.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListVal.h"
 #include "KOVVar.h"
 
@@ -9,7 +10,7 @@ class KOVIExchangeBodyStructure;
 KOV_DECLARE_VAR(KOVIExchangeBodyStructure)
 KOV_DECLARE_LISTVAL(KOVIExchangeBodyStructure_var)
 
-class KOVIExchangeBodyStructure : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeBodyStructure : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeBodyStructure)
  public:
   // Both lists stay owned by the set.

@@ -1,8 +1,9 @@
 // KOVIExchangeCircle: a circle as centre, axis and radius, and points on it at given angles.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeCircle : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeCircle : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeCircle)
  public:
   virtual HRESULT GetCircleData(double centre[3], double axis[3], double* radius) = 0;

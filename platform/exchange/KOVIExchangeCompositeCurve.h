@@ -1,12 +1,13 @@
 // KOVIExchangeCompositeCurve: a composite curve as the list of its segments.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeCompositeCurveSegment.h"
 #include "KOVListVal.h"
 #include "KOVVar.h"
 
 KOV_DECLARE_LISTVAL(KOVIExchangeCompositeCurveSegment_var)
 
-class KOVIExchangeCompositeCurve : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeCompositeCurve : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeCompositeCurve)
  public:
   virtual HRESULT InitCompositeCurve() = 0;

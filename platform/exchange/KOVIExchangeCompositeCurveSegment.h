@@ -1,9 +1,10 @@
 // KOVIExchangeCompositeCurveSegment: one segment of a composite curve: its parent curve, transition and sense.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeCurve.h"
 #include "KOVVar.h"
 
-class KOVIExchangeCompositeCurveSegment : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeCompositeCurveSegment : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeCompositeCurveSegment)
  public:
   virtual HRESULT GetParentCurve(KOVIExchangeCurve_var& curve) = 0;

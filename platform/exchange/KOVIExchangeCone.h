@@ -1,8 +1,9 @@
 // KOVIExchangeCone: a cone as origin, axis, radius at the origin and semi-angle, and its reference direction.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeCone : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeCone : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeCone)
  public:
   // Angles in radians; support is released and returned empty.

@@ -1,8 +1,9 @@
 // KOVIExchangeConfigModel: a configuration model (a product concept) and its versions.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeConfigModelVersion.h"
 
-class KOVIExchangeConfigModel : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeConfigModel : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeConfigModel)
  public:
   virtual HRESULT GetAttributes(KOVUnicodeString& id, KOVUnicodeString& versionId, KOVUnicodeString& description,

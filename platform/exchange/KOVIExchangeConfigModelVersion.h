@@ -1,8 +1,9 @@
 // KOVIExchangeConfigModelVersion: one version of a configuration model and the variant classes it uses.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeConfigVariantClassRelationship.h"
 
-class KOVIExchangeConfigModelVersion : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeConfigModelVersion : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeConfigModelVersion)
  public:
   virtual HRESULT GetAttributes(KOVUnicodeString& id, KOVUnicodeString& versionId, KOVUnicodeString& description,

@@ -1,8 +1,9 @@
 // KOVIExchangeConfigRepresentation: the configuration model a document describes.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeConfigModel.h"
 
-class KOVIExchangeConfigRepresentation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeConfigRepresentation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeConfigRepresentation)
  public:
   // The model may be null: the document then names no model.

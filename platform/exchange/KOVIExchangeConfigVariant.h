@@ -1,10 +1,11 @@
 // KOVIExchangeConfigVariant: one variant (a specification) of a variant class.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListVal.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeConfigVariant : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeConfigVariant : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeConfigVariant)
  public:
   // The fifth text is the host's and is not written.

@@ -1,8 +1,9 @@
 // KOVIExchangeConfigVariantClass: a class of variants (a specification category) and its variants.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeConfigVariantRelationship.h"
 
-class KOVIExchangeConfigVariantClass : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeConfigVariantClass : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeConfigVariantClass)
  public:
   // The fifth text is the host's and is not written; exclusive: at most one variant of the class applies.

@@ -1,8 +1,9 @@
 // KOVIExchangeConfigVariantClassRelationship: a model version's use of a variant class.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeConfigVariantClass.h"
 
-class KOVIExchangeConfigVariantClassRelationship : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeConfigVariantClassRelationship : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeConfigVariantClassRelationship)
  public:
   // optional: 1 when the version may go without a variant of the class (the item may be null).

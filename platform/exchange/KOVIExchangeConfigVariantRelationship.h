@@ -1,8 +1,9 @@
 // KOVIExchangeConfigVariantRelationship: the link from a variant class to one of its variants.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeConfigVariant.h"
 
-class KOVIExchangeConfigVariantRelationship : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeConfigVariantRelationship : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeConfigVariantRelationship)
  public:
   // A flag of the link for the item (which may be null).

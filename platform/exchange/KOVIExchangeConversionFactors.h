@@ -1,8 +1,9 @@
 // KOVIExchangeConversionFactors: the angle and length factors of the representation context an element is read in.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeConversionFactors : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeConversionFactors : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeConversionFactors)
  public:
   // Either pointer may be null; S_OK.

@@ -1,8 +1,9 @@
 // KOVIExchangeCoordinateSystem: an axis system as a 3 x 3 matrix and an origin.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeCoordinateSystem : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeCoordinateSystem : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeCoordinateSystem)
  public:
   // axes row by row with the X, Y and Z axes as columns; answers 1 when read, 0 otherwise.

@@ -1,8 +1,9 @@
 // KOVIExchangeCurve: what every curve element answers: its relimitation and the interface of its kind.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeCurve : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeCurve : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeCurve)
  public:
   virtual HRESULT GetEndPoints(double start[3], double end[3]) = 0;

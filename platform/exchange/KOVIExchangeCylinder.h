@@ -1,8 +1,9 @@
 // KOVIExchangeCylinder: a cylinder as origin, axis and radius.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeCylinder : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeCylinder : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeCylinder)
  public:
   // support is released and returned empty.

@@ -1,9 +1,10 @@
 // KOVIExchangeDocumentFiles: the files a document consists of.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeDocumentFiles : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeDocumentFiles : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeDocumentFiles)
  public:
   virtual HRESULT GetFilePaths(KOVListValKOVUnicodeString& paths) = 0;

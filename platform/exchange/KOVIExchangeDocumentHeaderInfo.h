@@ -1,10 +1,11 @@
 // KOVIExchangeDocumentHeaderInfo: header and identification of the document an input document stands for.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeDocumentHeaderInfo : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeDocumentHeaderInfo : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeDocumentHeaderInfo)
  public:
   virtual HRESULT GetDocumentFileName(KOVUnicodeString& name) = 0;

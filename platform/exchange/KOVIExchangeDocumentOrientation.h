@@ -1,8 +1,9 @@
 // KOVIExchangeDocumentOrientation: which axis a document is to be shown with pointing up.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeDocumentOrientation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeDocumentOrientation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeDocumentOrientation)
  public:
   enum Orientation : int { OrientationUnset = 0, OrientationYUp = 2, OrientationZUp = 3 };

@@ -1,11 +1,12 @@
 // KOVIExchangeEdge: an edge: its curve, relimited by its vertices in the curve's own direction, and its sense.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeCurve.h"
 #include "KOVIExchangeVertex.h"
 #include "KOVListVal.h"
 #include "KOVVar.h"
 
-class KOVIExchangeEdge : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeEdge : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeEdge)
  public:
   // Null when the edge has no usable curve.

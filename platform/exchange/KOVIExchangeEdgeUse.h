@@ -1,11 +1,12 @@
 // KOVIExchangeEdgeUse: the use of an edge by a loop, along the edge or against it.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeEdge.h"
 #include "KOVIExchangePCurve.h"
 #include "KOVListVal.h"
 #include "KOVVar.h"
 
-class KOVIExchangeEdgeUse : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeEdgeUse : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeEdgeUse)
  public:
   virtual KOVIExchangeEdge_var GetEdge() = 0;

@@ -1,9 +1,10 @@
 // KOVIExchangeEffectivity: the effectivities of an exchanged object.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeEffectivityElement.h"
 #include "KOVVar.h"
 
-class KOVIExchangeEffectivity : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeEffectivity : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeEffectivity)
  public:
   // Appends the elements; the list is not emptied first.

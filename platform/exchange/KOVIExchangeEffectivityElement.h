@@ -1,7 +1,8 @@
 // KOVIExchangeEffectivityElement: one condition under which an occurrence or configuration applies.
 #pragma once
-#include "KOVListVal.h"
 #include "KOVExchangeVariabilityEffectivityInfos.h"
+#include "KOVExport.h"
+#include "KOVListVal.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
@@ -10,7 +11,7 @@ using KOVIExchangeEffectivityElement_var = KOVVar<KOVIExchangeEffectivityElement
 KOV_DECLARE_LISTVAL(KOVIExchangeEffectivityElement_var)
 
 // Every element answers its kind, indication and context; the operations of another kind answer E_NOTIMPL.
-class KOVIExchangeEffectivityElement : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeEffectivityElement : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeEffectivityElement)
  public:
   enum Kind : int { SerialKind = 1, DateIntervalKind = 2, ConditionKind = 3, VariabilityKind = 4 };

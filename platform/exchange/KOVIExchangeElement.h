@@ -1,8 +1,9 @@
 // KOVIExchangeElement: an element an output interface creates for the host.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeElement : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeElement : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeElement)
 };
 

@@ -1,8 +1,9 @@
 // KOVIExchangeEllipse: an ellipse as centre, major and minor directions and radii.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeEllipse : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeEllipse : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeEllipse)
  public:
   virtual HRESULT GetEllipseData(double centre[3], double majorDirection[3], double minorDirection[3],

@@ -1,8 +1,9 @@
 // KOVIExchangeExtendedGraphicProperty: transparency and further display properties of an element.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeExtendedGraphicProperty : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeExtendedGraphicProperty : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeExtendedGraphicProperty)
  public:
   // 0 opaque, 1 fully transparent.

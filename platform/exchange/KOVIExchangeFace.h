@@ -1,11 +1,12 @@
 // KOVIExchangeFace: a face: its loops, outer loop first, its surface and the sense of its parametrisation.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeLoop.h"
 #include "KOVIExchangeSurface.h"
 #include "KOVListVal.h"
 #include "KOVVar.h"
 
-class KOVIExchangeFace : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeFace : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeFace)
  public:
   // Owned by the face.

@@ -1,8 +1,9 @@
 // KOVIExchangeFaceCOPS: the sampling points of a face's geometric validation properties.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeFaceCOPS : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeFaceCOPS : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeFaceCOPS)
  public:
   virtual HRESULT GetSamplingPointCounts(int* nSmooth, int* nSharp) = 0;

@@ -2,10 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeFileInfo : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeFileInfo : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeFileInfo)
  public:
   virtual HRESULT GetFileName(KOVUnicodeString& name) = 0;

@@ -1,9 +1,10 @@
 // KOVIExchangeGroupProperty: the names of the groups an exchanged element belongs to.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeGroupProperty : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeGroupProperty : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeGroupProperty)
  public:
   // The list stays owned by the element; null when the element is in no group.

@@ -1,8 +1,9 @@
 // KOVIExchangeHyperbola: a hyperbola as its placement and two semi-axes.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeHyperbola : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeHyperbola : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeHyperbola)
  public:
   virtual HRESULT GetHyperbolaData() = 0;

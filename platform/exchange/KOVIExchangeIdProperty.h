@@ -1,9 +1,10 @@
 // KOVIExchangeIdProperty: the unique identifier and version of an exchanged element.
 #pragma once
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeIdProperty : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeIdProperty : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeIdProperty)
  public:
   virtual HRESULT GetElementUniqueId(KOVUnicodeString& id) = 0;

@@ -1,11 +1,12 @@
 // KOVIExchangeImplementationEscapeRepresentation: named operations of a representation beyond its interfaces.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVRawColl.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeImplementationEscapeRepresentation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeImplementationEscapeRepresentation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeImplementationEscapeRepresentation)
  public:
   // Appends the name and the signature text of each escape method.

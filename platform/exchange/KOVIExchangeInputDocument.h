@@ -1,12 +1,13 @@
 // KOVIExchangeInputDocument: a file opened for import, handing out its representations by name.
 #pragma once
-#include "KOVListVal.h"
+#include "KOVExport.h"
 #include "KOVIExchangeLogError.h"
 #include "KOVIExchangeRepresentation.h"
+#include "KOVListVal.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeInputDocument : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeInputDocument : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeInputDocument)
  public:
   virtual HRESULT Initialize(const KOVUnicodeString& path) = 0;

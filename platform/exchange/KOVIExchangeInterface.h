@@ -1,5 +1,6 @@
 // KOVIExchangeInterface: the host's import machinery: a source of exchange elements.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeBoundaryRepresentation.h"
 #include "KOVIExchangeElement.h"
 #include "KOVUnicodeString.h"
@@ -7,7 +8,7 @@
 
 class KOVExchangeMapping;
 
-class KOVIExchangeInterface : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeInterface : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeInterface)
  public:
   virtual HRESULT InitializeAsInput(KOVBaseUnknown* source) = 0;

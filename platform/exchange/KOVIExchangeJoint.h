@@ -2,12 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVRawColl.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeJoint : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeJoint : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeJoint)
  public:
   virtual HRESULT GetJointUid(KOVUnicodeString& uid) = 0;

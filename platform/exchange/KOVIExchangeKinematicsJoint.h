@@ -2,32 +2,33 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
 namespace KinematicsJoint {
 // A bound of one degree of freedom; isSet tells whether the value was read.
-struct LIMIT {
+struct KOV_EXPORT LIMIT {
   bool isSet = false;
   double value = 0.0;
 };
-struct LIMIT_RANGE {
+struct KOV_EXPORT LIMIT_RANGE {
   LIMIT lower;
   LIMIT upper;
 };
 // Limits and actuations of one axis: translation along it, rotation about it.
-struct AXIS_DOF {
+struct KOV_EXPORT AXIS_DOF {
   LIMIT translationLower, translationUpper, rotationLower, rotationUpper;
   int translationActuation = 0;  // 0 none, 1 positive only, 2 negative only, 3 both ways
   int rotationActuation = 0;
   KOVUnicodeString translationActuationName, rotationActuationName;
 };
-struct JOINT_DOF_AND_ACTUATIONS {
+struct KOV_EXPORT JOINT_DOF_AND_ACTUATIONS {
   KOVUnicodeString actuationName;
   AXIS_DOF x, y, z;
 };
 // One pair frame with the occurrence path of its link, top occurrence first.
-struct JOINT_OCCURRENCE_AND_AXIS {
+struct KOV_EXPORT JOINT_OCCURRENCE_AND_AXIS {
   double position[3] = {0, 0, 0};
   double refDirection[3] = {0, 0, 0};
   double axis[3] = {0, 0, 0};
@@ -36,7 +37,7 @@ struct JOINT_OCCURRENCE_AND_AXIS {
 }  // namespace KinematicsJoint
 
 // The caller owns the records; a joint writes only what the file states.
-class KOVIExchangeKinematicsJoint : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeKinematicsJoint : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeKinematicsJoint)
  public:
   virtual HRESULT GetKinematicsJointId(KOVUnicodeString& id) = 0;

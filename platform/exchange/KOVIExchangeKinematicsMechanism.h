@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVIExchangeKinematicsJoint.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
@@ -9,7 +10,7 @@
 class KOVIExchangeKinematicsMechanism;
 KOV_DECLARE_VAR(KOVIExchangeKinematicsMechanism)
 
-class KOVIExchangeKinematicsMechanism : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeKinematicsMechanism : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeKinematicsMechanism)
  public:
   virtual HRESULT GetKinematicsMechanismUid(KOVUnicodeString& uid) = 0;

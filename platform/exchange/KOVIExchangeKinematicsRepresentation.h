@@ -2,10 +2,11 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVIExchangeKinematicsMechanism.h"
 #include "KOVVar.h"
 
-class KOVIExchangeKinematicsRepresentation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeKinematicsRepresentation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeKinematicsRepresentation)
  public:
   virtual HRESULT GetKinematicsMechanisms(std::vector<KOVIExchangeKinematicsMechanism_var>& mechanisms) = 0;

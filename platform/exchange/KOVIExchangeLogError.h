@@ -1,9 +1,10 @@
 // KOVIExchangeLogError: the host's conversion log that documents write lines into.
 #pragma once
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeLogError : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeLogError : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeLogError)
  public:
   // One line with a message kind and a severity (0 error, 1 warning, 2 information).

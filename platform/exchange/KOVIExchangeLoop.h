@@ -1,11 +1,12 @@
 // KOVIExchangeLoop: a bound of a face (its edge uses) or of a curve-bounded surface (its edges).
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeEdge.h"
 #include "KOVIExchangeEdgeUse.h"
 #include "KOVListVal.h"
 #include "KOVVar.h"
 
-class KOVIExchangeLoop : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeLoop : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeLoop)
  public:
   virtual HRESULT IsOuter(short* outer) = 0;

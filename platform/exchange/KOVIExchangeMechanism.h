@@ -1,11 +1,12 @@
 // KOVIExchangeMechanism: one kinematic mechanism of a product: its base link, joints and related representations.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeJoint.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeMechanism : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeMechanism : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeMechanism)
  public:
   virtual HRESULT GetMechanismUid(KOVUnicodeString& uid) = 0;

@@ -1,8 +1,9 @@
 // KOVIExchangeMeshSurface: a triangulated surface: its points, normals and triangles.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeMeshSurface : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeMeshSurface : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeMeshSurface)
  public:
   // singleNormal is 1 when one normal stands for the whole surface.

@@ -1,8 +1,9 @@
 // KOVIExchangeOffsetSurface: a surface at a distance from its basis surface.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeOffsetSurface : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeOffsetSurface : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeOffsetSurface)
  public:
   // The basis surface's element, or an empty handle; support is released and returned empty.

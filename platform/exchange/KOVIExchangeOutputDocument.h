@@ -1,11 +1,12 @@
 // KOVIExchangeOutputDocument: the host's side of a conversion, which walks an input document.
 #pragma once
-#include "KOVListValKOVUnicodeString.h"
+#include "KOVExport.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVIExchangeLogError.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeOutputDocument : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeOutputDocument : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeOutputDocument)
  public:
   virtual HRESULT Initialize() = 0;

@@ -1,8 +1,9 @@
 // KOVIExchangePCurve: the curve of an edge use in the parameter space of its face's surface.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangePCurve : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePCurve : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePCurve)
 };
 

@@ -1,10 +1,11 @@
 // KOVIExchangePLMObject: PDM information of an exchanged object (owner, approval, revision).
 #pragma once
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePLMObject : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePLMObject : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePLMObject)
  public:
   // Appends parallel (name, value) pairs such as ("PERSON", ...), ("ROLE", ...), ("ORGANIZATION", ...).

@@ -1,10 +1,11 @@
 // KOVIExchangePLMProperties: the PLM type and typed attributes of an exchanged object.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePLMProperties : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePLMProperties : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePLMProperties)
  public:
   // Parallel lists of names, values and value types.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVIExchangePMIAnnotationPlane.h"
 #include "KOVIExchangePMIShapeAspect.h"
 #include "KOVIExchangePMIVisualPresentation.h"
@@ -13,7 +14,7 @@
 class KOVIExchangePMI;
 using KOVIExchangePMI_var = KOVVar<KOVIExchangePMI>;
 
-class KOVIExchangePMI : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMI : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMI)
  public:
   virtual HRESULT GetPMIName(KOVUnicodeString& name) = 0;

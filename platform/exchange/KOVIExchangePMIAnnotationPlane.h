@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIAnnotationPlane : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIAnnotationPlane : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIAnnotationPlane)
  public:
   virtual HRESULT GetPlane(std::array<double, 12>& plane) = 0;

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVIExchangePMIDatumTarget.h"
 #include "KOVIExchangePMIShapeAspect.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIDatum : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIDatum : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIDatum)
  public:
   virtual HRESULT GetIdentification(KOVUnicodeString& identification) = 0;

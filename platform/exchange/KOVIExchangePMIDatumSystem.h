@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVIExchangePMIDatum.h"
 #include "KOVIExchangePMIShapeAspect.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIDatumSystem : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIDatumSystem : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIDatumSystem)
  public:
   virtual HRESULT GetPrimaryCompartment(KOVUnicodeString& id) = 0;

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIDatumTarget : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIDatumTarget : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIDatumTarget)
  public:
   virtual HRESULT GetTargetType(KOVUnicodeString& type) = 0;

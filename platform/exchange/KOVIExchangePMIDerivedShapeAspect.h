@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVIExchangePMIShapeAspect.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIDerivedShapeAspect : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIDerivedShapeAspect : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIDerivedShapeAspect)
  public:
   virtual HRESULT GetDSAOffsetValue(name2_& offset) = 0;

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIDimension : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIDimension : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIDimension)
  public:
   virtual HRESULT GetDimRepList(std::vector<KOVUnicodeString>& names) = 0;

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVIExchangePMIDimensionalLocationElement.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIDimensionalLocation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIDimensionalLocation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIDimensionalLocation)
  public:
   virtual HRESULT IsGroup(bool& group) = 0;

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVIExchangePMIShapeAspect.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIDimensionalLocationElement : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIDimensionalLocationElement : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIDimensionalLocationElement)
  public:
   virtual HRESULT GetOrigin(KOVIExchangePMIShapeAspect_var& origin) = 0;

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIDimensionalSize : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIDimensionalSize : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIDimensionalSize)
  public:
   virtual HRESULT GetSizeType(KOVUnicodeString& type) = 0;

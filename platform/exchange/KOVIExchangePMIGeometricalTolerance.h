@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVIExchangePMI.h"
 #include "KOVIExchangePMIGeometricalToleranceElem.h"
 #include "KOVIExchangePMIShapeAspect.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIGeometricalTolerance : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIGeometricalTolerance : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIGeometricalTolerance)
  public:
   virtual HRESULT GetQualifyingNote(KOVUnicodeString& note) = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVIExchangePMIDatumSystem.h"
 #include "KOVIExchangePMIShapeAspect.h"
 #include "KOVUnicodeString.h"
@@ -12,7 +13,7 @@
 
 class KOVIExchangePMIGeometricalTolerance;
 
-class KOVIExchangePMIGeometricalToleranceElem : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIGeometricalToleranceElem : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIGeometricalToleranceElem)
  public:
   virtual HRESULT GetToleranceValue(bool& has, name2_& value) = 0;

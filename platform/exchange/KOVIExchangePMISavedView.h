@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVIExchangePMI.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMISavedView : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMISavedView : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMISavedView)
  public:
   virtual HRESULT GetSavedViewName(KOVUnicodeString& name) = 0;

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
 class KOVStepXMLNode;
 
-class KOVIExchangePMISetter : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMISetter : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMISetter)
  public:
   // E_FAIL for a null node, nothing stored.

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
 class KOVIExchangePMIShapeAspect;
 using KOVIExchangePMIShapeAspect_var = KOVVar<KOVIExchangePMIShapeAspect>;
 
-class KOVIExchangePMIShapeAspect : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIShapeAspect : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIShapeAspect)
  public:
   virtual HRESULT GetShapeAspectDescription(KOVExchangePMIShapeAspectDescription& description) = 0;

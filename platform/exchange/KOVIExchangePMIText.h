@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIText : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIText : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIText)
  public:
   virtual HRESULT GetText(KOVUnicodeString& text) = 0;

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "KOVExchangePMIRecords.h"
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangePMIVisualPresentation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePMIVisualPresentation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePMIVisualPresentation)
  public:
   virtual HRESULT GetPlane(std::array<double, 12>& plane) = 0;

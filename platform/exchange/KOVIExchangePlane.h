@@ -1,8 +1,9 @@
 // KOVIExchangePlane: a plane as origin and normal.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangePlane : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePlane : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePlane)
  public:
   // support is released and returned empty.

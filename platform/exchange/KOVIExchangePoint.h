@@ -1,8 +1,9 @@
 // KOVIExchangePoint: a point element.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangePoint : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePoint : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePoint)
  public:
   virtual HRESULT GetPointData(double point[3]) = 0;

@@ -1,8 +1,9 @@
 // KOVIExchangePolyLine: a polyline as its points.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangePolyLine : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePolyLine : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePolyLine)
  public:
   // flag1 and flag2 are 0.

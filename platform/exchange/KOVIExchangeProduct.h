@@ -1,12 +1,13 @@
 // KOVIExchangeProduct: one product of the product structure, its document and its occurrences.
 #pragma once
-#include "KOVListVal.h"
+#include "KOVExport.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVIExchangeProductInstance.h"
+#include "KOVListVal.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeProduct : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeProduct : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeProduct)
  public:
   // Whether the product is made or bought.

@@ -1,9 +1,10 @@
 // KOVIExchangeProductDocuments: every document assigned to a product.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVVar.h"
 
-class KOVIExchangeProductDocuments : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeProductDocuments : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeProductDocuments)
  public:
   // Appends one document per assigned document.

@@ -1,5 +1,6 @@
 // KOVIExchangeProductInstance: one occurrence of a product inside its parent, with its placement.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListVal.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
@@ -7,7 +8,7 @@
 class KOVIExchangeProduct;
 using KOVIExchangeProduct_var = KOVVar<KOVIExchangeProduct>;
 
-class KOVIExchangeProductInstance : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeProductInstance : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeProductInstance)
  public:
   // The product this occurrence places (the child).

@@ -1,10 +1,11 @@
 // KOVIExchangeProductLifeCycle: identifiers, versions, dates and approval of a product or document.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeProductLifeCycle : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeProductLifeCycle : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeProductLifeCycle)
  public:
   // Parallel lists of identifier values, their roles and their contexts.

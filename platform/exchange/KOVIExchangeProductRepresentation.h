@@ -1,9 +1,10 @@
 // KOVIExchangeProductRepresentation: the product-structure representation, giving the root products.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeProduct.h"
 #include "KOVVar.h"
 
-class KOVIExchangeProductRepresentation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeProductRepresentation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeProductRepresentation)
  public:
   // Appends the root products.

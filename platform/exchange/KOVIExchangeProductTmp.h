@@ -1,9 +1,10 @@
 // KOVIExchangeProductTmp: the kinematic mechanisms a product carries.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeRepresentation.h"
 #include "KOVVar.h"
 
-class KOVIExchangeProductTmp : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeProductTmp : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeProductTmp)
  public:
   virtual HRESULT GetMechanismRepresentations(KOVListValKOVIExchangeRepresentation_var& mechanisms) = 0;

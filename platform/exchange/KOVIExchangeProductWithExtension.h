@@ -1,10 +1,11 @@
 // KOVIExchangeProductWithExtension: named groups of user properties of an exchanged object.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeUserProperties.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeProductWithExtension : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeProductWithExtension : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeProductWithExtension)
  public:
   virtual HRESULT GetNbExtensions(int& count) = 0;

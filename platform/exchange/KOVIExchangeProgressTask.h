@@ -1,8 +1,9 @@
 // KOVIExchangeProgressTask: a task the host runs through one call.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeProgressTask : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeProgressTask : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeProgressTask)
  public:
   virtual HRESULT PerformDXTask() = 0;

@@ -1,9 +1,10 @@
 // KOVIExchangeProperty: display properties of an exchanged object (name, colour, visibility, layer).
 #pragma once
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeProperty : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeProperty : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeProperty)
  public:
   virtual HRESULT GetName(KOVUnicodeString& name) = 0;

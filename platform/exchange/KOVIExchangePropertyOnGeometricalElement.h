@@ -1,8 +1,9 @@
 // KOVIExchangePropertyOnGeometricalElement: flags about where an element's geometry comes from.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangePropertyOnGeometricalElement : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangePropertyOnGeometricalElement : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangePropertyOnGeometricalElement)
  public:
   virtual HRESULT IsGeometryFromAnnotationSet(unsigned char& flag) = 0;

@@ -1,10 +1,11 @@
 // KOVIExchangeRepresentation: one representation of a document, asked for by its type name.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListVal.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeRepresentation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeRepresentation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeRepresentation)
  public:
   virtual HRESULT GetRepresentationType(KOVUnicodeString& type) = 0;

@@ -1,8 +1,9 @@
 // KOVIExchangeRepresentationInit: a representation made by name that needs its source before use.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeRepresentationInit : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeRepresentationInit : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeRepresentationInit)
  public:
   // The source is what the representation reads from (an input document or a file link); each

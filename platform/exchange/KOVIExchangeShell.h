@@ -1,11 +1,12 @@
 // KOVIExchangeShell: a shell: its faces with their orientations, its own orientation and closedness.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeFace.h"
 #include "KOVListVal.h"
 #include "KOVRawColl.h"
 #include "KOVVar.h"
 
-class KOVIExchangeShell : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeShell : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeShell)
  public:
   // Owned by the shell; null when it has no faces to give.

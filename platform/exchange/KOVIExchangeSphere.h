@@ -1,8 +1,9 @@
 // KOVIExchangeSphere: a sphere as centre, radius and axis, and its reference direction.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeSphere : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeSphere : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeSphere)
  public:
   // support is released and returned empty.

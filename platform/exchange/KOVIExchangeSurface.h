@@ -1,8 +1,9 @@
 // KOVIExchangeSurface: what every surface element answers: evaluations, relimitation, interface of its kind.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeSurface : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeSurface : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeSurface)
  public:
   // uv holds (u, v) pairs; normals, du, dv and points three doubles per pair.

@@ -1,9 +1,10 @@
 // KOVIExchangeSurfaceOfRevolution: a surface of revolution: its axis, angular range and profile curve.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeCurve.h"
 #include "KOVVar.h"
 
-class KOVIExchangeSurfaceOfRevolution : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeSurfaceOfRevolution : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeSurfaceOfRevolution)
  public:
   virtual HRESULT GetSurfaceOfRevolutionData(double axis[3], double location[3], double* startAngle,

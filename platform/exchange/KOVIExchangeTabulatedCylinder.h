@@ -1,9 +1,10 @@
 // KOVIExchangeTabulatedCylinder: a surface of linear extrusion: its direction, limits and profile curve.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeCurve.h"
 #include "KOVVar.h"
 
-class KOVIExchangeTabulatedCylinder : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeTabulatedCylinder : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeTabulatedCylinder)
  public:
   virtual HRESULT GetTabulatedCylinderData(double direction[3], double* limit1, double* limit2,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
@@ -10,7 +11,7 @@
 // Nodes are opaque handles of the representation (void*). Buffers handed out by pointer belong to
 // the representation and stay valid until its next query of the same kind or its destruction; id
 // lists are copied into the caller's vector so that ownership never depends on the road taken.
-class KOVIExchangeTessellatedAnnotationRepresentation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeTessellatedAnnotationRepresentation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeTessellatedAnnotationRepresentation)
  public:
   // Geometry element ids linked to any annotation.

@@ -1,9 +1,10 @@
 // KOVIExchangeTessellatedAnnotationRepresentationExt: further answers about an annotation node.
 #pragma once
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeTessellatedAnnotationRepresentationExt : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeTessellatedAnnotationRepresentationExt : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeTessellatedAnnotationRepresentationExt)
  public:
   // The printable label of the file instance behind the node.

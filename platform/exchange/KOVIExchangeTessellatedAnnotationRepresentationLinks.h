@@ -1,9 +1,10 @@
 // KOVIExchangeTessellatedAnnotationRepresentationLinks: the semantic annotations a presented one stands for.
 #pragma once
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeTessellatedAnnotationRepresentationLinks : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeTessellatedAnnotationRepresentationLinks : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeTessellatedAnnotationRepresentationLinks)
  public:
   virtual HRESULT GetNbSemanticLinks(void* node, int& count) = 0;

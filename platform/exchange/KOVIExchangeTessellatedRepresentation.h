@@ -2,13 +2,14 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
 // Nodes are opaque handles of the representation. Arrays handed out by pointer belong to the representation and
 // stay valid until its next geometry call (GetNodeFace, GetNodeConnectingEdge, GetNodeLineStrip, GetNodePoints).
 // Every index answered is an offset into the answered float array: the file's point k is at (k - 1) * 3.
-class KOVIExchangeTessellatedRepresentation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeTessellatedRepresentation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeTessellatedRepresentation)
  public:
   // Kinds: 1 container of items, 2 solid or wire, 3 shell or point set, 4 surface set, 6 leaf.

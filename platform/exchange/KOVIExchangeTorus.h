@@ -1,8 +1,9 @@
 // KOVIExchangeTorus: a torus as centre, axis and its two radii.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeTorus : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeTorus : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeTorus)
  public:
   // support is released and returned empty.

@@ -1,10 +1,11 @@
 // KOVIExchangeTrimmedSurface: a surface bounded by loops: its basis surface and its boundaries.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeLoop.h"
 #include "KOVIExchangeSurface.h"
 #include "KOVVar.h"
 
-class KOVIExchangeTrimmedSurface : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeTrimmedSurface : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeTrimmedSurface)
  public:
   // The outer loop first, then the inner loops in file order; the list stays the surface's.

@@ -1,10 +1,11 @@
 // KOVIExchangeUserProperties: user-defined attributes of an exchanged object.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIExchangeUserProperties : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeUserProperties : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeUserProperties)
  public:
   // Appends parallel lists: names, values, value types, values with their unit, unit names.

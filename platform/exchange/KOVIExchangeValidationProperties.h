@@ -1,8 +1,9 @@
 // KOVIExchangeValidationProperties: validation properties a file records for its shapes and assemblies.
 #pragma once
+#include "KOVExport.h"
 #include "KOVVar.h"
 
-class KOVIExchangeValidationProperties : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeValidationProperties : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeValidationProperties)
  public:
   // Which property is asked for; the codes are the host's.

@@ -1,9 +1,10 @@
 // KOVIExchangeVertex: a vertex of a boundary representation, standing on one point.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListVal.h"
 #include "KOVVar.h"
 
-class KOVIExchangeVertex : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeVertex : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeVertex)
  public:
   virtual HRESULT GetPoint(double point[3]) = 0;

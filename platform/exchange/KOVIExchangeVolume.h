@@ -1,10 +1,11 @@
 // KOVIExchangeVolume: a solid: its outer shell followed by its voids.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeShell.h"
 #include "KOVListVal.h"
 #include "KOVVar.h"
 
-class KOVIExchangeVolume : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIExchangeVolume : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIExchangeVolume)
  public:
   // Owned by the solid.

@@ -1,9 +1,10 @@
 // KOVIInputFilterServices: an input document that accepts the host's resolved filter.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIResolvedInputFilter.h"
 #include "KOVVar.h"
 
-class KOVIInputFilterServices : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIInputFilterServices : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIInputFilterServices)
  public:
   virtual HRESULT ApplyFilter(const KOVIResolvedInputFilter_var& filter) = 0;

@@ -1,10 +1,11 @@
 // KOVIResolvedInputFilter: the host's choice of which items of a file to import.
 #pragma once
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIResolvedInputFilter : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIResolvedInputFilter : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIResolvedInputFilter)
  public:
   // Appends the identifiers of the filtered items.

@@ -1,9 +1,10 @@
 // KOVMath3x3Matrix: 3x3 matrix built from its columns, coefficients read and written row by row.
 #pragma once
+#include "KOVExport.h"
 #include "KOVMathPoint.h"
 #include "KOVMathVector.h"
 
-class KOVMath3x3Matrix {
+class KOV_EXPORT KOVMath3x3Matrix {
  public:
   // The identity.
   KOVMath3x3Matrix();

@@ -1,10 +1,11 @@
 // KOVMathPlane: origin and two directions; the point at (u, v) is O + u·U + v·V.
 #pragma once
+#include "KOVExport.h"
 #include "KOVMathPoint.h"
 #include "KOVMathVector.h"
 #include "KOVTypes.h"
 
-class KOVMathPlane {
+class KOV_EXPORT KOVMathPlane {
  public:
   // The XY plane through the origin.
   KOVMathPlane();

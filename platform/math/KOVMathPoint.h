@@ -1,8 +1,9 @@
 // KOVMathPoint: a 3D point; the difference of two points is a vector.
 #pragma once
+#include "KOVExport.h"
 #include "KOVMathVector.h"
 
-class KOVMathPoint {
+class KOV_EXPORT KOVMathPoint {
  public:
   constexpr KOVMathPoint() = default;
   constexpr KOVMathPoint(double x, double y, double z) : _x(x), _y(y), _z(z) {}

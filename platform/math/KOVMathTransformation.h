@@ -1,10 +1,11 @@
 // KOVMathTransformation: p -> R·p + t, a placement made of a 3x3 matrix and a translation.
 #pragma once
+#include "KOVExport.h"
 #include "KOVMath3x3Matrix.h"
 #include "KOVMathPoint.h"
 #include "KOVMathVector.h"
 
-class KOVMathTransformation {
+class KOV_EXPORT KOVMathTransformation {
  public:
   // The identity.
   KOVMathTransformation() = default;

@@ -2,7 +2,9 @@
 #pragma once
 #include <cmath>
 
-class KOVMathVector {
+#include "KOVExport.h"
+
+class KOV_EXPORT KOVMathVector {
  public:
   constexpr KOVMathVector() = default;
   constexpr KOVMathVector(double x, double y, double z) : _x(x), _y(y), _z(z) {}

@@ -2,12 +2,13 @@
 #pragma once
 #include <atomic>
 
+#include "KOVExport.h"
 #include "KOVIID.h"
 #include "KOVTypes.h"
 
 // Interfaces derive virtually from KOVBaseUnknown so that an implementation answering
 // several of them still has one count. Objects start with a count of 1, held by their creator.
-class KOVBaseUnknown {
+class KOV_EXPORT KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVBaseUnknown)
  public:
   KOVBaseUnknown() = default;

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 
-class KOVComponentRegistry {
+class KOV_EXPORT KOVComponentRegistry {
  public:
   // Answers a new object with a count of 1, or null.
   using Creator = std::function<KOVBaseUnknown*()>;
@@ -27,7 +28,7 @@ class KOVComponentRegistry {
 };
 
 // Static registration object: one per component, in the library's registration file.
-struct KOVComponentRegistration {
+struct KOV_EXPORT KOVComponentRegistration {
   KOVComponentRegistration(const char* name, KOVComponentRegistry::Creator creator,
                            std::vector<std::string> aliases = {}) {
     KOVComponentRegistry::Instance().Register(name, std::move(creator), aliases);
@@ -35,4 +36,4 @@ struct KOVComponentRegistration {
 };
 
 // Creates the component `name` and queries `iid` on it: S_OK with *out set, or a failure with *out null.
-HRESULT KOVInstantiateComponent(const char* name, const KOVIID& iid, void** out);
+KOV_EXPORT HRESULT KOVInstantiateComponent(const char* name, const KOVIID& iid, void** out);

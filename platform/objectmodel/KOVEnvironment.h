@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 
-// Value of the variable, or null when it is not defined.
-const char* KOVGetEnv(const char* name);
-// Value of the variable when it is defined.
-std::optional<std::string> KOVGetEnvValue(const char* name);
+#include "KOVExport.h"
 
-class KOVDXEnvironmentVariable {
+// Value of the variable, or null when it is not defined.
+KOV_EXPORT const char* KOVGetEnv(const char* name);
+// Value of the variable when it is defined.
+KOV_EXPORT std::optional<std::string> KOVGetEnvValue(const char* name);
+
+class KOV_EXPORT KOVDXEnvironmentVariable {
  public:
   static bool HasBeenSet(const char* name);
   // Answers true and the integer value (atoi rules) when the variable is defined.

@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
-class KOVError : public std::exception {
+#include "KOVExport.h"
+
+class KOV_EXPORT KOVError : public std::exception {
  public:
   explicit KOVError(std::string message = {}, std::string kind = "KOVError")
       : _message(std::move(message)), _kind(std::move(kind)) {}
@@ -29,4 +31,4 @@ class KOVError : public std::exception {
 
 // Runs body; a KOVError escaping it goes to onError, and is thrown on when onError answers true.
 // Answers true when body completed.
-bool KOVGuardedBlock(const std::function<void()>& body, const std::function<bool(KOVError&)>& onError);
+KOV_EXPORT bool KOVGuardedBlock(const std::function<void()>& body, const std::function<bool(KOVError&)>& onError);

@@ -3,12 +3,13 @@
 #include <memory>
 
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 
 // An extension answers one interface for the object it extends, holds data of its own and lives as long as that
 // object. It is a tear-off: its count and its queries are the extended object's, so a handle to the extension
 // keeps the object alive and a query on the extension reaches every interface of the object.
 template <class Interface>
-class KOVExtension : public Interface {
+class KOV_EXPORT KOVExtension : public Interface {
  public:
   using ExtendedInterface = Interface;
   explicit KOVExtension(KOVBaseUnknown* extended) : _extended(extended) {}
@@ -28,7 +29,7 @@ class KOVExtension : public Interface {
 
 // The place of one extension in the extended object: made on the first query of its interface, once.
 template <class Ext>
-class KOVExtensionSlot {
+class KOV_EXPORT KOVExtensionSlot {
  public:
   // True, with an added reference in *out, when iid is the extension's interface.
   bool Answer(KOVBaseUnknown* extended, const KOVIID& iid, void** out) {

@@ -2,7 +2,9 @@
 #pragma once
 #include <cstring>
 
-struct KOVIID {
+#include "KOVExport.h"
+
+struct KOV_EXPORT KOVIID {
   const char* name;
   bool operator==(const KOVIID& other) const {
     return name == other.name || std::strcmp(name, other.name) == 0;

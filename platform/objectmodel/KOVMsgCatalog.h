@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-class KOVMsgCatalog {
+#include "KOVExport.h"
+
+class KOV_EXPORT KOVMsgCatalog {
  public:
   // The host registers its texts; "/p1" … "/p9" in a text are replaced by the parameters.
   static void RegisterText(const std::string& catalogue, const std::string& key, const std::string& text);
@@ -15,4 +17,4 @@ class KOVMsgCatalog {
 };
 
 // The text of a key of a catalogue.
-std::string MyMsgCatalog(const char* catalogue, const char* key);
+KOV_EXPORT std::string MyMsgCatalog(const char* catalogue, const char* key);

@@ -3,9 +3,10 @@
 #include <ctime>
 #include <optional>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
-class KOVTime {
+class KOV_EXPORT KOVTime {
  public:
   static KOVTime GetCurrentLocalTime();
   // The local time written with strftime's format, e.g. "%Y-%m-%dT%H:%M:%S".

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-class KOVTrace {
+#include "KOVExport.h"
+
+class KOV_EXPORT KOVTrace {
  public:
   struct Line {
     int level;
@@ -45,4 +47,4 @@ class KOVTrace {
 };
 
 // The STEP trace channel; written to the file named by RAVELIN_TRACE when it is set.
-KOVTrace* GetStepTrace();
+KOV_EXPORT KOVTrace* GetStepTrace();

@@ -4,13 +4,14 @@
 
 #include "KOVBaseUnknown.h"
 #include "KOVError.h"
+#include "KOVExport.h"
 
 // Rules: a handle made from a raw pointer adds a reference (use Attach to adopt one);
 // a handle releases on reassignment and destruction; assigning a handle of another
 // interface queries this interface and leaves the handle empty when it is not answered;
 // reaching through an empty handle throws a KOVError instead of dereferencing null.
 template <class I>
-class KOVVar {
+class KOV_EXPORT KOVVar {
  public:
   KOVVar() = default;
   KOVVar(std::nullptr_t) {}

@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "DXSdaiPrimitiveH.h"
+#include "KOVExport.h"
 
-class DXSdaiAggrInstance {
+class KOV_EXPORT DXSdaiAggrInstance {
  public:
   DXSdaiAggrInstance() = default;
   explicit DXSdaiAggrInstance(std::vector<DXSdaiPrimitiveH> members) : _members(std::move(members)) {}
@@ -26,7 +27,7 @@ class DXSdaiAggrInstance {
 };
 
 // Forward iteration over an aggregate: Beginning(), then Next() answers true while a member is current.
-class DXSdaiIterInstance {
+class KOV_EXPORT DXSdaiIterInstance {
  public:
   DXSdaiIterInstance() = default;
   explicit DXSdaiIterInstance(const DXSdaiAggrInstance* aggregate) : _aggregate(aggregate) {}

@@ -6,8 +6,9 @@
 
 #include "DXSdaiPrimitiveH.h"
 #include "DXSdaiTypes.h"
+#include "KOVExport.h"
 
-class DXSdaiAppInstance {
+class KOV_EXPORT DXSdaiAppInstance {
  public:
   DXSdaiInstanceId GetId() const;           // the #n of the file
   std::string GetLabel() const;             // "#n"

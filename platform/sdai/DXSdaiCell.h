@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "KOVExport.h"
+
 // A real is stored as its own bits; the reader never stores a NaN or -infinity, so every pattern whose top
 // twelve bits are all ones is free for tagged values: four bits of tag, 48 bits of payload. Texts (strings,
 // enumerations, binaries, type names, big integers) are file offsets and are re-read on demand: they cost no
 // copy while loading.
-class DXSdaiCell {
+class KOV_EXPORT DXSdaiCell {
  public:
   enum Tag : std::uint8_t {
     Unset = 0,       // `$`, or a dangling reference once resolved

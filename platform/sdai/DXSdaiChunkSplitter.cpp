@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DXSdaiInstanceBoundary.h"
 #include "DXSdaiInstanceParser.h"
 #include "DXSdaiLexer.h"
 #include "DXSdaiParsedChunk.h"
@@ -11,19 +12,6 @@
 namespace {
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool Digit(char c) { return c >= '0' && c <= '9'; }
-
-// The '#' of `; blanks #digits blanks =` when the ';' at `semicolon` opens one, else `end`.
-std::uint64_t PatternAt(const char* base, std::uint64_t semicolon, std::uint64_t end) {
-  std::uint64_t q = semicolon + 1;
-  while (q < end && Blank(base[q])) ++q;
-  if (q >= end || base[q] != '#') return end;
-  const std::uint64_t hash = q++;
-  const std::uint64_t digits = q;
-  while (q < end && Digit(base[q])) ++q;
-  if (q == digits) return end;
-  while (q < end && Blank(base[q])) ++q;
-  return q < end && base[q] == '=' ? hash : end;
-}
 
 // The next occurrence of one byte, found by memchr and kept until the scan passes it: a scan looking for
 // several bytes calls memchr once per occurrence of each, not once per step.
@@ -85,21 +73,6 @@ std::uint64_t PastString(const char* base, std::uint64_t from, std::uint64_t lim
 }
 }  // namespace
 
-std::uint64_t DXSdaiChunkSplitter::NextBoundary(std::string_view text, std::uint64_t from, std::uint64_t end) {
-  if (end > text.size()) end = text.size();
-  const char* base = text.data();
-  std::uint64_t p = from;
-  while (p < end) {
-    const void* semi = std::memchr(base + p, ';', end - p);
-    if (!semi) return end;
-    const std::uint64_t semicolon = static_cast<std::uint64_t>(static_cast<const char*>(semi) - base);
-    const std::uint64_t hash = PatternAt(base, semicolon, end);
-    if (hash < end) return hash;
-    p = semicolon + 1;
-  }
-  return end;
-}
-
 bool DXSdaiChunkSplitter::LooksLikeInstance(std::string_view text, std::uint64_t hash) {
   // The trial reads no further than this: a cut needs no instance longer.
   constexpr std::uint64_t kTrialBytes = 64 << 10;
@@ -122,11 +95,11 @@ std::vector<std::uint64_t> DXSdaiChunkSplitter::Split(std::string_view text, std
   for (size_t k = 1; k < pieces; ++k) {
     const std::uint64_t guess = begin + size * k / pieces;
     if (guess <= starts.back()) continue;
-    const std::uint64_t b = NextBoundary(text, guess, end);
+    const std::uint64_t b = DXSdaiInstanceBoundary::Next(text, guess, end);
     if (b >= end) break;
     std::uint64_t cut = b;
     for (int tries = 0; cut < end && !LooksLikeInstance(text, cut); ++tries) {
-      cut = tries + 1 < kCandidates ? NextBoundary(text, cut + 1, end) : end;
+      cut = tries + 1 < kCandidates ? DXSdaiInstanceBoundary::Next(text, cut + 1, end) : end;
     }
     if (cut >= end) cut = b;
     if (cut > starts.back()) starts.push_back(cut);

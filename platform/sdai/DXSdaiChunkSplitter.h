@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DXSdaiInternal.h"
+#include "KOVExport.h"
 
 // Finding a true boundary in the middle of a file would need the state (inside a string, inside a comment)
 // of everything before it. Instead each cut is a guess: the '#' of the first `; #n =` after an even split
@@ -12,12 +13,13 @@
 // first such pattern. The parser of piece k runs until the first instance starting at or after cut k+1 and
 // records where that is (its `stop`); when it equals the cut, the guess was a true boundary. A wrong guess
 // is detected that way, and the loader finds the true places with Follow and NextTrueBoundary: scans that
-// know strings and comments as the lexer does, but read nothing else.
+// know strings and comments as the lexer does, but read nothing else. The `; #n =` rule is DXSdaiInstanceBoundary's,
+// which the lexer shares.
 
 // Where the lexer stands at an offset: between tokens, or inside a string or a comment.
 enum class DXSdaiScanState : std::uint8_t { Outside, InString, InComment };
 
-struct DXSdaiScanPoint {
+struct KOV_EXPORT DXSdaiScanPoint {
   DXSdaiScanState state = DXSdaiScanState::Outside;
   // Where the text is next between tokens, at or after the offset asked for: that offset itself when
   // Outside, else just past the string or comment (the end of the text when it is not closed).
@@ -31,8 +33,6 @@ class DXSDAI_INTERNAL DXSdaiChunkSplitter {
  public:
   // Starts of at most `pieces` pieces of [begin, end), ascending; the first is `begin`.
   static std::vector<std::uint64_t> Split(std::string_view text, std::uint64_t begin, std::uint64_t end, size_t pieces);
-  // The '#' of the first `; blanks #digits blanks =` at or after `from`, or `end` when there is none.
-  static std::uint64_t NextBoundary(std::string_view text, std::uint64_t from, std::uint64_t end);
   // True when one instance parses without a fault from `hash` and another instance name follows it.
   static bool LooksLikeInstance(std::string_view text, std::uint64_t hash);
 

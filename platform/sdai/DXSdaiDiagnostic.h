@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DXSdaiTypes.h"
+#include "KOVExport.h"
 
 enum class DXSdaiDiagnosticKind : std::uint8_t {
   SyntaxError,           // a token where the grammar does not allow it; the instance is skipped
@@ -28,7 +29,7 @@ enum class DXSdaiDiagnosticKind : std::uint8_t {
 // Tables indexed by kind have this many rows: the last kind above, plus one.
 inline constexpr size_t kDXSdaiDiagnosticKinds = static_cast<size_t>(DXSdaiDiagnosticKind::TruncatedFile) + 1;
 
-struct DXSdaiDiagnostic {
+struct KOV_EXPORT DXSdaiDiagnostic {
   DXSdaiDiagnosticKind kind;
   std::string message;
   std::uint32_t line = 0;    // 1-based; computed when the message is written

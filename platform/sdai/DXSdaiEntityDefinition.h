@@ -3,8 +3,9 @@
 #include <string>
 
 #include "DXSdaiAggrInstance.h"
+#include "KOVExport.h"
 
-class DXSdaiEntityDefinition {
+class KOV_EXPORT DXSdaiEntityDefinition {
  public:
   const std::string& GetName() const { return _name; }
   int GetIndex() const { return _index; }

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 #include "DXSdaiAppInstance.h"
+#include "KOVExport.h"
 
-struct DXSdaiInstanceLayout {
+struct KOV_EXPORT DXSdaiInstanceLayout {
   // What the two words can hold. Ids are at most 48 bits (the reader refuses larger ones); the reader
   // keeps each piece's parameter blocks below 2^32 slots and its type names (the record holds the
   // piece's index of its type) below 2^24.

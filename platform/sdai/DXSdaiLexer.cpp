@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "DXSdaiCell.h"
-#include "DXSdaiChunkSplitter.h"
+#include "DXSdaiInstanceBoundary.h"
 
 using namespace DXSdaiLexerClass;
 
@@ -159,7 +159,7 @@ std::uint64_t DXSdaiLexer::ClosingQuote(const char* text, std::uint64_t quote, s
   if (memo && quote + 1 >= memo->boundFrom && quote + 1 <= memo->bound) {
     bound = memo->bound;
   } else {
-    bound = DXSdaiChunkSplitter::NextBoundary(std::string_view(text, limit), quote + 1, limit);
+    bound = DXSdaiInstanceBoundary::Next(std::string_view(text, limit), quote + 1, limit);
     if (memo) {
       memo->boundFrom = quote + 1;
       memo->bound = bound;

@@ -10,12 +10,13 @@
 #include "DXSdaiDiagnostic.h"
 #include "DXSdaiInternal.h"
 #include "DXSdaiToken.h"
+#include "KOVExport.h"
 
 // Byte classes of the Part 21 alphabet.
 namespace DXSdaiLexerClass {
 enum : std::uint8_t { kBlank = 1, kDigit = 2, kNameStart = 4, kName = 8, kHex = 16 };
 
-struct ClassTable {
+struct KOV_EXPORT ClassTable {
   std::uint8_t c[256] = {};
   constexpr ClassTable() {
     c[static_cast<unsigned char>(' ')] = c[static_cast<unsigned char>('\t')] = kBlank;
@@ -39,7 +40,7 @@ inline bool Is(unsigned char ch, std::uint8_t cls) { return (kClass.c[ch] & cls)
 // What ClosingQuote learnt while looking past apostrophes, so that damaged text costs its length once, not
 // once per string in it: the next `; #n =` after `boundFrom` is at `bound`, and no apostrophe in
 // (failFrom, failTo) can end a string but where it stands. Both follow from the text alone.
-struct DXSdaiQuoteMemo {
+struct KOV_EXPORT DXSdaiQuoteMemo {
   std::uint64_t boundFrom = ~std::uint64_t{0}, bound = 0;
   std::uint64_t failFrom = ~std::uint64_t{0}, failTo = 0;
 };

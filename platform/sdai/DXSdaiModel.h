@@ -10,8 +10,9 @@
 #include "DXSdaiDiagnostic.h"
 #include "DXSdaiEntityDefinition.h"
 #include "DXSdaiSchemaDictionary.h"
+#include "KOVExport.h"
 
-struct DXSdaiHeader {
+struct KOV_EXPORT DXSdaiHeader {
   std::vector<std::string> description;        // FILE_DESCRIPTION.description (decoded)
   std::string implementationLevel;
   std::string name, timeStamp;                 // FILE_NAME
@@ -22,7 +23,7 @@ struct DXSdaiHeader {
 
 class DXSdaiSourceFile;
 
-class DXSdaiModel {
+class KOV_EXPORT DXSdaiModel {
  public:
   DXSdaiModel(std::string name, std::string schemaName);
   ~DXSdaiModel();

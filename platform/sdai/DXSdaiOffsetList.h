@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "KOVExport.h"
+
 // Offsets are kept for messages only, yet they cost as much as a fifth of the file while references are
 // resolved. Their low halves are stored; the high half changes rarely (once per 4 GiB of text), so each
 // change is recorded with the index it starts at. Any order of offsets reads back exactly.
-class DXSdaiOffsetList {
+class KOV_EXPORT DXSdaiOffsetList {
  public:
   void reserve(size_t n) { _low.reserve(n); }
   size_t size() const { return _low.size(); }

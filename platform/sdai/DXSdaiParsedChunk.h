@@ -12,9 +12,10 @@
 #include "DXSdaiDiagnostic.h"
 #include "DXSdaiOffsetList.h"
 #include "DXSdaiSchemaDictionary.h"
+#include "KOVExport.h"
 
 // A type name as the chunk met it: a simple entity, or the partials of a complex instance in file order.
-struct DXSdaiChunkType {
+struct KOV_EXPORT DXSdaiChunkType {
   std::vector<std::string_view> partials;  // upper case, file order
   std::vector<int> entities;               // dictionary index per partial, -1 when unknown
   std::vector<std::vector<std::uint16_t>> accepted;  // per known partial, per parameter: bit t set when cell tag t fits
@@ -23,7 +24,7 @@ struct DXSdaiChunkType {
   bool complex = false;
 };
 
-struct DXSdaiParsedChunk {
+struct KOV_EXPORT DXSdaiParsedChunk {
   std::uint32_t index = 0;       // position among the model's chunks
   std::uint32_t number = 0;      // process-wide number (DXSdaiChunkRegistry), in each instance's flags
   std::uint64_t start = 0;       // where parsing began (an instance boundary)

@@ -5,12 +5,13 @@
 
 #include "DXSdaiString.h"
 #include "DXSdaiTypes.h"
+#include "KOVExport.h"
 
 class DXSdaiSelectH;
 
 // A small view: it stays valid as long as its model. Reading a value of another kind answers false
 // and leaves the output untouched; nothing throws.
-class DXSdaiPrimitiveH {
+class KOV_EXPORT DXSdaiPrimitiveH {
  public:
   DXSdaiPrimitiveH() = default;
 
@@ -66,7 +67,7 @@ class DXSdaiPrimitiveH {
 };
 
 // DXSdaiSelectH: a typed value (select) with the name of its defined type, e.g. "LENGTH_MEASURE".
-class DXSdaiSelectH {
+class KOV_EXPORT DXSdaiSelectH {
  public:
   DXSdaiSelectH() = default;
   DXSdaiSelectH(std::string typeName, DXSdaiPrimitiveH value) : _typeName(std::move(typeName)), _value(value) {}

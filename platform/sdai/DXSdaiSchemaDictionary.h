@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "KOVExport.h"
+
 // Schemas the dictionary holds. Extra entries of our own (names the system reads that a schema lacks)
 // are merged into each lookup through the supplement table.
 enum class DXSdaiSchemaId : std::uint8_t { AP203e1, AP203e2, AP214, AP242e1, AP242e2, Count };
@@ -13,7 +15,7 @@ enum class DXSdaiAttrType : std::uint8_t {
   Other, Integer, Real, Number, String, Boolean, Logical, Binary, Enumeration, Select, Entity, Aggregate
 };
 
-struct DXSdaiAttributeInfo {
+struct KOV_EXPORT DXSdaiAttributeInfo {
   const char* name;           // upper case
   DXSdaiAttrType type;
   const char* typeName;       // the named type (entity, select, enumeration or defined type); for an
@@ -22,7 +24,7 @@ struct DXSdaiAttributeInfo {
   bool derivedInSubtype;      // redeclared as derived by this entity or a supertype: written `*`
 };
 
-struct DXSdaiEntityInfo {
+struct KOV_EXPORT DXSdaiEntityInfo {
   const char* name;           // upper case
   bool isAbstract;
   std::uint16_t supertypeBegin, supertypeCount;   // into the schema's supertype index table (use Supertype())
@@ -33,12 +35,12 @@ struct DXSdaiEntityInfo {
 };
 
 // An enumeration type (or a type defined as one): its items, upper case, in declaration order.
-struct DXSdaiEnumerationInfo {
+struct KOV_EXPORT DXSdaiEnumerationInfo {
   const char* name;
   std::uint32_t itemBegin, itemCount;
 };
 
-class DXSdaiSchemaDictionary {
+class KOV_EXPORT DXSdaiSchemaDictionary {
  public:
   // Chosen from one FILE_SCHEMA entry: the published name before any "{" (long or short, with or without
   // "_MIM" or "_MIM_LF"), ignoring case; AP242's edition from the object identifier in braces (ed2 when

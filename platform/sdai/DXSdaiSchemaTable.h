@@ -3,8 +3,9 @@
 #include <cstdint>
 
 #include "DXSdaiSchemaDictionary.h"
+#include "KOVExport.h"
 
-struct DXSdaiSchemaTable {
+struct KOV_EXPORT DXSdaiSchemaTable {
   const char* schemaName;
   const DXSdaiEntityInfo* entities;    // sorted by name
   std::uint32_t entityCount;
@@ -17,8 +18,8 @@ struct DXSdaiSchemaTable {
   const char* const* enumerationItems;         // per enumeration, its items in declaration order
 };
 
-extern const DXSdaiSchemaTable kDXSdaiSchemaTableAP203e1;
-extern const DXSdaiSchemaTable kDXSdaiSchemaTableAP203e2;
-extern const DXSdaiSchemaTable kDXSdaiSchemaTableAP214;
-extern const DXSdaiSchemaTable kDXSdaiSchemaTableAP242e1;
-extern const DXSdaiSchemaTable kDXSdaiSchemaTableAP242e2;
+extern KOV_EXPORT const DXSdaiSchemaTable kDXSdaiSchemaTableAP203e1;
+extern KOV_EXPORT const DXSdaiSchemaTable kDXSdaiSchemaTableAP203e2;
+extern KOV_EXPORT const DXSdaiSchemaTable kDXSdaiSchemaTableAP214;
+extern KOV_EXPORT const DXSdaiSchemaTable kDXSdaiSchemaTableAP242e1;
+extern KOV_EXPORT const DXSdaiSchemaTable kDXSdaiSchemaTableAP242e2;

@@ -1,14 +1,15 @@
 // DXSdaiSession and its repositories: where models are created and deleted.
 #pragma once
 #include <atomic>
-#include <string_view>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DXSdaiModel.h"
+#include "KOVExport.h"
 
-class DXSdaiRepo {
+class KOV_EXPORT DXSdaiRepo {
  public:
   explicit DXSdaiRepo(std::string name) : _name(std::move(name)) {}
   virtual ~DXSdaiRepo();
@@ -22,12 +23,12 @@ class DXSdaiRepo {
   std::vector<std::unique_ptr<DXSdaiModel>> _models;
 };
 
-class DXSdaiVolatileModelRepo : public DXSdaiRepo {
+class KOV_EXPORT DXSdaiVolatileModelRepo : public DXSdaiRepo {
  public:
   using DXSdaiRepo::DXSdaiRepo;
 };
 
-class DXSdaiSession {
+class KOV_EXPORT DXSdaiSession {
  public:
   // The process's session (always present here).
   static DXSdaiSession* CurrentSession();
@@ -41,7 +42,7 @@ class DXSdaiSession {
   std::vector<std::unique_ptr<DXSdaiVolatileModelRepo>> _repos;
 };
 
-class DXSdaiErrorEvent {
+class KOV_EXPORT DXSdaiErrorEvent {
  public:
   using Handler = void (*)(const DXSdaiDiagnostic&);
   static void SetErrorHandler(Handler handler);

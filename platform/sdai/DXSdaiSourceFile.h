@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "KOVExport.h"
+
 class DXSdaiModel;
 class DXSdaiSchemaDictionary;
 struct DXSdaiHeader;
@@ -11,7 +13,7 @@ struct DXSdaiHeader;
 // What is asked before a model exists (the schema, the file name) is answered from this header, and the model that
 // reads the source takes over its mapping, its header and the header's faults: each file is mapped and its header
 // parsed once per import.
-class DXSdaiSourceFile {
+class KOV_EXPORT DXSdaiSourceFile {
  public:
   DXSdaiSourceFile();
   ~DXSdaiSourceFile();

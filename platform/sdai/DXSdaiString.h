@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
-class DXSdaiString {
+class KOV_EXPORT DXSdaiString {
  public:
   DXSdaiString() = default;
   DXSdaiString(const char* text) : _raw(text ? text : "") {}

@@ -4,18 +4,19 @@
 #include <string_view>
 
 #include "DXSdaiSchemaDictionary.h"
+#include "KOVExport.h"
 
 // A name the readers use, with the schemas that lack it. Names no schema defines carry our own definition;
 // names a newer schema defines are read as the AP242 ed2 entity (`own` null), their supertypes resolved by
 // name in the file's schema.
-struct DXSdaiSupplementEntity {
+struct KOV_EXPORT DXSdaiSupplementEntity {
   const char* name;
   std::uint8_t schemas;            // bit (1 << DXSdaiSchemaId) for each schema the entry is added to
   const DXSdaiEntityInfo* own;     // attributeBegin into the supplement's attribute records
   const char* supertype;           // own definitions: the single supertype's name, or null
 };
 
-class DXSdaiSupplementEntities {
+class KOV_EXPORT DXSdaiSupplementEntities {
  public:
   static int Count();
   // Rows sorted by name; `index` in [0, Count()).

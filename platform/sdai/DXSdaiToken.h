@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
-struct DXSdaiToken {
+#include "KOVExport.h"
+
+struct KOV_EXPORT DXSdaiToken {
   enum Kind : std::uint8_t {
     End,           // end of the text
     Keyword,       // entity or section name, ISO-10303-21 and END-ISO-10303-21 included

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-struct DXSdaiTypeEntry {
+#include "KOVExport.h"
+
+struct KOV_EXPORT DXSdaiTypeEntry {
   std::string name;                    // the entity, or the partials ascending joined by "+"
   std::vector<std::string> partials;   // file order (one for a simple instance)
   std::vector<int> entities;           // dictionary index per partial, -1 when unknown

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
 class DXSdaiAggrInstance;
@@ -17,41 +18,41 @@ class DXSdaiPrimitiveH;
 namespace KOVSdaiRead {
 
 // The attribute's value as written; a None value when there is none.
-DXSdaiPrimitiveH Value(const DXSdaiAppInstance* instance, std::string_view name);
+KOV_EXPORT DXSdaiPrimitiveH Value(const DXSdaiAppInstance* instance, std::string_view name);
 // The instance the attribute refers to, or null.
-DXSdaiAppInstance* Instance(const DXSdaiAppInstance* instance, std::string_view name);
+KOV_EXPORT DXSdaiAppInstance* Instance(const DXSdaiAppInstance* instance, std::string_view name);
 // The aggregate the attribute holds, or null.
-DXSdaiAggrInstance* Aggregate(const DXSdaiAppInstance* instance, std::string_view name);
+KOV_EXPORT DXSdaiAggrInstance* Aggregate(const DXSdaiAppInstance* instance, std::string_view name);
 // The members of an aggregate, in order, as instances: null for a member that is no instance.
-std::vector<DXSdaiAppInstance*> Members(const DXSdaiAggrInstance* aggregate);
+KOV_EXPORT std::vector<DXSdaiAppInstance*> Members(const DXSdaiAggrInstance* aggregate);
 // The members of the aggregate the attribute holds, as Members reads them; empty when it holds none.
-std::vector<DXSdaiAppInstance*> Members(const DXSdaiAppInstance* instance, std::string_view name);
+KOV_EXPORT std::vector<DXSdaiAppInstance*> Members(const DXSdaiAppInstance* instance, std::string_view name);
 // A string, decoded to UTF-8.
-bool String(const DXSdaiAppInstance* instance, std::string_view name, KOVUnicodeString& out);
+KOV_EXPORT bool String(const DXSdaiAppInstance* instance, std::string_view name, KOVUnicodeString& out);
 // An enumeration, boolean or logical: its name in upper case without the dots.
-bool Enumeration(const DXSdaiAppInstance* instance, std::string_view name, std::string& out);
+KOV_EXPORT bool Enumeration(const DXSdaiAppInstance* instance, std::string_view name, std::string& out);
 // A string, or else the name of an enumeration.
-bool Text(const DXSdaiAppInstance* instance, std::string_view name, KOVUnicodeString& out);
+KOV_EXPORT bool Text(const DXSdaiAppInstance* instance, std::string_view name, KOVUnicodeString& out);
 // Text's value, empty when there is none.
-KOVUnicodeString Text(const DXSdaiAppInstance* instance, std::string_view name);
+KOV_EXPORT KOVUnicodeString Text(const DXSdaiAppInstance* instance, std::string_view name);
 // An integer that fits an int, or a real truncated toward zero when the result fits (COUNT_MEASURE(2.)).
-bool Integer(const DXSdaiAppInstance* instance, std::string_view name, int& out);
+KOV_EXPORT bool Integer(const DXSdaiAppInstance* instance, std::string_view name, int& out);
 // A real or an integer.
-bool Real(const DXSdaiAppInstance* instance, std::string_view name, double& out);
+KOV_EXPORT bool Real(const DXSdaiAppInstance* instance, std::string_view name, double& out);
 // True only for the boolean .T.
-bool IsTrue(const DXSdaiAppInstance* instance, std::string_view name);
+KOV_EXPORT bool IsTrue(const DXSdaiAppInstance* instance, std::string_view name);
 // The leading numbers of a list, at most capacity of them, up to the first member that is none; answers how many.
-int Reals(const DXSdaiAppInstance* instance, std::string_view name, double* out, int capacity);
+KOV_EXPORT int Reals(const DXSdaiAppInstance* instance, std::string_view name, double* out, int capacity);
 
 // True when the model's schema defines the entity.
-bool Knows(DXSdaiModel* model, std::string_view entity);
+KOV_EXPORT bool Knows(DXSdaiModel* model, std::string_view entity);
 // The instances of the entity and its subtypes (complex instances too) in file order; empty when the schema
 // does not define the entity.
-std::vector<DXSdaiAppInstance*> Extent(DXSdaiModel* model, std::string_view entity);
+KOV_EXPORT std::vector<DXSdaiAppInstance*> Extent(DXSdaiModel* model, std::string_view entity);
 // The size of that extent.
-int ExtentCount(DXSdaiModel* model, std::string_view entity);
+KOV_EXPORT int ExtentCount(DXSdaiModel* model, std::string_view entity);
 // Extent, and for an entity the schema does not define, the instances written with that entity name (alone or
 // as a partial of a complex instance).
-std::vector<DXSdaiAppInstance*> InstancesNamed(DXSdaiModel* model, std::string_view entity);
+KOV_EXPORT std::vector<DXSdaiAppInstance*> InstancesNamed(DXSdaiModel* model, std::string_view entity);
 
 }  // namespace KOVSdaiRead

@@ -1,11 +1,12 @@
 // KOVSTEPToolsUnit: unit factors of representation contexts and values of measures with units.
 #pragma once
+#include "KOVExport.h"
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
 
 class DXSdaiAppInstance;
 
-class KOVSTEPToolsUnit {
+class KOV_EXPORT KOVSTEPToolsUnit {
  public:
   // Writes 1.0 to both factors, then the context's plane-angle unit in radians and length unit in
   // millimetres. Answers 1 when the context gives either, 0 otherwise (a null context included).

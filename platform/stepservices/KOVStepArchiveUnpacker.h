@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVTypes.h"
 
-class KOVStepArchiveUnpacker {
+class KOV_EXPORT KOVStepArchiveUnpacker {
  public:
   struct Result {
     HRESULT status = E_FAIL;

@@ -2,9 +2,10 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
-class KOVStepAttrPointStyle {
+class KOV_EXPORT KOVStepAttrPointStyle {
  public:
   KOVStepAttrPointStyle() = default;
   ~KOVStepAttrPointStyle() = default;

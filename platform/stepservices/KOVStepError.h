@@ -3,8 +3,9 @@
 #include <string>
 
 #include "KOVError.h"
+#include "KOVExport.h"
 
-class KOVStepError : public KOVError {
+class KOV_EXPORT KOVStepError : public KOVError {
  public:
   explicit KOVStepError(std::string message = {}) : KOVError(std::move(message), "KOVStepError") {}
 };

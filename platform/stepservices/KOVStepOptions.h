@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "KOVExport.h"
+
 // Values of KinematicImportRequested.
 enum KinematicExchangeRequested : int {
   KinematicMotionRequested = 0,
@@ -13,7 +15,7 @@ enum KinematicExchangeRequested : int {
   KinematicNoneRequested = -1,
 };
 
-class KOVStepOptions {
+class KOV_EXPORT KOVStepOptions {
  public:
   KOVStepOptions() = default;
   virtual ~KOVStepOptions() = default;

@@ -3,11 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
 
-class KOVStepOptionsFromVURN {
+class KOV_EXPORT KOVStepOptionsFromVURN {
  public:
   // The singleton, or null when the host created none.
   static KOVStepOptionsFromVURN* GetInstance();

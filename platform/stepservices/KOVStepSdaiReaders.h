@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DXSdaiPrimitiveH.h"
+#include "KOVExport.h"
 #include "KOVListPtr.h"
 #include "KOVUnicodeString.h"
 
@@ -18,27 +19,31 @@ KOV_DECLARE_LISTPTR(DXSdaiAppInstance)
 // value of the asked kind; otherwise it answers false and leaves the output as it was.
 
 // A string (a typed string such as LABEL('x') too), decoded to UTF-8.
-bool ReadAttrStringOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute, KOVUnicodeString& value);
+KOV_EXPORT bool ReadAttrStringOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute,
+                                             KOVUnicodeString& value);
 // An entity instance, directly or through a select.
-bool ReadAttrSdaiInstanceOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute,
-                                        DXSdaiAppInstance*& value);
+KOV_EXPORT bool ReadAttrSdaiInstanceOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute,
+                                                   DXSdaiAppInstance*& value);
 // The members of an aggregate, in order (the vector is replaced).
-bool ReadAttrVectorOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute,
-                                  std::vector<DXSdaiPrimitiveH>& members);
+KOV_EXPORT bool ReadAttrVectorOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute,
+                                             std::vector<DXSdaiPrimitiveH>& members);
 // The members of an aggregate as instances (through selects); a member that is no instance gives null.
-bool ReadAttrVectorOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute,
-                                  std::vector<DXSdaiAppInstance*>& members);
+KOV_EXPORT bool ReadAttrVectorOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute,
+                                             std::vector<DXSdaiAppInstance*>& members);
 // An integer, directly or through a select; a real (COUNT_MEASURE(2.)) is truncated toward zero when
 // it fits an int.
-bool ReadAttrValueIntOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute, int& value);
+KOV_EXPORT bool ReadAttrValueIntOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute, int& value);
 // A real or an integer, directly or through a select.
-bool ReadAttrValueDoubleOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute, double& value);
+KOV_EXPORT bool ReadAttrValueDoubleOfSdaiInstance(const DXSdaiAppInstance* instance, const char* attribute,
+                                                  double& value);
 
 // Instances of the entity and its subtypes (complex instances included) in model order; for a name the
 // schema does not know, the instances whose type name is that name. Never null.
-std::unique_ptr<KOVListPtrDXSdaiAppInstance> CreateListWithNameEntity(DXSdaiModel* model, const char* entityName);
+KOV_EXPORT std::unique_ptr<KOVListPtrDXSdaiAppInstance> CreateListWithNameEntity(DXSdaiModel* model,
+                                                                                 const char* entityName);
 // Same, into a vector (replaced); answers the count.
-int CreateListWithNameEntity(DXSdaiModel* model, const char* entityName, std::vector<DXSdaiAppInstance*>& instances);
+KOV_EXPORT int CreateListWithNameEntity(DXSdaiModel* model, const char* entityName,
+                                        std::vector<DXSdaiAppInstance*>& instances);
 
 using KOVAppInstanceMap = std::unordered_map<const DXSdaiAppInstance*, DXSdaiAppInstance*>;
 // Ordered by key so that the values of one key keep their insertion order.
@@ -47,12 +52,13 @@ using KOVAppInstanceMultiMap = std::multimap<const DXSdaiAppInstance*, DXSdaiApp
 // Maps each instance that the attribute of an instance of entityName refers to (directly, through a select
 // or as a member of an aggregate) to that instance of entityName; the first in model order holds.
 // The map is emptied first; answers the number of keys.
-int BuildAppInstanceMapping(DXSdaiModel* model, const char* entityName, const char* attribute, KOVAppInstanceMap& map);
+KOV_EXPORT int BuildAppInstanceMapping(DXSdaiModel* model, const char* entityName, const char* attribute,
+                                       KOVAppInstanceMap& map);
 // Same, keeping every referring instance in model order.
-int BuildAppInstanceMapping(DXSdaiModel* model, const char* entityName, const char* attribute,
-                            KOVAppInstanceMultiMap& map);
+KOV_EXPORT int BuildAppInstanceMapping(DXSdaiModel* model, const char* entityName, const char* attribute,
+                                       KOVAppInstanceMultiMap& map);
 // The mapped instance, or null.
-DXSdaiAppInstance* GetMappedAppInstanceH(const KOVAppInstanceMap& map, const DXSdaiAppInstance* key);
+KOV_EXPORT DXSdaiAppInstance* GetMappedAppInstanceH(const KOVAppInstanceMap& map, const DXSdaiAppInstance* key);
 // Appends every value stored under the key, in the order they were inserted; answers how many.
-int GetMappedAppInstanceHList(const KOVAppInstanceMultiMap& map, const DXSdaiAppInstance* key,
-                              std::vector<DXSdaiAppInstance*>& values);
+KOV_EXPORT int GetMappedAppInstanceHList(const KOVAppInstanceMultiMap& map, const DXSdaiAppInstance* key,
+                                         std::vector<DXSdaiAppInstance*>& values);

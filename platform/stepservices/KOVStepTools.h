@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
@@ -12,7 +13,7 @@ class DXSdaiRepo;
 class DXSdaiSourceFile;
 class KOVStepOptions;
 
-class KOVStepTools {
+class KOV_EXPORT KOVStepTools {
  public:
   // Name of the schema table chosen by the file's FILE_SCHEMA (the first name it recognises); text starting
   // with "ERROR" when the file has no readable header or names no known schema. Static text, not owned.

@@ -1,9 +1,10 @@
 // KOVStepToolsPMI: tests on annotation items that belong to an annotation placeholder.
 #pragma once
+#include "KOVExport.h"
 
 class DXSdaiAppInstance;
 
-class KOVStepToolsPMI {
+class KOV_EXPORT KOVStepToolsPMI {
  public:
   // Non-zero when the callout's CONTENTS hold an ANNOTATION_PLACEHOLDER_OCCURRENCE.
   static int IsDraughtingCalloutOfPlaceHolder(const DXSdaiAppInstance* callout);

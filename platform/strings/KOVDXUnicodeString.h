@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
-struct KOVDXDateTime {
+struct KOV_EXPORT KOVDXDateTime {
   int year = 0, month = 0, day = 0;
   int hour = 0, minute = 0;
   double second = 0.0;
@@ -14,7 +15,7 @@ struct KOVDXDateTime {
   int zoneOffsetMinutes = 0;  // east of UTC; 0 for "Z"
 };
 
-class KOVDXUnicodeString : public KOVUnicodeString {
+class KOV_EXPORT KOVDXUnicodeString : public KOVUnicodeString {
  public:
   using KOVUnicodeString::KOVUnicodeString;
   KOVDXUnicodeString(const KOVUnicodeString& s) : KOVUnicodeString(s) {}

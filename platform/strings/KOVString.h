@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-class KOVString {
+#include "KOVExport.h"
+
+class KOV_EXPORT KOVString {
  public:
   KOVString() = default;
   KOVString(const char* text) : _text(text ? text : "") {}

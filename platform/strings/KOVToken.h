@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
-class KOVToken {
+#include "KOVExport.h"
+
+class KOV_EXPORT KOVToken {
  public:
   explicit KOVToken(std::string text) : _text(std::move(text)) {}
   // Next non-empty token, or an empty text when none is left.

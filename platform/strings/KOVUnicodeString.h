@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-class KOVUnicodeString {
+#include "KOVExport.h"
+
+class KOV_EXPORT KOVUnicodeString {
  public:
   KOVUnicodeString() = default;
   KOVUnicodeString(const char* text) : _text(text ? text : "") {}

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
 
 class KOVReport;
 
-class KOVDXAnnotationSetVP {
+class KOV_EXPORT KOVDXAnnotationSetVP {
  public:
   // Kinds of records.
   enum KOVPVNKind { kTessellated = 0, kPolyline = 1, kCapture = 3 };

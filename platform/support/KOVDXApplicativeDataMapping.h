@@ -2,15 +2,16 @@
 #pragma once
 #include <map>
 
+#include "KOVExport.h"
 #include "KOVVar.h"
 
 // What the mapping located for one identifier.
-struct LocateElembyHLMID {
+struct KOV_EXPORT LocateElembyHLMID {
   int id = 0;
   KOVBaseUnknown_var exchangeObject;
 };
 
-class KOVDXApplicativeDataMapping {
+class KOV_EXPORT KOVDXApplicativeDataMapping {
  public:
   // Makes the mapping when there is none; answers it.
   static KOVDXApplicativeDataMapping* CreateInstance();

@@ -1,7 +1,8 @@
 // KOVDXAssemblyDataMapping: the host's mapping of assembly objects to the ids it keeps for them, when it keeps one.
 #pragma once
+#include "KOVExport.h"
 
-class KOVDXAssemblyDataMapping {
+class KOV_EXPORT KOVDXAssemblyDataMapping {
  public:
   // Null when the host keeps no mapping: products then give no internal-mapping identifier.
   static KOVDXAssemblyDataMapping* Instance();

@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
-class KOVDXFileServices {
+class KOV_EXPORT KOVDXFileServices {
  public:
   // Unpacks source into target, choosing by the source's first bytes: gzip (1f 8b) through zlib,
   // zip ("PK\3\4") by its first regular entry. Only target is written (an entry's own name never

@@ -1,9 +1,10 @@
 // KOVDXFileSystem: path parts, temporary directories owned by a holder, copies and recursive deletes.
 #pragma once
 #include "KOVDXUnicodeString.h"
+#include "KOVExport.h"
 #include "KOVTypes.h"
 
-class KOVDXFileSystem {
+class KOV_EXPORT KOVDXFileSystem {
  public:
   // A directory path and whether its holder deletes it (recursively) when the holder goes.
   // Move-only, so exactly one holder can delete a directory.

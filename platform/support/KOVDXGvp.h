@@ -3,9 +3,10 @@
 #pragma once
 #include <string>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
-class KOVDXGvp {
+class KOV_EXPORT KOVDXGvp {
  public:
   KOVDXGvp();
   KOVDXGvp(double volume, double area, const double centroid[3]);

@@ -2,9 +2,10 @@
 #pragma once
 #include <tuple>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
-class KOVDXProperty {
+class KOV_EXPORT KOVDXProperty {
  public:
   KOVDXProperty() = default;
   KOVDXProperty(KOVUnicodeString name, KOVUnicodeString value, KOVUnicodeString valueType,

@@ -5,7 +5,9 @@
 #include <map>
 #include <vector>
 
-class KOVDXStats {
+#include "KOVExport.h"
+
+class KOV_EXPORT KOVDXStats {
  public:
   // The statistics of the current conversion, null when none are kept.
   static KOVDXStats* KOVDXStatsCurrent();

@@ -1,9 +1,10 @@
 // KOVDXTvp: tessellated validation properties (counts, centroids, area, length, box) and their check.
 #pragma once
+#include "KOVExport.h"
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
 
-class KOVDXTvp {
+class KOV_EXPORT KOVDXTvp {
  public:
   // No value given: counts and measures -1, no centroid, no box.
   KOVDXTvp() = default;

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
 
-class KOVExchangeErr {
+class KOV_EXPORT KOVExchangeErr {
  public:
   // Severities of the messages.
   static constexpr int kError = 0;
@@ -50,7 +51,7 @@ class KOVExchangeErr {
 };
 
 // The error channel of the process, or null while it is switched off.
-KOVExchangeErr* GetExchangeErr();
+KOV_EXPORT KOVExchangeErr* GetExchangeErr();
 // Test and host hooks: switch the channel off (GetExchangeErr answers null) or on, and empty it.
-void KOVSetExchangeErrActive(bool active);
-void KOVResetExchangeErr();
+KOV_EXPORT void KOVSetExchangeErrActive(bool active);
+KOV_EXPORT void KOVResetExchangeErr();

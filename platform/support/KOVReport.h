@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "KOVDXGvp.h"
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
-class KOVReport {
+class KOV_EXPORT KOVReport {
  public:
   struct Line {
     std::string call;  // the operation that wrote it, e.g. "PutCharMsg"
@@ -72,7 +73,7 @@ class KOVReport {
 };
 
 // The conversion report of the process, or null while it is switched off.
-KOVReport* StaticReport();
+KOV_EXPORT KOVReport* StaticReport();
 // Test and host hooks: switch the report off (StaticReport answers null) or on, and empty it.
-void KOVSetStaticReportActive(bool active);
-void KOVResetStaticReport();
+KOV_EXPORT void KOVSetStaticReportActive(bool active);
+KOV_EXPORT void KOVResetStaticReport();

@@ -3,9 +3,10 @@
 #include <map>
 #include <string>
 
+#include "KOVExport.h"
 #include "KOVTypes.h"
 
-class KOVSettingRepository {
+class KOV_EXPORT KOVSettingRepository {
  public:
   // The repository of that name, or null when the host has none.
   static KOVSettingRepository* GetRepository(const std::string& name);

@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "KOVExport.h"
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
 
-class KOVISAXAttributes {
+class KOV_EXPORT KOVISAXAttributes {
  public:
   virtual ~KOVISAXAttributes() = default;
 

@@ -1,12 +1,13 @@
 // KOVISAXContentHandler: the content callbacks of a SAX2 parse, in slot order.
 #pragma once
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 #include "KOVISAXAttributes.h"
 #include "KOVISAXLocator.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVISAXContentHandler : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVISAXContentHandler : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVISAXContentHandler)
  public:
   virtual HRESULT StartDocument() = 0;

@@ -1,10 +1,11 @@
 // KOVISAXErrorHandler: the error callbacks of a SAX2 parse, in slot order.
 #pragma once
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 #include "KOVSAXParseException.h"
 #include "KOVVar.h"
 
-class KOVISAXErrorHandler : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVISAXErrorHandler : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVISAXErrorHandler)
  public:
   // A recoverable error, such as a validation error; the parse goes on.

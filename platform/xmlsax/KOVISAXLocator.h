@@ -1,7 +1,8 @@
 // KOVISAXLocator: where the parser is in the document while it calls a content handler.
 #pragma once
+#include "KOVExport.h"
 
-class KOVISAXLocator {
+class KOV_EXPORT KOVISAXLocator {
  public:
   virtual ~KOVISAXLocator() = default;
   // 1-based; 0 when unknown.

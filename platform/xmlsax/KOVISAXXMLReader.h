@@ -1,12 +1,13 @@
 // KOVISAXXMLReader: a SAX2 reader that parses one input source at a time into registered handlers.
 #pragma once
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 #include "KOVISAXContentHandler.h"
 #include "KOVISAXErrorHandler.h"
 #include "KOVIXMLInputSource.h"
 #include "KOVVar.h"
 
-class KOVISAXXMLReader : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVISAXXMLReader : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVISAXXMLReader)
  public:
   // The reader keeps a reference to each handler; null unregisters.

@@ -1,10 +1,11 @@
 // KOVIXMLInputSource: a document to parse, named by a local file path and a public identifier.
 #pragma once
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVIXMLInputSource : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIXMLInputSource : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIXMLInputSource)
  public:
   virtual const KOVUnicodeString& GetPath() const = 0;

@@ -1,11 +1,12 @@
 // KOVIXMLSAX2Factory: makes SAX2 readers and input sources; CreateKOVIXMLSAX2Factory makes the factory.
 #pragma once
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 #include "KOVISAXXMLReader.h"
 #include "KOVIXMLInputSource.h"
 #include "KOVVar.h"
 
-class KOVIXMLSAX2Factory : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIXMLSAX2Factory : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIXMLSAX2Factory)
  public:
   virtual HRESULT CreateSAXXMLReader(KOVISAXXMLReader_var& reader) = 0;
@@ -19,4 +20,4 @@ KOV_DECLARE_VAR(KOVIXMLSAX2Factory)
 inline constexpr const char* CLSID_XML4C_SAX = "XML4C_SAX";
 
 // S_OK with a new factory for a known class id; E_INVALIDARG and null otherwise.
-HRESULT CreateKOVIXMLSAX2Factory(const char* classId, KOVIXMLSAX2Factory_var& factory);
+KOV_EXPORT HRESULT CreateKOVIXMLSAX2Factory(const char* classId, KOVIXMLSAX2Factory_var& factory);

@@ -1,10 +1,11 @@
 // KOVIXMLSchemaLoader: loads an XSD grammar into a SAX reader before it validates a document.
 #pragma once
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 #include "KOVIXMLInputSource.h"
 #include "KOVVar.h"
 
-class KOVIXMLSchemaLoader : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIXMLSchemaLoader : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIXMLSchemaLoader)
  public:
   // Loads the schema for the namespace (empty: the schema's own target namespace). Schemas it

@@ -1,9 +1,10 @@
 // KOVSAXDefaultHandler: content and error handler whose operations do nothing, as a base for handlers.
 #pragma once
+#include "KOVExport.h"
 #include "KOVISAXContentHandler.h"
 #include "KOVISAXErrorHandler.h"
 
-class KOVSAXDefaultHandler : public KOVISAXContentHandler, public KOVISAXErrorHandler {
+class KOV_EXPORT KOVSAXDefaultHandler : public KOVISAXContentHandler, public KOVISAXErrorHandler {
   KOV_IMPLEMENTS(KOVSAXDefaultHandler, KOVISAXContentHandler, KOVISAXErrorHandler)
  public:
   HRESULT StartDocument() override;

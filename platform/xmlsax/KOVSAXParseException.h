@@ -1,8 +1,9 @@
 // KOVSAXParseException: what the parser tells an error handler about one problem in a document.
 #pragma once
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
-class KOVSAXParseException {
+class KOV_EXPORT KOVSAXParseException {
  public:
   KOVSAXParseException(KOVUnicodeString message, long line = 0, long column = 0)
       : _message(std::move(message)), _line(line), _column(column) {}

@@ -1,7 +1,8 @@
 // KOVSAXXMLReaderOptions: names of the features a SAX reader can switch on.
 #pragma once
+#include "KOVExport.h"
 
-struct KOVSAXXMLReaderOptions {
+struct KOV_EXPORT KOVSAXXMLReaderOptions {
   // Namespace processing: local names without prefix, namespace URIs reported.
   static constexpr const char* NamespacesFeature = "http://xml.org/sax/features/namespaces";
   // Prefixed names and xmlns attributes reported as attributes.

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVTypes.h"
 #include "KOVUnicodeString.h"
 
-class KOVSysRTVWalker {
+class KOV_EXPORT KOVSysRTVWalker {
  public:
   // Separator of the path lists that GetConcatenation answers and RAVELIN_RESOURCES holds.
   static constexpr char PathAggregator = ':';

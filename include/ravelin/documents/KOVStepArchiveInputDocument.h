@@ -6,10 +6,11 @@
 
 #include "KOVDXFileSystem.h"
 #include "KOVDXUnicodeString.h"
+#include "KOVExport.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVIExchangeLogError.h"
 
-class KOVStepArchiveInputDocument : public KOVIExchangeInputDocument {
+class KOV_EXPORT KOVStepArchiveInputDocument : public KOVIExchangeInputDocument {
   KOV_IMPLEMENTS(KOVStepArchiveInputDocument, KOVIExchangeInputDocument)
  public:
   KOVStepArchiveInputDocument() = default;

@@ -4,11 +4,12 @@
 #include <map>
 
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 #include "KOVRawColl.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
-class KOVStepImportGeomDataMapping : public KOVBaseUnknown {
+class KOV_EXPORT KOVStepImportGeomDataMapping : public KOVBaseUnknown {
  public:
   // The single instance, made on the first call.
   static KOVStepImportGeomDataMapping* CreateInstance();

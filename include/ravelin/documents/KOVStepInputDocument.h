@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVIExchangeRepresentation.h"
 #include "KOVIInputFilterServices.h"
@@ -16,7 +17,7 @@ class KOVStepSdaiPVN;
 class KOVDXTvp;
 class KOVStepDocumentInformation;
 
-class KOVStepInputDocument : public KOVIExchangeInputDocument, public KOVIInputFilterServices {
+class KOV_EXPORT KOVStepInputDocument : public KOVIExchangeInputDocument, public KOVIInputFilterServices {
  public:
   // Its own interfaces, then those of its header and PDM information.
   HRESULT QueryInterface(const KOVIID& iid, void** out) override;

@@ -1,8 +1,9 @@
 // KOVStepToZ5: the import task that runs a STEP import end to end, from the input document to the host's output document.
 #pragma once
-#include "KOVListValKOVUnicodeString.h"
+#include "KOVExport.h"
 #include "KOVIExchangeProgressTask.h"
 #include "KOVIResolvedInputFilter.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
@@ -10,7 +11,7 @@ class KOVDXGvp;
 class KOVReport;
 class KOVStepOptions;
 
-class KOVStepToZ5 : public KOVIExchangeProgressTask {
+class KOV_EXPORT KOVStepToZ5 : public KOVIExchangeProgressTask {
   KOV_IMPLEMENTS(KOVStepToZ5, KOVIExchangeProgressTask)
  public:
   KOVStepToZ5();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "KOVExport.h"
 #include "KOVIExchangeBodyStructure.h"
 #include "KOVIExchangeInterface.h"
 #include "KOVListPtr.h"
@@ -15,7 +16,7 @@ class KOVStepOptions;
 
 KOV_DECLARE_LISTPTR(DXSdaiAppInstance)
 
-class KOVSTEPImportInterface : public KOVIExchangeInterface {
+class KOV_EXPORT KOVSTEPImportInterface : public KOVIExchangeInterface {
   KOV_IMPLEMENTS(KOVSTEPImportInterface, KOVIExchangeInterface)
 
  public:

@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 
-class KOVStepAttrCurveStyleImp {
+class KOV_EXPORT KOVStepAttrCurveStyleImp {
  public:
   KOVStepAttrCurveStyleImp() = default;
   ~KOVStepAttrCurveStyleImp();

@@ -6,11 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "KOVExport.h"
+
 class DXSdaiModel;
 class KOVStepAttrCurveStyleImp;
 class KOVStepAttrPointStyle;
 
-class KOVStepColourImported {
+class KOV_EXPORT KOVStepColourImported {
  public:
   KOVStepColourImported();
   virtual ~KOVStepColourImported();

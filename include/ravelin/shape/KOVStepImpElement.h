@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "KOVExchangeIdPropertyAdapter.h"
+#include "KOVExport.h"
 #include "KOVIExchangeConversionFactors.h"
 #include "KOVIExchangeExtendedGraphicProperty.h"
 #include "KOVIExchangeGroupProperty.h"
@@ -17,13 +18,13 @@ class DXSdaiAppInstance;
 class DXSdaiModel;
 struct KOVStepLineage;
 
-class KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
-                          public KOVIExchangeProperty,
-                          public KOVIExchangeGroupProperty,
-                          public KOVIExchangePropertyOnGeometricalElement,
-                          public KOVIExchangeUserProperties,
-                          public KOVIExchangeExtendedGraphicProperty,
-                          public KOVIExchangeConversionFactors {
+class KOV_EXPORT KOVStepImpElement : public KOVExchangeIdPropertyAdapter,
+                                     public KOVIExchangeProperty,
+                                     public KOVIExchangeGroupProperty,
+                                     public KOVIExchangePropertyOnGeometricalElement,
+                                     public KOVIExchangeUserProperties,
+                                     public KOVIExchangeExtendedGraphicProperty,
+                                     public KOVIExchangeConversionFactors {
   KOV_IMPLEMENTS(KOVStepImpElement, KOVIExchangeIdProperty, KOVIExchangeProperty, KOVIExchangeGroupProperty,
                  KOVIExchangePropertyOnGeometricalElement, KOVIExchangeUserProperties,
                  KOVIExchangeExtendedGraphicProperty, KOVIExchangeConversionFactors)

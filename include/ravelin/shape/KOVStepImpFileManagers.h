@@ -2,6 +2,8 @@
 #pragma once
 #include <memory>
 
+#include "KOVExport.h"
+
 class KOVStepColourImported;
 class KOVStepImpGVP;
 class KOVStepImpUDA;
@@ -9,7 +11,7 @@ class KOVStepImportLayer;
 
 // Owned by the link of the file being read, which publishes it as current; the shape import reaches the
 // managers through it alone, so that an element needs no link (and a test can publish a holder of its own).
-class KOVStepImpFileManagers {
+class KOV_EXPORT KOVStepImpFileManagers {
  public:
   KOVStepImpFileManagers();
   ~KOVStepImpFileManagers();

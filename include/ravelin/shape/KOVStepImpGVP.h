@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "KOVDXTvp.h"
+#include "KOVExport.h"
 
 class DXSdaiAppInstance;
 class DXSdaiModel;
 
-class KOVStepImpGVP {
+class KOV_EXPORT KOVStepImpGVP {
  public:
   KOVStepImpGVP() = default;
   virtual ~KOVStepImpGVP();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVRawColl.h"
 #include "KOVStpUDA.h"
@@ -12,7 +13,7 @@
 class DXSdaiAppInstance;
 class DXSdaiModel;
 
-class KOVStepImpUDA {
+class KOV_EXPORT KOVStepImpUDA {
  public:
   KOVStepImpUDA();
   ~KOVStepImpUDA();

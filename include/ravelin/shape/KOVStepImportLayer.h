@@ -4,17 +4,18 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "DXSdaiString.h"
+#include "KOVExport.h"
 #include "KOVTypes.h"
 
 class DXSdaiAppInstance;
 class DXSdaiModel;
 
-class KOVStepImportLayer {
+class KOV_EXPORT KOVStepImportLayer {
  public:
   // The entity and attribute names the table works with; _to_str holds their SDAI names.
   enum Entity {

@@ -2,9 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "KOVExport.h"
+
 class DXSdaiAppInstance;
 
-class KOVStpUDA {
+class KOV_EXPORT KOVStpUDA {
  public:
   // The counters in the order of the check and its report.
   enum Counter {

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "KOVDXFileSystem.h"
+#include "KOVExport.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVIXMLSAX2Factory.h"
 #include "KOVStepXMLNodeContainer.h"
 #include "KOVVar.h"
 
-class KOVStepXMLInputDocument : public KOVIExchangeInputDocument {
+class KOV_EXPORT KOVStepXMLInputDocument : public KOVIExchangeInputDocument {
   KOV_IMPLEMENTS(KOVStepXMLInputDocument, KOVIExchangeInputDocument)
  public:
   KOVStepXMLInputDocument() = default;

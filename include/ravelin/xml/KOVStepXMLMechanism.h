@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVIExchangeMechanism.h"
 #include "KOVIExchangeRepresentation.h"
 #include "KOVIExchangeRepresentationInit.h"
@@ -9,9 +10,9 @@
 #include "KOVStepXMLNodeContainer.h"
 
 // Made by name with no node; its initialisation names the "KinematicMechanismAssociation" it reads. Nothing is kept.
-class KOVStepXMLMechanism : public KOVIExchangeMechanism,
-                            public KOVIExchangeRepresentation,
-                            public KOVIExchangeRepresentationInit {
+class KOV_EXPORT KOVStepXMLMechanism : public KOVIExchangeMechanism,
+                                       public KOVIExchangeRepresentation,
+                                       public KOVIExchangeRepresentationInit {
   KOV_IMPLEMENTS(KOVStepXMLMechanism, KOVIExchangeMechanism, KOVIExchangeRepresentation, KOVIExchangeRepresentationInit)
  public:
   KOVStepXMLMechanism() = default;

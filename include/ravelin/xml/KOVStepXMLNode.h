@@ -8,6 +8,7 @@
 
 #include "KOVBaseUnknown.h"
 #include "KOVDXUnicodeString.h"
+#include "KOVExport.h"
 #include "KOVUnicodeString.h"
 #include "KOVVar.h"
 
@@ -19,7 +20,7 @@ class KOVStepXMLNodeContainer;
 // Files hold hundreds of thousands of nodes with a few links and attributes each, so a node keeps
 // them in two small flat arrays, and its names (element, tags, attribute names, type) are texts the
 // container interns once: no per-node tables, and one comparison of pointers per entry.
-class KOVStepXMLNode : public KOVBaseUnknown {
+class KOV_EXPORT KOVStepXMLNode : public KOVBaseUnknown {
  public:
   struct ChildLinks {
     KOVDXUnicodeString tag;

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 #include "KOVISAXAttributes.h"
 #include "KOVStepXMLNode.h"
 #include "KOVUnicodeString.h"
 
 // Nodes live in blocks of an arena that goes with the container, all at once; the uid table is an
 // open-addressing table of node numbers, sized from the file when the reader knows its size.
-class KOVStepXMLNodeContainer : public KOVBaseUnknown {
+class KOV_EXPORT KOVStepXMLNodeContainer : public KOVBaseUnknown {
  public:
   KOVStepXMLNodeContainer() = default;
 
