@@ -1,9 +1,10 @@
 // KOVIVURNVXQLightCreation: the host's light 3D-annotation component, which converts a presented annotation tree.
 #pragma once
+#include "KOVExport.h"
 #include "KOVIExchangeTessellatedAnnotationRepresentation.h"
 #include "KOVVar.h"
 
-class KOVIVURNVXQLightCreation : public virtual KOVBaseUnknown {
+class KOV_EXPORT KOVIVURNVXQLightCreation : public virtual KOVBaseUnknown {
   KOV_DECLARE_INTERFACE(KOVIVURNVXQLightCreation)
  public:
   // Builds the host's annotations of the representation into the target object; the result is the conversion's.

@@ -3,10 +3,11 @@
 #include <array>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVBaseUnknown.h"
 #include "KOVVar.h"
 
-class KOVPolyEditableMesh : public KOVBaseUnknown {
+class KOV_EXPORT KOVPolyEditableMesh : public KOVBaseUnknown {
  public:
   KOVPolyEditableMesh() = default;
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVPolyEditableMesh.h"
 
 // A free edge is an edge that exactly one triangle uses. The loops chain free edges through shared vertices,
@@ -9,7 +10,7 @@
 // alternation) still give their outlines. Where several free edges leave one vertex (two loops touching, or an
 // edge used by three triangles), the loop takes the first of them in triangle order; a chain that cannot close
 // is no loop.
-class KOVPolyGetHolesOper {
+class KOV_EXPORT KOVPolyGetHolesOper {
  public:
   explicit KOVPolyGetHolesOper(KOVPolyEditableMesh* mesh);
 
