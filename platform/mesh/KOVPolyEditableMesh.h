@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "KOVExport.h"
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 #include "KOVVar.h"
 
 class KOV_EXPORT KOVPolyEditableMesh : public KOVBaseUnknown {
