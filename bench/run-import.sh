@@ -56,7 +56,8 @@ done
 rm -f -- "$tess"
 read -r -a levels <<<"${RAVELIN_CHAIN_LEVELS:-10000 100000 1000000}"
 if [[ -x "$build/bench/ravelin-bench-chain" ]]; then
-  per_level() { sed -n 's/.* \([0-9.]*\) us per level.*/\1/p' <<<"$1"; }
+  # Processor time per level: on a loaded machine the wall time grows with the load, not with the chain.
+  per_level() { sed -n 's/.*processor [0-9.]* s, \([0-9.]*\) us per level.*/\1/p' <<<"$1"; }
   first=""
   for n in "${levels[@]}"; do
     chain="$dir/chain-$n.stp"

@@ -11,18 +11,19 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 
+#include "KOVDXFileServices.h"
 #include "KOVDXGvp.h"
+#include "KOVDisplayAdvController.h"
 #include "KOVExchangeErr.h"
-#include "KOVReport.h"
-#include "KOVHostProgressController.h"
 #include "KOVHostLogFile.h"
 #include "KOVHostMessageTexts.h"
-#include "KOVDXFileServices.h"
 #include "KOVHostOutputDocument.h"
-#include "KOVDisplayAdvController.h"
+#include "KOVHostProgressController.h"
 #include "KOVLogFileFactory.h"
+#include "KOVReport.h"
 #include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepToZ5.h"
@@ -99,14 +100,19 @@ bool LooksLikeXml(const std::string& head) {
   return head.compare(i, 1, "<") == 0;
 }
 
-// True for the extensions that take a file to the XML road, in any letter case.
-bool HasXmlExtension(const std::string& path) {
+// True when the file's extension is one of these, in any letter case.
+bool HasExtension(const std::string& path, std::initializer_list<const char*> extensions) {
   size_t dot = path.find_last_of('.');
   size_t slash = path.find_last_of('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
   KOVUnicodeString ext(path.substr(dot + 1));
-  return ext.Compare("stpx") > 0 || ext.Compare("stpxz") > 0;
+  for (const char* e : extensions)
+    if (ext.Compare(e) > 0) return true;
+  return false;
 }
+
+// True for the extensions that take a file to the XML road, in any letter case.
+bool HasXmlExtension(const std::string& path) { return HasExtension(path, {"stpx", "stpxz"}); }
 
 std::string BaseName(const std::string& path) {
   size_t cut = path.find_last_of('/');
@@ -159,7 +165,10 @@ std::string KOVHostImport::CheckFile(const std::string& path, std::string& why) 
     why = Why(errno);
     return errno == ENOENT || errno == ENOTDIR ? "missing" : "unreadable";
   }
-  if (!S_ISREG(st.st_mode)) return "unreadable";
+  if (!S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
+    return "unreadable";
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     why = Why(errno);
@@ -168,8 +177,15 @@ std::string KOVHostImport::CheckFile(const std::string& path, std::string& why) 
   char head[64] = {};
   in.read(head, sizeof head);
   const std::string h(head, static_cast<size_t>(in.gcount()));
-  if (h.size() >= 2 && static_cast<unsigned char>(h[0]) == 0x1f && static_cast<unsigned char>(h[1]) == 0x8b) return {};
-  if (h.rfind("PK\x03\x04", 0) == 0) return {};
+  const bool gzip =
+      h.size() >= 2 && static_cast<unsigned char>(h[0]) == 0x1f && static_cast<unsigned char>(h[1]) == 0x8b;
+  const bool zip = h.rfind("PK\x03\x04", 0) == 0;
+  // Only these extensions are unpacked: under another one a compressed file would be read as text.
+  if (gzip || zip) {
+    if (HasExtension(path, {"stpz", "stepz", "stpxz"}) || (zip && HasExtension(path, {"stpa"}))) return {};
+    why = gzip ? "gzip" : "zip";
+    return "compressed";
+  }
   size_t i = h.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   while (i < h.size() && (h[i] == ' ' || h[i] == '\t' || h[i] == '\r' || h[i] == '\n')) ++i;
   const std::string rest = h.substr(i);
@@ -201,11 +217,15 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
     }
   const std::string check = CheckFile(request.path, why);
   if (!check.empty()) {
-    outcome.exitCode = check == "not STEP" || check == "XML" ? 3 : 2;
-    outcome.reason = check == "missing"    ? "no such file: " + request.path
-                     : check == "not STEP" ? "not a STEP file: " + request.path
-                     : check == "XML"
-                         ? "not a Part 21 file: " + request.path +
+    outcome.exitCode = check == "not STEP" || check == "XML" || check == "compressed" ? 3 : 2;
+    outcome.reason =
+        check == "missing"      ? "no such file: " + request.path
+        : check == "not STEP"   ? "not a STEP file: " + request.path
+        : check == "compressed" ? "not a Part 21 file: " + request.path + " is " + why +
+                                      "-compressed; only files named \".stpZ\", \".stpz\", \".stepz\" or \".stpxZ\"" +
+                                      (why == "zip" ? std::string(" (or archives \".stpa\")") : std::string()) +
+                                      " are unpacked: give it one of those extensions"
+        : check == "XML" ? "not a Part 21 file: " + request.path +
                                " holds an XML document; to import it as AP242 XML, give it the extension \".stpx\""
                          : "cannot read: " + request.path + (why.empty() ? "" : " (" + why + ")");
     return outcome;

@@ -39,7 +39,8 @@ class KOVHostImport {
   static bool SetSwitch(const std::string& name, const std::string& value);
   // Puts every switch back to the value of an ordinary import.
   static void ResetSwitches();
-  // "missing", "unreadable", "not STEP", "XML" (an XML document without an XML extension) or empty when
+  // "missing", "unreadable", "not STEP", "XML" (an XML document without an XML extension), "compressed" (gzip or zip
+  // under an extension that is not unpacked; why says which) or empty when
   // the file looks like a STEP file; why, when given, says what the system answered.
   static std::string CheckFile(const std::string& path);
   static std::string CheckFile(const std::string& path, std::string& why);

@@ -1,9 +1,11 @@
 // Writes a host record as JSON: nlohmann-json objects keep keys sorted, arrays keep the order received.
 #include "KOVHostJsonWriter.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -258,6 +260,21 @@ json Filters(const std::vector<KOVHostRecord::Filter>& filters) {
                  {"description", f.description},
                  {"products", f.products},
                  {"criteria", Effectivities(f.criteria)}});
+  return a;
+}
+
+json Alternates(const std::vector<KOVHostRecord::AlternateSet>& sets) {
+  json a = json::array();
+  for (const auto& set : sets) {
+    json alternates = json::array();
+    for (const auto& alternate : set.alternates) {
+      json o = {{"product", alternate.product}, {"version", alternate.version}};
+      if (alternate.occurrence)
+        o["replaces"] = {{"assembly", Optional(alternate.assembly)}, {"occurrence", *alternate.occurrence}};
+      alternates.push_back(std::move(o));
+    }
+    a.push_back({{"base", set.base}, {"base_version", set.baseVersion}, {"alternates", std::move(alternates)}});
+  }
   return a;
 }
 
@@ -543,6 +560,7 @@ void AddPdm(const KOVHostRecord::Document& d, json& o) {
   if (d.lifeCycle) o["life_cycle"] = LifeCycle(d.lifeCycle);
   if (d.configuration) o["configuration"] = Configuration(*d.configuration);
   if (d.filters) o["filters"] = Filters(*d.filters);
+  if (d.alternates) o["alternates"] = Alternates(*d.alternates);
 }
 
 void AddPdm(const KOVHostRecord::Instance& i, json& o) {
@@ -794,6 +812,8 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   o["counts"]["shape_aspects"] = pmi.shapeAspects;
   o["counts"]["configurations"] = r.ConfigurationCount();
   o["counts"]["variants"] = r.VariantCount();
+  o["counts"]["alternates"] = r.AlternateCount();
+  o["counts"]["substitutions"] = r.SubstitutionCount();
   o["counts"]["mechanisms"] = r.kinematics.mechanisms.size();
   o["counts"]["joints"] = r.kinematics.JointCount();
   o["counts"]["animations"] = r.kinematics.animations.size();
@@ -812,15 +832,16 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
 }
 
 bool KOVHostJsonWriter::WriteFile(const KOVHostRecord& record, const std::string& path, std::string& reason) {
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
-    reason = "cannot write " + path;
+    reason = "cannot write " + path + " (" + std::strerror(errno ? errno : EIO) + ")";
     return false;
   }
   out << ToText(record);
   out.close();
   if (!out) {
-    reason = "cannot write " + path;
+    reason = "cannot write " + path + " (" + std::strerror(errno ? errno : EIO) + ")";
     return false;
   }
   return true;

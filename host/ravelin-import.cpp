@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -26,9 +28,10 @@ bool SplitPair(const std::string& text, std::pair<std::string, std::string>& out
 }
 
 bool WriteReport(const std::string& path, std::string& reason) {
+  errno = 0;
   std::ofstream out(path, std::ios::trunc);
   if (!out) {
-    reason = "cannot write " + path;
+    reason = "cannot write " + path + " (" + std::strerror(errno ? errno : EIO) + ")";
     return false;
   }
   if (KOVReport* report = StaticReport())
@@ -36,7 +39,7 @@ bool WriteReport(const std::string& path, std::string& reason) {
   // Closed before the check: a write that fails when the buffer is flushed fails here too.
   out.close();
   if (!out) {
-    reason = "cannot write " + path;
+    reason = "cannot write " + path + " (" + std::strerror(errno ? errno : EIO) + ")";
     return false;
   }
   return true;
@@ -71,7 +74,13 @@ int main(int argc, char** argv) {
   KOVHostImport::Request request;
   std::string jsonPath, reportPath;
   std::vector<std::string> options, switches;
-  app.add_option("FILE", request.path, "STEP file (.stp, .step, .stpZ, .stpa, .stpx)")->required();
+  app.add_option("FILE", request.path,
+                 "STEP file (.stp, .step; compressed .stpZ, .stpz, .stepz; archive .stpa; AP242 XML .stpx, .stpxZ)")
+      ->required();
+  app.footer(
+      "Exit codes: 0 imported; 2 the file is missing or cannot be read; 3 not a STEP file; 4 the import failed;\n"
+      "5 a bad --option or --set; 6 an output cannot be written or names the input; 1xx the command line cannot be\n"
+      "parsed.");
   app.add_option("--json", jsonPath, "write the whole record as JSON (layout: host/JSON.md)");
   app.add_option("--report", reportPath, "write the conversion report");
   app.add_option("--log", request.logPath, "write the conversion log");

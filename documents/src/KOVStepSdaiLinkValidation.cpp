@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
@@ -63,6 +64,32 @@ std::optional<int> Count(const DXSdaiPrimitiveH& raw) {
   if (value.GetInteger(integer)) return integer;
   return std::nullopt;
 }
+
+// The records by the instances they stand for, the lowest rank first: a property finds its product or occurrence
+// in one look-up, not a scan of every record.
+struct RecordIndex {
+  std::unordered_map<const DXSdaiAppInstance*, int> products;        // by any of their product definitions
+  std::unordered_map<const DXSdaiAppInstance*, int> ownDefinitions;  // by their own product definition
+  std::unordered_map<const DXSdaiAppInstance*, int> occurrences;     // by their NAUO
+
+  explicit RecordIndex(KOVStepSdaiLink& link) {
+    for (int rank = 0; rank < link.GetProdSize(); ++rank) {
+      const KOVStpAsmProd* product = link.GetProd(rank);
+      if (!product) continue;
+      if (product->productDefinition) {
+        products.emplace(product->productDefinition, rank);
+        ownDefinitions.emplace(product->productDefinition, rank);
+      }
+      for (const DXSdaiAppInstance* merged : product->productDefinitions) products.emplace(merged, rank);
+    }
+    for (int i = 0; i < link.GetNodeSize(); ++i)
+      if (const KOVStpAsmNode* node = link.GetNode(i); node && node->NAUO) occurrences.emplace(node->NAUO, i);
+  }
+  static int Find(const std::unordered_map<const DXSdaiAppInstance*, int>& map, const DXSdaiAppInstance* instance) {
+    const auto found = instance ? map.find(instance) : map.end();
+    return found == map.end() ? -1 : found->second;
+  }
+};
 
 // The child's computed values, placed by the occurrence, added to the parent's.
 void Carry(KOVStpAsmNode& node, const KOVStpAsmProd& child, KOVStpAsmProd& parent) {
@@ -122,6 +149,7 @@ void CarryUp(KOVStepSdaiLink& link, const std::vector<int>& order) {
 int KOVStepSdaiLink::InitializeGvpProd() {
   KOVStepOptions* options = KOVStepTools::GetStepOptions();
   if (!options || CheckMode() < 2 || !_model) return 0;
+  const RecordIndex index(*this);
   for (DXSdaiAppInstance* pdr : KOVSdaiRead::Extent(_model, "PROPERTY_DEFINITION_REPRESENTATION")) {
     DXSdaiAppInstance* property = KOVSdaiRead::Instance(pdr, "DEFINITION");
     if (!property) {
@@ -143,23 +171,16 @@ int KOVStepSdaiLink::InitializeGvpProd() {
     int* targetRead = nullptr;
     bool occurrence = false;
     if (definition && definition->IsKindOf("PRODUCT_DEFINITION")) {
-      for (int rank = 0; rank < GetProdSize() && !target; ++rank) {
-        KOVStpAsmProd* product = GetProd(rank);
-        if (!product) continue;
-        const auto& merged = product->productDefinitions;
-        if (product->productDefinition == definition ||
-            std::find(merged.begin(), merged.end(), definition) != merged.end()) {
-          target = &product->fileGvp;
-          targetRead = &product->fileGvpRead;
-        }
+      if (KOVStpAsmProd* product = GetProd(RecordIndex::Find(index.products, definition))) {
+        target = &product->fileGvp;
+        targetRead = &product->fileGvpRead;
       }
     } else if (definition && definition->IsKindOf("NEXT_ASSEMBLY_USAGE_OCCURRENCE")) {
-      for (int i = 0; i < GetNodeSize() && !target; ++i)
-        if (KOVStpAsmNode* node = GetNode(i); node && node->NAUO == definition) {
-          target = &node->fileGvp;
-          targetRead = &node->fileGvpRead;
-          occurrence = true;
-        }
+      if (KOVStpAsmNode* node = GetNode(RecordIndex::Find(index.occurrences, definition))) {
+        target = &node->fileGvp;
+        targetRead = &node->fileGvpRead;
+        occurrence = true;
+      }
     }
     if (!target) {
       Skip("geometric validation property of no recorded product or occurrence", pdr);
@@ -234,6 +255,7 @@ int KOVStepSdaiLink::InitializeGvpProd() {
 
 int KOVStepSdaiLink::InitializeAvpProd() {
   if (!_model) return 0;
+  const RecordIndex index(*this);
   for (DXSdaiAppInstance* pdr : KOVSdaiRead::Extent(_model, "PROPERTY_DEFINITION_REPRESENTATION")) {
     DXSdaiAppInstance* property = KOVSdaiRead::Instance(pdr, "DEFINITION");
     if (!property) {
@@ -248,9 +270,7 @@ int KOVStepSdaiLink::InitializeAvpProd() {
       Skip("assembly validation property defined on nothing", pdr);
       continue;
     }
-    KOVStpAsmProd* target = nullptr;
-    for (int rank = 0; rank < GetProdSize() && !target; ++rank)
-      if (KOVStpAsmProd* product = GetProd(rank); product && product->productDefinition == definition) target = product;
+    KOVStpAsmProd* target = GetProd(RecordIndex::Find(index.ownDefinitions, definition));
     if (!target) continue;
     DXSdaiAppInstance* representation = KOVSdaiRead::Instance(pdr, "USED_REPRESENTATION");
     DXSdaiAggrInstance* items = representation ? KOVSdaiRead::Aggregate(representation, "ITEMS") : nullptr;

@@ -86,11 +86,15 @@ void KOVStepSdaiPVN::ResetTable() {
   SARelationshipMapping.clear();
   ElemToVPRepMapping.clear();
   _recordOfInstance.clear();
+  _calloutOfContent.clear();
+  _declaredViewCounts.clear();
   _productShapes.clear();
   _validationProperties.clear();
   _readAnnotationCount = _readViewCount = -1;
   _planeIndexModel = nullptr;
   _vertexFactorModel = nullptr;
+  _lastCoordinates = nullptr;
+  _lastVertices.clear();
   _planeOfElement.clear();
 }
 
@@ -270,6 +274,9 @@ bool KOVStepSdaiPVN::ReadPmiRecord(DXSdaiAppInstance* member, double angleFactor
   }
   WritePVNinReport(RecordCount);
   _recordOfInstance.emplace(member, RecordCount);
+  if (member->IsKindOf("DRAUGHTING_CALLOUT"))
+    for (DXSdaiAppInstance* content : KOVSdaiRead::Members(member, "CONTENTS"))
+      if (content) _calloutOfContent.emplace(content, RecordCount);
   ++RecordCount;
   return true;
 }

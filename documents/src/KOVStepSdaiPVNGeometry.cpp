@@ -90,6 +90,11 @@ int KOVStepSdaiPVN::GetVertices(DXSdaiAppInstance* instance, std::vector<float>&
   if (!Model || !instance) return 0;
   DXSdaiAppInstance* coordinates = KOVSdaiRead::Instance(instance, "COORDINATES");
   if (!coordinates) return 0;
+  // A PMI's curves and faces usually share one coordinates list: it is read once.
+  if (coordinates == _lastCoordinates && Model == _vertexFactorModel) {
+    xyz = _lastVertices;
+    return static_cast<int>(xyz.size() / 3);
+  }
   DXSdaiPrimitiveH positions = coordinates->GetAttribute("POSITION_COORDS");
   int n = positions.GetMemberCount();
   if (n <= 0) return 0;
@@ -102,6 +107,8 @@ int KOVStepSdaiPVN::GetVertices(DXSdaiAppInstance* instance, std::vector<float>&
   if (n <= 0) return 0;
   xyz.resize(static_cast<size_t>(n) * 3);
   for (size_t i = 0; i < xyz.size(); ++i) xyz[i] = static_cast<float>(rows[i] * factor);
+  _lastCoordinates = coordinates;
+  _lastVertices = xyz;
   return n;
 }
 

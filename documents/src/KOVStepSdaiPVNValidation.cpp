@@ -1,5 +1,6 @@
 // KOVStepSdaiPVN: validation values of PMI (computed from the records, declared by the file), their hand-over to
 // the collector, the report block of each PMI, and the default view.
+#include <charconv>
 #include <cmath>
 
 #include "DXSdaiAppInstance.h"
@@ -8,14 +9,18 @@
 #include "KOVReport.h"
 #include "KOVSTEPToolsUnit.h"
 #include "KOVStepImportServices.h"
-#include "KOVStepNumberFormatting.h"
 #include "KOVStepOptions.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVStepSdaiPVN.h"
 #include "KOVStepTools.h"
 
 namespace {
-std::string G(double value) { return RealToUnicodeString(value, 3, 6).str(); }
+// "%g" of the C locale, whatever the process's locale.
+std::string G(double value) {
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+  return error == std::errc() ? std::string(text, end) : std::string("0");
+}
 std::string D(int value) { return std::to_string(value); }
 
 KOVMathPoint PointAt(const double* xyz) { return KOVMathPoint(xyz[0], xyz[1], xyz[2]); }
@@ -206,9 +211,10 @@ void KOVStepSdaiPVN::HandOverValidationProperties() {
     const int id = group.GetId();
     collector->CreateNewPVNVP(id, group.Name, group.CalloutName, KOVDXAnnotationSetVP::kCapture);
     collector->AddComputed_Capture_VP(id, group.AssociatedCount);
-    collector->AddRead_Capture_VP(id, group.ReadAnnotationCount, group.LinkCount, group.LinkIds.data(),
-                                  group.ReadAffectedArea, group.ReadAffectedCurveLength, group.HasMappedGeometry != 0,
-                                  false);
+    // A count the file does not declare is handed over as absent, not as 0.
+    const int declared = _declaredViewCounts.count(i) ? group.ReadAnnotationCount : -1;
+    collector->AddRead_Capture_VP(id, declared, group.LinkCount, group.LinkIds.data(), group.ReadAffectedArea,
+                                  group.ReadAffectedCurveLength, group.HasMappedGeometry != 0, false);
   }
   for (int i = 1; i <= PmiCount; ++i) {
     const KOVStpPVN& pmi = Records[static_cast<size_t>(i)];
@@ -238,6 +244,11 @@ void KOVStepSdaiPVN::ReadDeclaredValidationProperties(DXSdaiAppInstance* context
     if (!target) continue;
     if (target != lastTarget) {
       int k = FindPmiRecord(target);
+      // A callout's values may be declared on its annotation occurrence.
+      if (!k) {
+        auto content = _calloutOfContent.find(target);
+        if (content != _calloutOfContent.end()) k = content->second;
+      }
       if (k) {
         current = k;
         lastTarget = target;

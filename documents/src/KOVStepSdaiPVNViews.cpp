@@ -137,6 +137,7 @@ void KOVStepSdaiPVN::ReadSavedViewValues(KOVStpPVN& record, DXSdaiAppInstance* v
         else if (item->IsKindOf("INTEGER_REPRESENTATION_ITEM"))
           ReadAttrValueIntOfSdaiInstance(item, "THE_VALUE", count);
         record.ReadAnnotationCount = count;
+        _declaredViewCounts.insert(RecordCount);
       } else if ((name.Compare("affected area") || name.Compare("affected curve length") ||
                   name.Compare("visible geometry surface area") || name.Compare("visible geometry curve length")) &&
                  item->IsKindOf("MEASURE_REPRESENTATION_ITEM")) {

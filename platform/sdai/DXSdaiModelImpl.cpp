@@ -92,6 +92,7 @@ std::uint64_t DXSdaiModel::Impl::AttributeRef(const DXSdaiAppInstance& instance,
   const DXSdaiTypeEntry& type = TypeOf(instance);
   const std::uint32_t c = LocalChunk(instance);
   const std::vector<std::uint64_t>& cells = chunks[c]->cells;
+  std::uint64_t aliased = kNoValue;
   for (size_t p = 0; p < type.entities.size(); ++p) {
     const int e = type.entities[p];
     if (e < 0) continue;
@@ -107,9 +108,14 @@ std::uint64_t DXSdaiModel::Impl::AttributeRef(const DXSdaiAppInstance& instance,
     }
     const std::uint64_t block = PartialBlock(instance, p) & kSlotMask;
     if (position >= cells[block]) return kNoValue;  // fewer parameters than the entity has attributes
+    // (CHARACTERIZED_OBJECT(...) REPRESENTATION('name', ...)): NAME is the representation's; NAME_CO the other.
+    if (type.complex && aliased == kNoValue && dictionary->IsAliasedAttribute(e, attribute)) {
+      aliased = Ref(c, block + 1 + position);
+      continue;
+    }
     return Ref(c, block + 1 + position);
   }
-  return kNoValue;
+  return aliased;
 }
 
 DXSdaiAggrInstance* DXSdaiModel::Impl::AggregateOf(std::uint64_t ref) {

@@ -260,6 +260,12 @@ int DXSdaiSchemaDictionary::FindAttribute(int entityIndex, std::string_view attr
   return answer;
 }
 
+bool DXSdaiSchemaDictionary::IsAliasedAttribute(int entityIndex, std::string_view attributeName) const {
+  for (const auto& alias : kAttributeAliases)
+    if (DXSdaiCompareName(attributeName, alias.name.data()) == 0 && entityIndex == FindEntity(alias.owner)) return true;
+  return false;
+}
+
 int DXSdaiSchemaDictionary::FindAttributeInTables(int entityIndex, std::string_view attributeName) const {
   const int count = static_cast<int>(Entity(entityIndex).attributeCount);
   for (int k = 0; k < count; ++k) {

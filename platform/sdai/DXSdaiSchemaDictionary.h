@@ -66,6 +66,9 @@ class KOV_EXPORT DXSdaiSchemaDictionary {
   // Position of an attribute (case-insensitive) among the entity's explicit attributes, -1 when it has none.
   // "NAME_CO" names the NAME an entity inherits from CHARACTERIZED_OBJECT.
   int FindAttribute(int entityIndex, std::string_view attributeName) const;
+  // True when the entity declares the attribute that an alias names ("NAME" of CHARACTERIZED_OBJECT): in a complex
+  // instance whose other partials have an attribute of that name too, theirs is the one the plain name reads.
+  bool IsAliasedAttribute(int entityIndex, std::string_view attributeName) const;
 
   // Items of an enumeration type (case-insensitive name), empty when unknown. A type the schema lacks is
   // looked up in the newest schema, where the supplement entities come from.

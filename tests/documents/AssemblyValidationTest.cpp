@@ -192,3 +192,27 @@ TEST_F(AssemblyValidationTest, ChildrenAreCountedAndLocatedOnceWithinTheGeometri
                              "skipped\n"),
             std::string::npos);
 }
+
+// Two levels below the synthetic root, beside a cycle broken at its closing occurrence: the part's values reach
+// every assembly above it in the one pass, and nothing waits.
+TEST_F(AssemblyValidationTest, ThePartsValuesReachTheRootThroughEveryLevel) {
+  KOVStepOptions::CreateCurrentOptions(0)->SetGVPCheckMode(1);
+  HRESULT hr;
+  document = Open(Fixture("cycle_beside_root.stp"), hr);
+  ASSERT_EQ(hr, S_OK);
+  KOVStepSdaiLink* link = LinkOf(document);
+  ASSERT_NE(link, nullptr);
+  KOVStpAsmProd* part = Product(link, "P");
+  ASSERT_NE(part, nullptr);
+  part->computedGvp = Cube(8, 0);
+  part->computedGvpStatus = 1;
+  EXPECT_EQ(link->ComputeAndCheckGvpAssembly(), 1);
+  for (const char* name : {"R", "Assy_Root"}) {
+    KOVStpAsmProd* assembly = Product(link, name);
+    ASSERT_NE(assembly, nullptr);
+    EXPECT_NEAR(assembly->computedGvp.GetVolume(), 8, 1e-9) << name;
+    ExpectCentroid(assembly->computedGvp, 1, 1, 1);
+  }
+  for (int i = 0; i < link->GetProdSize(); ++i) EXPECT_EQ(link->GetProd(i)->pendingInstances, 0) << i;
+  for (int i = 0; i < link->GetNodeSize(); ++i) EXPECT_EQ(link->GetNode(i)->computedGvpDone, 1) << i;
+}

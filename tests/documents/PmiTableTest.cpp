@@ -1,6 +1,9 @@
 // The PMI table read end to end through the file's link: records, views, saved views, report, messages, the
 // validation collector and the saved views' geometrical sets.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 
 #include "DocumentHarness.h"
@@ -23,6 +26,7 @@ class PmiTableTest : public DocumentTest {
     _pvn = nullptr;
     _document = nullptr;
     KOVDXStats::DeleteCurrent();
+    if (!_dir.empty()) std::filesystem::remove_all(_dir);
     DocumentTest::TearDown();
   }
 
@@ -30,6 +34,27 @@ class PmiTableTest : public DocumentTest {
   int Read(const std::string& fixture) {
     HRESULT hr = E_FAIL;
     _document = Open(Fixture(fixture), hr);
+    EXPECT_EQ(hr, S_OK);
+    KOVStepSdaiLink* link = LinkOf(_document);
+    return link ? link->FindAnnotations(0, _pvn) : -1;
+  }
+
+  // The fixture with lines replaced (a line starting with a key) or added before ENDSEC, written to a folder of
+  // the test's own; FindAnnotations's answer.
+  int ReadVariant(const std::map<std::string, std::string>& replaced, const std::string& added) {
+    std::ifstream in(Fixture("pmi_f5.stp"));
+    std::string text, line;
+    while (std::getline(in, line)) {
+      for (const auto& [key, value] : replaced)
+        if (line.rfind(key, 0) == 0) line = value;
+      if (line == "ENDSEC;" && text.find("DATA;") != std::string::npos) text += added;
+      if (!line.empty()) text += line + "\n";
+    }
+    _dir = MakeTempDir("pmi-table");
+    const std::filesystem::path path = _dir / "variant.stp";
+    std::ofstream(path) << text;
+    HRESULT hr = E_FAIL;
+    _document = Open(path.string(), hr);
     EXPECT_EQ(hr, S_OK);
     KOVStepSdaiLink* link = LinkOf(_document);
     return link ? link->FindAnnotations(0, _pvn) : -1;
@@ -48,6 +73,7 @@ class PmiTableTest : public DocumentTest {
 
   KOVIExchangeInputDocument_var _document;
   KOVStepSdaiPVN* _pvn = nullptr;
+  std::filesystem::path _dir;
 };
 
 TEST_F(PmiTableTest, TessellatedFixtureGivesItsRecords) {
@@ -394,6 +420,66 @@ TEST_F(PmiTableTest, ReportSwitchAndAbsentReportKeepTheValues) {
     _document = nullptr;
     KOVStepTools::SetStepOptions(nullptr);
     KOVDXStats::DeleteCurrent();
+  }
+}
+
+// Without the annotation plane each PMI without a placement takes the plane of its own points: the datum target's
+// two points make none, so it is dropped, and the datum keeps no target.
+TEST_F(PmiTableTest, NoAnnotationPlane) {
+  ASSERT_EQ(ReadVariant({{"#500=", "#500=DRAUGHTING_MODEL('',(#510,#520,#540,#550),#1);"}, {"#530=", ""}}, ""), 5);
+  EXPECT_EQ(_pvn->GetPlaneCount(), 0);
+  EXPECT_EQ(_pvn->GetPmiCount(), 3);
+  EXPECT_EQ(_pvn->GetRejectedCount(), 1);
+  EXPECT_EQ(_pvn->GetFirstGroupIndex(), 4);
+  struct Row {
+    int index;
+    const char* name;
+    int planeKind;
+    std::vector<double> origin;
+  } rows[] = {{1, "flatness1", 1, {0, 0, 0}}, {2, "note1", 1, {0, 20, 0}}, {3, "datum A", 2, {30, 0, 0}}};
+  for (const Row& row : rows) {
+    const KOVStpPVN* record = _pvn->GetAnno(row.index);
+    EXPECT_EQ(record->Name.str(), row.name);
+    EXPECT_EQ(record->PlaneKind, row.planeKind) << row.name;
+    EXPECT_EQ(Xyz(record->Plane.GetOrigin()), row.origin) << row.name;
+  }
+  EXPECT_TRUE(_pvn->GetAnno(3)->AssociatedIndices.empty());
+  std::vector<std::pair<std::string, int>> messages;
+  for (const auto& message : MessagesWithKey("KOVStepMsg.Imp.PVN_NoAnnotationPlane"))
+    messages.emplace_back(message.parameters.at(0), message.severity);
+  EXPECT_EQ(messages, (std::vector<std::pair<std::string, int>>{{"flatness1", 1}, {"target A1", 0}, {"note1", 1}}));
+  EXPECT_NE(ReportTexts("PutReport").end(), std::find(ReportTexts("PutReport").begin(), ReportTexts("PutReport").end(),
+                                                      "ANNOTATION_OCCURRENCE : code 6 : count 1"));
+}
+
+// A datum holds every target it has, each inheriting the datum's geometry.
+TEST_F(PmiTableTest, DatumWithElevenTargets) {
+  std::string added, items;
+  for (int i = 0; i < 11; ++i) {
+    const std::string callout = "#" + std::to_string(800 + i), relation = "#" + std::to_string(900 + i);
+    added += callout + "=DRAUGHTING_CALLOUT('t" + std::to_string(i) + "',(#541));\n";
+    added += relation + "=DRAUGHTING_CALLOUT_RELATIONSHIP('','',#520," + callout + ");\n";
+    items += "," + callout;
+  }
+  // On the annotation plane, so that each target has a plane.
+  ASSERT_EQ(
+      ReadVariant({{"#530=", "#530=ANNOTATION_PLANE('',(#531),#532,(#510,#520,#540,#550" + items + "));"}}, added), 18);
+  EXPECT_EQ(_pvn->GetPmiCount(), 15);
+  int datum = 0;
+  for (int i = 1; i <= _pvn->GetPmiCount(); ++i)
+    if (_pvn->GetAnno(i)->Name.str() == "datum A") datum = i;
+  ASSERT_NE(datum, 0);
+  const KOVStpPVN* record = _pvn->GetAnno(datum);
+  ASSERT_EQ(record->AssociatedCount, 12);
+  ASSERT_EQ(record->AssociatedIndices.size(), 12u);
+  for (int index : record->AssociatedIndices) {
+    const KOVStpPVN* target = _pvn->GetAnno(index);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->SubType.str(), "VURN_PVN_SUBTYPE_DatumTarget");
+    EXPECT_EQ(target->Type.str(), "VURN_PVN_Datum");
+    EXPECT_EQ(target->ExtraLinkCount, 1);
+    ASSERT_EQ(target->LinkIds.size(), static_cast<size_t>(target->LinkCount + 1));
+    EXPECT_EQ(target->LinkIds.back(), 35);
   }
 }
 

@@ -172,3 +172,74 @@ TEST_F(CliSafety, AnInterruptedImportLeavesNoTemporaryFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CliSafety, HelpNamesEveryExtensionReadAndEveryExitCode) {
+  const fs::path out = _dir / "help";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!std::freopen(out.c_str(), "w", stdout)) ::_exit(127);
+    const std::string exe = ImportExe().string();
+    ::execl(exe.c_str(), exe.c_str(), "--help", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string help = ReadFile(out);
+  for (const char* ext : {".stp", ".step", ".stpZ", ".stpz", ".stepz", ".stpa", ".stpx", ".stpxZ"})
+    EXPECT_TRUE(help.find(std::string(ext) + ",") != std::string::npos ||
+                help.find(std::string(ext) + ";") != std::string::npos ||
+                help.find(std::string(ext) + ")") != std::string::npos)
+        << ext;
+  for (const char* code : {"0 imported", "2 the file", "3 not a STEP", "4 the import", "5 a bad", "6 an output"})
+    EXPECT_NE(help.find(code), std::string::npos) << code << "\n" << help;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CliSafety, RefusalsSayWhy) {
+  fs::create_directory(_dir / "adir.stp");
+  const auto gzipped = [&](const fs::path& p) {
+    gzFile gz = gzopen(p.c_str(), "wb");
+    gzwrite(gz, _original.data(), static_cast<unsigned>(_original.size()));
+    gzclose(gz);
+  };
+  gzipped(_dir / "packed.stp");
+  gzipped(_dir / "packed.gz");
+  gzipped(_dir / "packed.stpz");
+  {
+    std::ofstream zip(_dir / "zipped.step", std::ios::binary);
+    zip << "PK\x03\x04" << std::string(60, '\0');
+  }
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{(_dir / "adir.stp").string()}, 2, "(it is a directory)"},
+      {{(_dir / "packed.stp").string()}, 3, "is gzip-compressed; only files named \".stpZ\""},
+      {{(_dir / "packed.gz").string()}, 3, "give it one of those extensions"},
+      {{(_dir / "zipped.step").string()},
+       3,
+       "is zip-compressed; only files named \".stpZ\", \".stpz\", \".stepz\" or "
+       "\".stpxZ\" (or archives \".stpa\")"},
+      {{(_dir / "packed.stpz").string(), "--json", (_dir / "no" / "such" / "r.json").string()},
+       6,
+       "(No such file or directory)"},
+      {{_input.string(), "--report", (_dir / "adir.stp").string()}, 6, "(Is a directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    CliOutcome r = Import(c.args);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace

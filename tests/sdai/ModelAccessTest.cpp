@@ -81,6 +81,25 @@ TEST_F(ModelAccess, AttributeByNameOnSimpleAndComplexInstances) {
   }
 }
 
+// In a complex instance NAME reads the partial that is no CHARACTERIZED_OBJECT; NAME_CO reads that one.
+TEST(ModelAccessComplex, NameOfACharacterizedRepresentation) {
+  int result = -1;
+  auto model = Load(Part21("#1=CARTESIAN_POINT('p',(0.,0.,0.));\n"
+                           "#2=(CHARACTERIZED_OBJECT('co',$)CHARACTERIZED_REPRESENTATION()DRAUGHTING_MODEL()"
+                           "REPRESENTATION('view',(#1),$));\n"
+                           "#3=(CHARACTERIZED_OBJECT('only',$)CHARACTERIZED_REPRESENTATION());\n",
+                           "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF { 1 0 10303 442 3 1 4 }"),
+                    &result);
+  ASSERT_EQ(result, 0);
+  struct Case {
+    DXSdaiInstanceId id;
+    const char *attribute, *read;
+  } cases[] = {{2, "NAME", "s:view"}, {2, "name", "s:view"}, {2, "NAME_CO", "s:co"},
+               {2, "ITEMS", "(#1)"},  {3, "NAME", "s:only"}, {3, "NAME_CO", "s:only"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Render(model->FindInstance(c.id)->GetAttribute(c.attribute)), c.read) << c.id << "." << c.attribute;
+}
+
 struct KindCase {
   DXSdaiInstanceId id;
   const char* entity;

@@ -3,19 +3,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "DXSdaiAppInstance.h"
-#include <nlohmann/json.hpp>
-
 #include "KOVHostBodyWalk.h"
 #include "KOVHostJsonWriter.h"
 #include "KOVHostRecord.h"
 #include "KOVHostSummary.h"
 #include "KOVIExchangeBodyStructure.h"
 #include "KOVSTEPImportInterface.h"
-#include "KOVStepSdaiLink.h"
 #include "KOVStepImpBodyStructure.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
@@ -193,7 +191,7 @@ TEST(BodyStructure, SetsFromShapeAspectsByTheirDescription) {
 TEST(BodyStructure, TreeOfAPartFromItsShapeAspects) {
   auto model = ReadFixture("geometrical-sets.stp");
   GetStepTrace()->Clear();
-  auto* whole = new KOVStepBoundaryRepresentation(model.get(), nullptr, "part", nullptr);
+  auto* whole = new ShapeRepresentation(model.get(), nullptr, "part", nullptr);
   int count = 0;
   EXPECT_EQ(Tree(whole, &count),
             "GS 0 '' [28,23,26,29] (GS 3 'outer' [21] (OGS 4 'inner' [22]), GS 5 'brep aspect' [], "
@@ -211,7 +209,7 @@ TEST(BodyStructure, TreeOfAPartFromItsShapeAspects) {
   KOVListPtr<DXSdaiAppInstance> roots;
   roots.Append(model->FindInstance(30));
   roots.Append(model->FindInstance(32));
-  auto* part = new KOVStepBoundaryRepresentation(model.get(), roots, "part", model->FindInstance(40), nullptr);
+  auto* part = new ShapeRepresentation(model.get(), roots, "part", model->FindInstance(40), nullptr);
   EXPECT_EQ(Tree(part),
             "GS 0 '' [28,23,26,27,29] (GS 3 'outer' [21] (OGS 4 'inner' [22]), GS 5 'brep aspect' [], "
             "GS 6 'loop a' [24] (OGS 7 'loop b' [25]))");
@@ -236,7 +234,7 @@ TEST(BodyStructure, LeftoversGoIntoCopiesOfTheAnnotationGroups) {
   KOVListPtr<DXSdaiAppInstance> roots;
   roots.Append(model->FindInstance(30));
   roots.Append(model->FindInstance(32));
-  auto* part = new KOVStepBoundaryRepresentation(model.get(), roots, "part", model->FindInstance(40), &groups);
+  auto* part = new ShapeRepresentation(model.get(), roots, "part", model->FindInstance(40), &groups);
   EXPECT_EQ(Tree(part),
             "GS 0 '' [28] (GS 3 'outer' hidden [21] (OGS 4 'inner' [22]), GS 5 'brep aspect' [], "
             "GS 6 'loop a' [24] (OGS 7 'loop b' [25]), "
@@ -247,7 +245,7 @@ TEST(BodyStructure, LeftoversGoIntoCopiesOfTheAnnotationGroups) {
 
 TEST(BodyStructure, PartWithoutAspectsHangsItsElementsUnderTheRoot) {
   auto model = ReadFixture("cube-brep-mm.stp");
-  auto* representation = new KOVStepBoundaryRepresentation(model.get(), nullptr, "part", nullptr);
+  auto* representation = new ShapeRepresentation(model.get(), nullptr, "part", nullptr);
   KOVListValKOVBaseUnknown_var* elements = representation->GetListOfElements();
   ASSERT_NE(elements, nullptr);
   const std::vector<KOVHostBodyWalk::Set> bodies = KOVHostBodyWalk::Walk(representation);
@@ -260,7 +258,7 @@ TEST(BodyStructure, PartWithoutAspectsHangsItsElementsUnderTheRoot) {
 
 TEST(BodyStructure, RecordCarriesTheSetsIntoJsonAndSummary) {
   auto model = ReadFixture("geometrical-sets.stp");
-  auto* representation = new KOVStepBoundaryRepresentation(model.get(), nullptr, "part", nullptr);
+  auto* representation = new ShapeRepresentation(model.get(), nullptr, "part", nullptr);
   KOVHostRecord record;
   KOVHostRecord::Representation rep;
   rep.name = "BoundaryRepresentation";
@@ -291,9 +289,9 @@ TEST(BodyStructure, CorpusTreesHoldEveryItemOnce) {
   for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".stp") continue;
     SCOPED_TRACE(entry.path().string());
-    auto link = std::make_unique<KOVStepSdaiLink>();
-    if (link->CreateSdaiModel(KOVUnicodeString(entry.path().string()), 0) != 0 || !link->GetSdaiModel()) continue;
-    auto* whole = new KOVStepBoundaryRepresentation(link->GetSdaiModel(), nullptr, "model", nullptr);
+    auto link = std::make_unique<ShapeFile>(entry.path().string());
+    if (!link->GetSdaiModel()) continue;
+    auto* whole = new ShapeRepresentation(link->GetSdaiModel(), nullptr, "model", nullptr);
     ASSERT_NE(whole->GetListOfElements(), nullptr);
     const size_t items = whole->GetImportInterface()->GetPositionMap().size();
     const std::vector<KOVHostBodyWalk::Set> bodies = KOVHostBodyWalk::Walk(whole);
@@ -303,7 +301,7 @@ TEST(BodyStructure, CorpusTreesHoldEveryItemOnce) {
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
     whole->Release();
-    link->CloseSdaiModel();
+    link->Close();
     ++files;
   }
   EXPECT_GT(files, 0);

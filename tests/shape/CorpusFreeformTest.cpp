@@ -7,8 +7,6 @@
 #include "KOVStepMapping.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
-#include "KOVStepSdaiLink.h"
-#include "KOVStpAsmProd.h"
 #include "ShapeFixture.h"
 
 namespace fs = std::filesystem;
@@ -110,8 +108,8 @@ TEST(CorpusFreeform, EveryFreeformInstanceGivesItsData) {
   std::map<std::string, int> built;
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.string());
-    auto link = std::make_unique<KOVStepSdaiLink>();
-    if (link->CreateSdaiModel(KOVUnicodeString(file.string()), 0) != 0 || !link->GetSdaiModel()) continue;
+    auto link = std::make_unique<ShapeFile>(file.string());
+    if (!link->GetSdaiModel()) continue;
     DXSdaiModel* model = link->GetSdaiModel();
     for (const auto& [entity, kind] : kinds) {
       DXSdaiEntityDefinition* definition = model->GetEntityDefinition(entity);
@@ -130,7 +128,7 @@ TEST(CorpusFreeform, EveryFreeformInstanceGivesItsData) {
         ++built[kind];
       }
     }
-    link->CloseSdaiModel();
+    link->Close();
     DeleteInternalMapping();
   }
   for (const auto& [kind, n] : built) RecordProperty(kind, n);
@@ -154,8 +152,8 @@ TEST(CorpusFreeform, EveryTriangulatedFaceGivesItsMesh) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!entry.is_regular_file() || (ext != ".stp" && ext != ".step")) continue;
     SCOPED_TRACE(entry.path().string());
-    auto link = std::make_unique<KOVStepSdaiLink>();
-    if (link->CreateSdaiModel(KOVUnicodeString(entry.path().string()), 0) != 0 || !link->GetSdaiModel()) continue;
+    auto link = std::make_unique<ShapeFile>(entry.path().string());
+    if (!link->GetSdaiModel()) continue;
     DXSdaiModel* model = link->GetSdaiModel();
     for (const char* entity : {"TRIANGULATED_FACE", "COMPLEX_TRIANGULATED_FACE", "TRIANGULATED_SURFACE_SET",
                                "COMPLEX_TRIANGULATED_SURFACE_SET"}) {
@@ -172,7 +170,7 @@ TEST(CorpusFreeform, EveryTriangulatedFaceGivesItsMesh) {
         if (e.result == S_OK) ++meshes;
       }
     }
-    link->CloseSdaiModel();
+    link->Close();
   }
   KOVStepTools::SetStepOptions(nullptr);
   DeleteInternalMapping();
@@ -192,10 +190,10 @@ TEST(CorpusFreeform, NoNameOfTheTableLacksItsElement) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!entry.is_regular_file() || (ext != ".stp" && ext != ".step")) continue;
     SCOPED_TRACE(entry.path().string());
-    auto link = std::make_unique<KOVStepSdaiLink>();
-    if (link->CreateSdaiModel(KOVUnicodeString(entry.path().string()), 0) != 0 || !link->GetSdaiModel()) continue;
+    auto link = std::make_unique<ShapeFile>(entry.path().string());
+    if (!link->GetSdaiModel()) continue;
     KOVResetStaticReport();
-    auto* representation = new KOVStepBoundaryRepresentation(link->GetSdaiModel(), nullptr, "model", nullptr);
+    auto* representation = new ShapeRepresentation(link->GetSdaiModel(), nullptr, "model", nullptr);
     KOVHostShapeWalk::Topology topology;
     walked += KOVHostShapeWalk::Walk(representation, topology).size();
     representation->Release();
@@ -206,7 +204,7 @@ TEST(CorpusFreeform, NoNameOfTheTableLacksItsElement) {
       EXPECT_EQ(line.text.find(" : code 6"), std::string::npos) << line.text;
       EXPECT_EQ(table.count(name), 0u) << line.text;
     }
-    link->CloseSdaiModel();
+    link->Close();
     DeleteInternalMapping();
   }
   EXPECT_GT(walked, 0u);
@@ -220,9 +218,9 @@ TEST(CorpusFreeform, KiCadModelsArriveWithEveryFace) {
   for (const auto& entry : fs::directory_iterator(kicad)) {
     if (!entry.is_regular_file()) continue;
     SCOPED_TRACE(entry.path().string());
-    auto link = std::make_unique<KOVStepSdaiLink>();
-    if (link->CreateSdaiModel(KOVUnicodeString(entry.path().string()), 0) != 0 || !link->GetSdaiModel()) continue;
-    auto* representation = new KOVStepBoundaryRepresentation(link->GetSdaiModel(), nullptr, "model", nullptr);
+    auto link = std::make_unique<ShapeFile>(entry.path().string());
+    if (!link->GetSdaiModel()) continue;
+    auto* representation = new ShapeRepresentation(link->GetSdaiModel(), nullptr, "model", nullptr);
     KOVHostShapeWalk::Topology topology;
     for (const auto& element : KOVHostShapeWalk::Walk(representation, topology))
       for (const auto& shell : element.shells)
@@ -234,7 +232,7 @@ TEST(CorpusFreeform, KiCadModelsArriveWithEveryFace) {
           if (face.surface->kind == "bspline_surface") ++bsplineFaces;
         }
     representation->Release();
-    link->CloseSdaiModel();
+    link->Close();
     DeleteInternalMapping();
   }
   RecordProperty("faces", static_cast<int>(faces));

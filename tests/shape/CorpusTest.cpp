@@ -3,8 +3,6 @@
 #include <map>
 
 #include "KOVSTEPImportInterface.h"
-#include "KOVStepSdaiLink.h"
-#include "KOVStpAsmProd.h"
 #include "ShapeFixture.h"
 #include "shape/FlattenedItems.h"
 
@@ -31,25 +29,24 @@ TEST(Corpus, EveryBoundaryRepresentationListsItsElements) {
   int representations = 0, elementCount = 0;
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.string());
-    auto link = std::make_unique<KOVStepSdaiLink>();
-    if (link->CreateSdaiModel(KOVUnicodeString(file.string()), 0) != 0 || !link->GetSdaiModel()) continue;
+    auto link = std::make_unique<ShapeFile>(file.string());
+    if (!link->GetSdaiModel()) continue;
     DXSdaiModel* model = link->GetSdaiModel();
-    auto* whole = new KOVStepBoundaryRepresentation(model, nullptr, "model", nullptr);
+    auto* whole = new ShapeRepresentation(model, nullptr, "model", nullptr);
     const auto all = KOVHostShapeWalk::Walk(whole);
     EXPECT_EQ(KOVHostShapeWalk::Count(all), ExpectedOfModel(model, whole->GetImportInterface()));
     for (const auto& element : all)
       EXPECT_EQ(ExpectedKind(model->FindInstance(element.id)), element.kind) << element.name;
     elementCount += static_cast<int>(all.size());
     whole->Release();
-    for (int rank = 0; rank < link->GetProdSize(); ++rank) {
-      KOVStpAsmProd* product = link->GetProd(rank);
-      if (!product || product->shapeRepresentations.empty()) continue;
+    const std::vector<std::vector<DXSdaiAppInstance*>> products = link->ProductShapes();
+    for (size_t rank = 0; rank < products.size(); ++rank) {
       KOVListPtr<DXSdaiAppInstance> roots;
-      for (DXSdaiAppInstance* rep : product->shapeRepresentations) roots.Append(rep);
-      auto* representation = new KOVStepBoundaryRepresentation(model, roots, "part", nullptr, nullptr);
+      for (DXSdaiAppInstance* rep : products[rank]) roots.Append(rep);
+      auto* representation = new ShapeRepresentation(model, roots, "part", nullptr, nullptr);
       const auto elements = KOVHostShapeWalk::Walk(representation);
       EXPECT_EQ(KOVHostShapeWalk::Count(elements),
-                ExpectedOfRoots(representation->GetImportInterface(), product->shapeRepresentations))
+                ExpectedOfRoots(representation->GetImportInterface(), products[rank]))
           << "product " << rank;
       for (const auto& element : elements) {
         EXPECT_EQ(ExpectedKind(model->FindInstance(element.id)), element.kind) << element.name;
@@ -58,7 +55,7 @@ TEST(Corpus, EveryBoundaryRepresentationListsItsElements) {
       representation->Release();
       ++representations;
     }
-    link->CloseSdaiModel();
+    link->Close();
   }
   EXPECT_GT(representations, 0);
   EXPECT_GT(elementCount, 0);

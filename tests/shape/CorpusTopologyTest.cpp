@@ -2,8 +2,6 @@
 #include <filesystem>
 #include <set>
 
-#include "KOVStepSdaiLink.h"
-#include "KOVStpAsmProd.h"
 #include "ShapeFixture.h"
 #include "shape/FlattenedItems.h"
 
@@ -58,24 +56,24 @@ TEST(CorpusTopology, TheHostReceivesEveryFaceEdgeAndVertexTheRepresentationsReac
   size_t faces = 0;
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.string());
-    auto link = std::make_unique<KOVStepSdaiLink>();
-    if (link->CreateSdaiModel(KOVUnicodeString(file.string()), 0) != 0 || !link->GetSdaiModel()) continue;
+    auto link = std::make_unique<ShapeFile>(file.string());
+    if (!link->GetSdaiModel()) continue;
     DXSdaiModel* model = link->GetSdaiModel();
     // As the document does: a single part answers for the whole model, a part of an assembly for the
     // representations of its product.
-    for (int rank = 0; rank < link->GetProdSize(); ++rank) {
-      KOVStpAsmProd* product = link->GetProd(rank);
-      if (!product || product->isAPart <= 0) continue;
-      KOVStepBoundaryRepresentation* representation = nullptr;
+    const std::vector<std::vector<DXSdaiAppInstance*>> products =
+        link->HasAssembly() ? link->ProductShapes() : std::vector<std::vector<DXSdaiAppInstance*>>(1);
+    for (size_t rank = 0; rank < products.size(); ++rank) {
+      ShapeRepresentation* representation = nullptr;
       std::vector<DXSdaiAppInstance*> reps;
-      if (product->isAPart == 3) {
-        representation = new KOVStepBoundaryRepresentation(model, nullptr, "model", nullptr);
+      if (!link->HasAssembly()) {
+        representation = new ShapeRepresentation(model, nullptr, "model", nullptr);
         reps = ModelRepresentations(model);
       } else {
         KOVListPtr<DXSdaiAppInstance> roots;
-        for (DXSdaiAppInstance* rep : product->shapeRepresentations) roots.Append(rep);
-        representation = new KOVStepBoundaryRepresentation(model, roots, "part", nullptr, nullptr);
-        reps = product->shapeRepresentations;
+        for (DXSdaiAppInstance* rep : products[rank]) roots.Append(rep);
+        representation = new ShapeRepresentation(model, roots, "part", nullptr, nullptr);
+        reps = products[rank];
       }
       std::vector<DXSdaiAppInstance*> items;
       for (const auto& [item, kind] : KindsOfItems(representation->GetImportInterface(), reps)) items.push_back(item);
@@ -89,7 +87,7 @@ TEST(CorpusTopology, TheHostReceivesEveryFaceEdgeAndVertexTheRepresentationsReac
       EXPECT_EQ(counts.vertices, reached.vertices.size()) << "product " << rank;
       faces += counts.faces;
     }
-    link->CloseSdaiModel();
+    link->Close();
   }
   RecordProperty("faces", static_cast<int>(faces));
   EXPECT_GT(faces, 0u);

@@ -8,7 +8,6 @@
 #include "KOVStepColourImported.h"
 #include "KOVStepImportLayer.h"
 #include "KOVStepOptions.h"
-#include "KOVStepSdaiLink.h"
 #include "KOVStepSdaiReaders.h"
 #include "ShapeFixture.h"
 
@@ -126,8 +125,8 @@ TEST(PresentationCorpus, ComponentModelsGiveTheColoursOfTheirStyledItems) {
   KOVStepOptions::CreateCurrentOptions(0);
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
-    KOVStepSdaiLink link;
-    ASSERT_EQ(link.CreateSdaiModel(KOVUnicodeString(file.string()), 0), 0);
+    ShapeFile link(file.string());
+    ASSERT_NE(link.GetSdaiModel(), nullptr);
     DXSdaiModel* model = link.GetSdaiModel();
     KOVStepColourImported* table = link.StepColourImported();
     ASSERT_NE(table, nullptr);
@@ -175,8 +174,8 @@ TEST(PresentationCorpus, TestModelsGiveTheLayersOfTheirAssignments) {
   int layered = 0;
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
-    KOVStepSdaiLink link;
-    if (link.CreateSdaiModel(KOVUnicodeString(file.string()), 0) != 0 || !link.GetSdaiModel()) continue;
+    ShapeFile link(file.string());
+    if (!link.GetSdaiModel()) continue;
     DXSdaiModel* model = link.GetSdaiModel();
     KOVStepImportLayer* layers = link.StepImportLayer();
     ASSERT_NE(layers, nullptr);

@@ -13,7 +13,6 @@
 #include "KOVStepImpVisibilityMngr.h"
 #include "KOVStepImportLayer.h"
 #include "KOVStepOptions.h"
-#include "KOVStepSdaiLink.h"
 #include "KOVTrace.h"
 #include "ShapeFixture.h"
 
@@ -535,8 +534,8 @@ TEST(Visibility, DeeplyNestedSetsHideTheirInnermostMembers) {
 // The elements of the shape import answer from the tables that the link builds when it opens the file.
 TEST(PresentationOfElements, ColoursLineStylesAndPointTypes) {
   ScopedOptions options(0);
-  KOVStepSdaiLink link;
-  ASSERT_EQ(link.CreateSdaiModel(KOVUnicodeString(std::string(RAVELIN_FIXTURES) + "/shape/" + kStyles), 0), 0);
+  ShapeFile link(std::string(RAVELIN_FIXTURES) + "/shape/" + kStyles);
+  ASSERT_NE(link.GetSdaiModel(), nullptr);
   const auto elements = WalkModel(link.GetSdaiModel());
   const auto* circle = FindById(elements, 14);
   ASSERT_NE(circle, nullptr);
@@ -578,8 +577,8 @@ TEST(PresentationOfElements, ColoursLineStylesAndPointTypes) {
 
 TEST(PresentationOfElements, LayersGroupsAndVisibility) {
   ScopedOptions options;
-  KOVStepSdaiLink link;
-  ASSERT_EQ(link.CreateSdaiModel(KOVUnicodeString(std::string(RAVELIN_FIXTURES) + "/shape/" + kLayers), 0), 0);
+  ShapeFile link(std::string(RAVELIN_FIXTURES) + "/shape/" + kLayers);
+  ASSERT_NE(link.GetSdaiModel(), nullptr);
   const auto elements = WalkModel(link.GetSdaiModel());
   struct Row {
     int id;
@@ -629,8 +628,8 @@ TEST(PresentationOfElements, HiddenThroughAnInvisibleLayer) {
 
 TEST(PresentationOfElements, EmptiedTablesAnswerTheDefaults) {
   ScopedOptions options(0);
-  KOVStepSdaiLink link;
-  ASSERT_EQ(link.CreateSdaiModel(KOVUnicodeString(std::string(RAVELIN_FIXTURES) + "/shape/" + kStyles), 0), 0);
+  ShapeFile link(std::string(RAVELIN_FIXTURES) + "/shape/" + kStyles);
+  ASSERT_NE(link.GetSdaiModel(), nullptr);
   link.StepColourImported()->DeleteColourImported();
   const auto elements = WalkModel(link.GetSdaiModel());
   const auto* circle = FindById(elements, 14);

@@ -7,7 +7,8 @@
 
 #include "DXSdaiModel.h"
 #include "KOVHostShapeWalk.h"
-#include "KOVStepBoundaryRepresentation.h"
+#include "ShapeFile.h"
+#include "ShapeRepresentation.h"
 
 inline std::unique_ptr<DXSdaiModel> ReadFixture(const std::string& name) {
   auto model = std::make_unique<DXSdaiModel>(name, "");
@@ -28,7 +29,7 @@ inline std::unique_ptr<DXSdaiModel> ReadData(const std::string& data) {
 
 // The elements of the whole model as the host reads them.
 inline std::vector<KOVHostShapeWalk::Element> WalkModel(DXSdaiModel* model) {
-  auto* representation = new KOVStepBoundaryRepresentation(model, nullptr, "part", nullptr);
+  auto* representation = new ShapeRepresentation(model, nullptr, "part", nullptr);
   std::vector<KOVHostShapeWalk::Element> elements = KOVHostShapeWalk::Walk(representation);
   representation->Release();
   return elements;

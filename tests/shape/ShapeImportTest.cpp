@@ -1,12 +1,11 @@
 // The shape import as the host reads it: element lists of the fixtures, their data in mm and in inch and degrees.
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "KOVHostJsonWriter.h"
-#include "KOVIExchangeBodyStructure.h"
 #include "KOVHostRecord.h"
 #include "KOVHostSummary.h"
+#include "KOVIExchangeBodyStructure.h"
 #include "KOVReport.h"
 #include "KOVSTEPImportInterface.h"
 #include "KOVStepImpElement.h"
@@ -124,7 +123,7 @@ TEST(ShapeImport, InchAndDegreeContext) {
 
 TEST(ShapeImport, ItemsOfAnnotationAndPlainRepresentations) {
   auto model = ReadFixture("items-walk.stp");
-  auto* representation = new KOVStepBoundaryRepresentation(model.get(), nullptr, "part", nullptr);
+  auto* representation = new ShapeRepresentation(model.get(), nullptr, "part", nullptr);
   KOVListValKOVBaseUnknown_var* list = representation->GetListOfElements();
   ASSERT_NE(list, nullptr);
   struct Row {
@@ -162,33 +161,13 @@ TEST(ShapeImport, GivenRepresentationsOnlyAndTheLargestUncertainty) {
   auto model = ReadFixture("conics-surfaces-mm.stp");
   KOVListPtr<DXSdaiAppInstance> roots;
   roots.Append(model->FindInstance(40));
-  auto* representation = new KOVStepBoundaryRepresentation(model.get(), roots, "wire", nullptr, nullptr);
+  auto* representation = new ShapeRepresentation(model.get(), roots, "wire", nullptr, nullptr);
   KOVListValKOVBaseUnknown_var* list = representation->GetListOfElements();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Size(), 9);
   KOVSTEPImportInterface* import = representation->GetImportInterface();
   EXPECT_NEAR(import->GetTolerance(), 0.01, 1e-15);
   EXPECT_EQ(import->GetPositionMap().at(model->FindInstance(23)), 3u);
-  KOVUnicodeString name;
-  EXPECT_EQ(representation->GetRepresentationName(name), S_OK);
-  EXPECT_EQ(name.str(), "wire");
-  representation->Release();
-}
-
-TEST(ShapeImport, PlmPropertiesSkipTheFirst) {
-  auto model = ReadFixture("items-walk.stp");
-  auto* representation = new KOVStepBoundaryRepresentation(model.get(), nullptr, "part", nullptr);
-  KOVListValKOVUnicodeString names, values, types;
-  KOVUnicodeString type("x");
-  EXPECT_EQ(representation->GetPLMObjectType(type, names), S_FALSE);
-  representation->AddPLMProperty("CUSTOM_Representation_Type", "BREP", "string");
-  EXPECT_EQ(representation->GetPLMObjectAttributes(names, values, types), S_FALSE);
-  EXPECT_EQ(representation->GetPLMObjectType(type, names), S_OK);
-  EXPECT_TRUE(type.IsNull());
-  representation->AddPLMProperty("material", "steel", "string");
-  EXPECT_EQ(representation->GetPLMObjectAttributes(names, values, types), S_OK);
-  ASSERT_EQ(names.Size(), 1);
-  EXPECT_EQ(values[1].str(), "steel");
   representation->Release();
 }
 

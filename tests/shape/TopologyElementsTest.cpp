@@ -342,7 +342,7 @@ TEST(BrokenTopology, EachBrokenElementFailsAloneAndTheRestArrives) {
       "#24=MANIFOLD_SOLID_BREP('broken',#23);\n"
       "#25=(GEOMETRIC_REPRESENTATION_CONTEXT(3) REPRESENTATION_CONTEXT('',''));\n"
       "#26=ADVANCED_BREP_SHAPE_REPRESENTATION('',(#24),#25);\n");
-  auto* representation = new KOVStepBoundaryRepresentation(model.get(), nullptr, "part", nullptr);
+  auto* representation = new ShapeRepresentation(model.get(), nullptr, "part", nullptr);
   KOVHostShapeWalk::Topology topology;
   const auto elements = KOVHostShapeWalk::Walk(representation, topology);
   representation->Release();

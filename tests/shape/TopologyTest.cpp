@@ -19,7 +19,7 @@ struct Walked {
 Walked WalkFixture(std::unique_ptr<DXSdaiModel> model) {
   Walked w;
   w.model = std::move(model);
-  auto* representation = new KOVStepBoundaryRepresentation(w.model.get(), nullptr, "part", nullptr);
+  auto* representation = new ShapeRepresentation(w.model.get(), nullptr, "part", nullptr);
   w.elements = Walk::Walk(representation, w.topology);
   representation->Release();
   return w;

@@ -645,6 +645,7 @@ void KOVStepXMLReader::BuildRepresentations() {
   BuildKinematicsRepresentation();
   BuildAnnotationSetRepresentation();
   BuildAdvancedFilterRepresentation();
+  BuildAlternatesRepresentation();
   if (_roots.empty()) return;
   KOVVar<KOVStepXMLRepresentation> structure;
   structure.Attach(new KOVStepXMLRepresentation());

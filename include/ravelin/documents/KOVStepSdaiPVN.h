@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KOVBaseUnknown.h"
+#include "KOVExport.h"
 #include "KOVIExchangeInputDocument.h"
 #include "KOVMathPlane.h"
 #include "KOVStepSdaiReaders.h"
@@ -22,7 +23,7 @@ class DXSdaiModel;
 // The table: record 0 is the global record; PMI records 1..GetPmiCount(); then GetPlaneCount() View records
 // (one per annotation plane); then GetGroupCount() Group records (one per saved view) from GetFirstGroupIndex().
 // Leader records live in their PMI record's Leaders.
-class KOVStepSdaiPVN {
+class KOV_EXPORT KOVStepSdaiPVN {
  public:
   // The triangles of one triangulated surface set. Every index is the offset of its vertex's first float in
   // vertices ((file index - 1) * 3) and lies inside it: triangles, strips and fans with an index outside the
@@ -175,9 +176,13 @@ class KOVStepSdaiPVN {
   DXSdaiModel* _vertexFactorModel = nullptr;
   double _vertexFactor = 1.0;
   bool _vertexFactorFound = false;
+  const DXSdaiAppInstance* _lastCoordinates = nullptr;
+  std::vector<float> _lastVertices;
   DXSdaiModel* _planeIndexModel = nullptr;
   std::unordered_map<const DXSdaiAppInstance*, DXSdaiAppInstance*> _planeOfElement;
   std::unordered_map<const DXSdaiAppInstance*, int> _recordOfInstance;
+  std::unordered_map<const DXSdaiAppInstance*, int> _calloutOfContent;
+  std::set<int> _declaredViewCounts;
   std::unordered_set<const DXSdaiAppInstance*> _productShapes;
   std::vector<ValidationProperty> _validationProperties;
   int _readAnnotationCount = -1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "KOVExport.h"
 #include "KOVListPtr.h"
 #include "KOVMathPlane.h"
 #include "KOVRawColl.h"
@@ -12,7 +13,7 @@ class DXSdaiAppInstance;
 
 // A record owns every array it holds: a copy is deep and each record frees its own arrays once. The counts
 // below always equal the sizes of the arrays they describe, so a consumer may index either way.
-class KOVStpPVN {
+class KOV_EXPORT KOVStpPVN {
  public:
   static constexpr double kNoPoint = 1.7976931348623157e308;
 

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "KOVExport.h"
 #include "KOVIExchangeBody.h"
 #include "KOVIExchangeBodyStructure.h"
 #include "KOVStepImpElement.h"
 
-class KOVStepImpBodyStructure : public KOVStepImpElement, public KOVIExchangeBodyStructure, public KOVIExchangeBody {
+class KOV_EXPORT KOVStepImpBodyStructure : public KOVStepImpElement,
+                                           public KOVIExchangeBodyStructure,
+                                           public KOVIExchangeBody {
   KOV_EXTENDS(KOVStepImpBodyStructure, KOVStepImpElement, KOVIExchangeBodyStructure, KOVIExchangeBody)
  public:
   // Each builder answers a new set holding one reference, which the caller owns, or null.

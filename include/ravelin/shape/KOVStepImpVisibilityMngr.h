@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "KOVExport.h"
+
 class DXSdaiAppInstance;
 class DXSdaiModel;
 
-class KOVStepImpVisibilityMngr {
+class KOV_EXPORT KOVStepImpVisibilityMngr {
  public:
   // Replaces the current manager by one read from the model.
   static void CreateStepVisibilityMngr(DXSdaiModel*& model);
