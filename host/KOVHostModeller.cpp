@@ -27,7 +27,9 @@
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Edge.hxx>
@@ -41,6 +43,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <sstream>
 
 #include "KOVError.h"
 #include "KOVHostGeometryBuilder.h"
@@ -127,6 +131,13 @@ std::string Why(const Standard_Failure& failure) {
 }
 
 std::string Why(const KOVError&) { return "the import raised an error while answering"; }
+
+std::string Number(double value) {
+  std::ostringstream text;
+  text.precision(6);
+  text << value;
+  return text.str();
+}
 
 // Runs step and answers false with the reason when the modeller or the import throws.
 template <class F>
@@ -263,8 +274,9 @@ bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, s
   }
   Builder::Surface built = Builder::BuildSurface(surface.get(), reason);
   if (built.basis.IsNull()) return false;
-  // Asked after the surface, which may change the answer.
-  const bool reversed = face->IsParamReversed() != 0;
+  // Asked after the surface, which may change the answer. On a surface of revolution the import answers for one
+  // whose parameters run the other way than the file's; this modeller's run as the file's.
+  const bool reversed = (face->IsParamReversed() != 0) != (built.kind == "revolution");
   BRep_Builder b;
   TopoDS_Face f;
   b.MakeFace(f, built.basis, Precision::Confusion());
@@ -297,6 +309,10 @@ bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, s
   out = fix.Face();
   if (reversed) out.Reverse();
   if (sense < 0) out.Reverse();
+  // Bounds that run against the face enclose the rest of its surface, which measures negative: never summed.
+  GProp_GProps measured;
+  BRepGProp::SurfaceProperties(out, measured);
+  if (measured.Mass() < 0) return reason = "its computed area is negative (" + Number(measured.Mass()) + " mm²)", false;
   ++c.built["face"];
   ++c.built[built.kind];
   return true;
@@ -313,6 +329,19 @@ bool NoFreeBounds(const TopoDS_Shell& shell) {
   ShapeAnalysis_FreeBounds bounds(shell, tolerance * 2, Standard_False, Standard_False);
   return TopoDS_Iterator(bounds.GetClosedWires()).More() == Standard_False &&
          TopoDS_Iterator(bounds.GetOpenWires()).More() == Standard_False;
+}
+
+// Past this many edges bounding one face only, a shell is told open without looking further: the search for bounds
+// that meet sews the shell, whose work grows with its free edges, and a shell missing that many faces is open.
+constexpr int kMaxFreeEdgesMatched = 256;
+
+int FreeEdges(const TopoDS_Shell& shell) {
+  TopTools_IndexedDataMapOfShapeListOfShape faces;
+  TopExp::MapShapesAndAncestors(shell, TopAbs_EDGE, TopAbs_FACE, faces);
+  int n = 0;
+  for (int i = 1; i <= faces.Extent(); ++i)
+    if (faces(i).Extent() < 2 && !BRep_Tool::Degenerated(TopoDS::Edge(faces.FindKey(i)))) ++n;
+  return n;
 }
 
 // Builds the faces of a shell that can be built; the others go to failures.
@@ -349,7 +378,8 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
   if (!read) failures.push_back({IdOf(shell), "shell", reason});
   c.meshEdges = nullptr;
   out = TopoDS::Shell(c.reshape->Apply(out));
-  closes = (BRep_Tool::IsClosed(out) || NoFreeBounds(out)) && meshEdges.Closed();
+  closes = (BRep_Tool::IsClosed(out) || (FreeEdges(out) <= kMaxFreeEdgesMatched && NoFreeBounds(out))) &&
+           meshEdges.Closed();
   out.Closed(closes);
   if (shell->GetOrientation() == 0) out.Reverse();
   ++c.built["shell"];
@@ -374,6 +404,17 @@ KOVHostModeller::Properties Measure(const TopoDS_Shape& shape) {
     box.Get(p.box[0], p.box[1], p.box[2], p.box[3], p.box[4], p.box[5]);
   }
   return p;
+}
+
+// A solid whose computed volume is negative is reported and left out of its part's sums.
+void RefuseNegative(KOVHostModeller::Solid& solid) {
+  if (solid.properties.volume < 0)
+    solid.failures.push_back(
+        {solid.id, "solid", "its computed volume is negative (" + Number(solid.properties.volume) + " mm³)"});
+}
+
+bool Summed(const KOVHostModeller::Solid& solid) {
+  return solid.properties.volume >= 0 && solid.properties.area >= 0;
 }
 
 bool FacesAllMesh(const TopoDS_Shape& shape) {
@@ -419,6 +460,7 @@ KOVHostModeller::Solid MakeSolid(Context& c, KOVIExchangeVolume* volume) {
           },
           reason))
     out.failures.push_back({out.id, "solid", "properties: " + reason});
+  RefuseNegative(out);
   ++c.built["solid"];
   return out;
 }
@@ -565,7 +607,7 @@ void Sum(KOVHostModeller::Part& part) {
   Properties total;
   double weighted[3] = {0, 0, 0}, spread[3] = {0, 0, 0};
   for (const KOVHostModeller::Solid& s : part.solids) {
-    if (exact && s.tessellated) continue;
+    if ((exact && s.tessellated) || !Summed(s)) continue;
     const Properties& p = s.properties;
     total.volume += p.volume;
     total.area += p.area;
@@ -769,6 +811,7 @@ void TessNode(TessBuild& b, const void* node, int depth, const gp_Trsf& parent, 
           },
           reason))
     solid.failures.push_back({solid.id, "solid", "properties: " + reason});
+  RefuseNegative(solid);
   ++built["shell"];
   ++built["solid"];
   b.part.solids.push_back(std::move(solid));
@@ -799,8 +842,11 @@ KOVHostModeller::Part KOVHostModeller::Build(KOVIExchangeBoundaryRepresentation*
   KOVListValKOVBaseUnknown_var* list = representation ? representation->GetListOfElements() : nullptr;
   if (!list) return part;
   Context c;
+  // An element that is an item of two representations is listed once for each: it is built and measured once.
+  std::set<int> seen;
   for (const KOVBaseUnknown_var& element : *list) {
     if (!element) continue;
+    if (const int id = IdOf(element.get()); id && !seen.insert(id).second) continue;
     if (KOVIExchangeVolume_var volume{element}) {
       part.solids.push_back(MakeSolid(c, volume.get()));
       continue;
