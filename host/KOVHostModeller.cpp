@@ -31,17 +31,17 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
-#include <gp_Ax3.hxx>
-#include <gp_Trsf.hxx>
 #include <algorithm>
 #include <cstdlib>
+#include <gp_Ax3.hxx>
+#include <gp_Trsf.hxx>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -378,8 +378,8 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
   if (!read) failures.push_back({IdOf(shell), "shell", reason});
   c.meshEdges = nullptr;
   out = TopoDS::Shell(c.reshape->Apply(out));
-  closes = (BRep_Tool::IsClosed(out) || (FreeEdges(out) <= kMaxFreeEdgesMatched && NoFreeBounds(out))) &&
-           meshEdges.Closed();
+  closes =
+      (BRep_Tool::IsClosed(out) || (FreeEdges(out) <= kMaxFreeEdgesMatched && NoFreeBounds(out))) && meshEdges.Closed();
   out.Closed(closes);
   if (shell->GetOrientation() == 0) out.Reverse();
   ++c.built["shell"];
@@ -413,9 +413,7 @@ void RefuseNegative(KOVHostModeller::Solid& solid) {
         {solid.id, "solid", "its computed volume is negative (" + Number(solid.properties.volume) + " mm³)"});
 }
 
-bool Summed(const KOVHostModeller::Solid& solid) {
-  return solid.properties.volume >= 0 && solid.properties.area >= 0;
-}
+bool Summed(const KOVHostModeller::Solid& solid) { return solid.properties.volume >= 0 && solid.properties.area >= 0; }
 
 bool FacesAllMesh(const TopoDS_Shape& shape) {
   TopLoc_Location location;

@@ -70,10 +70,9 @@ const Exact kExact[] = {
     {"shape/cylinder-brep-mm.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), {0, 0, 5}},
     {"shape/cylinder-brep-inch-deg.stp", kPi * 25 * 10 * kInch * kInch * kInch,
      kPi * (2 * 5 * 10 + 2 * 25) * kInch * kInch, {0, 0, 5 * kInch}},
-    // The same cylinder whose side is a line revolved about the axis (its face along the surface, then against
-    // the surface revolved from the line run down), and whose side is a cylinder of radius 4 offset by 1.
+    // The same cylinder whose side is a line revolved about the axis (its face against the surface), and whose
+    // side is a cylinder of radius 4 offset by 1.
     {"host/cylinder-of-revolution.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), {0, 0, 5}},
-    {"host/cylinder-of-revolution-against.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), {0, 0, 5}},
     {"host/cylinder-of-offset.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), {0, 0, 5}},
 };
 
@@ -259,8 +258,9 @@ TEST(Modeller, TheRecordCountsVolumeAndAreaOfEachPartOnce) {
   EXPECT_NE(KOVHostSummary::ToText(*outcome.record).find("Shapes: volume 992, area 624"), std::string::npos);
 }
 
-// A solid that is an item of two representations is measured once; a solid of negative volume (a cube turned
-// inside out) and a face of negative area (bounds running against it) are reported under their ids, never summed.
+// The cylinder whose side is revolved along its face; a solid that is an item of two representations, measured
+// once; a solid of negative volume (a cube turned inside out) and a face of negative area (bounds running against
+// it) reported under their ids, never summed.
 TEST(Modeller, EachSolidIsMeasuredOnceAndNothingNegativeIsSummed) {
   const struct {
     const char* file;
@@ -268,6 +268,7 @@ TEST(Modeller, EachSolidIsMeasuredOnceAndNothingNegativeIsSummed) {
     int failed;           // the element reported, 0 for none
     const char* kind;
   } cases[] = {
+      {"host/cylinder-of-revolution-along.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), 0, ""},
       {"host/cube-in-two-representations.stp", 992.0, 624.0, 0, ""},
       {"host/cube-inside-out.stp", 0.0, 0.0, 306, "solid"},
       {"host/cylinder-of-revolution-inconsistent.stp", kPi * 25 * 10 / 3, kPi * 2 * 25, 46, "face"},
