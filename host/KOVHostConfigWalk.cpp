@@ -1,8 +1,10 @@
-// KOVHostConfigWalk: walks a configuration model down to its variants, and reads each advanced filter.
+// KOVHostConfigWalk: walks a configuration model down to its variants, reads each advanced filter and each set of
+// alternates.
 #include "KOVHostConfigWalk.h"
 
 #include "KOVHostPdmWalk.h"
 #include "KOVIExchangeAdvancedFilterRepresentation.h"
+#include "KOVIExchangeAlternateProductRepresentation.h"
 #include "KOVIExchangeConfigRepresentation.h"
 #include "KOVIExchangePLMObject.h"
 #include "KOVIExchangeProductLifeCycle.h"
@@ -135,10 +137,55 @@ std::vector<KOVHostRecord::Filter> ReadFilters(KOVIExchangeAdvancedFilterReprese
   return out;
 }
 
+std::string VersionOf(KOVIExchangeProduct* product) {
+  KOVUnicodeString name, version, productName, description, externalName;
+  KOVIExchangeProduct::SourceTypes source = KOVIExchangeProduct::SourceNotKnown;
+  if (!product || product->GetProductAttributes(name, version, productName, description, externalName, source) != S_OK)
+    return "";
+  return version.str();
+}
+
+std::vector<KOVHostRecord::AlternateSet> ReadAlternates(KOVIExchangeAlternateProductRepresentation* representation) {
+  std::vector<KOVHostRecord::AlternateSet> out;
+  std::vector<KOVIExchangeAlternateProduct_var> records;
+  if (representation->GetAlternateProducts(records) != S_OK) return out;
+  for (const auto& record : records) {
+    if (!record) continue;
+    KOVHostRecord::AlternateSet set;
+    KOVIExchangeProduct_var base;
+    if (record->GetBaseProduct(base) == S_OK) {
+      set.base = KOVHostConfigWalk::ProductKey(base.get());
+      set.baseVersion = VersionOf(base.get());
+    }
+    std::vector<KOVIExchangeProduct_var> alternates;
+    std::vector<std::vector<KOVBaseUnknown_var>> contexts;
+    if (record->GetAlternates(alternates, contexts) == S_OK)
+      for (size_t i = 0; i < alternates.size(); ++i) {
+        KOVHostRecord::Alternate alternate;
+        alternate.product = KOVHostConfigWalk::ProductKey(alternates[i].get());
+        alternate.version = VersionOf(alternates[i].get());
+        if (i < contexts.size())
+          for (const KOVBaseUnknown_var& object : contexts[i]) {
+            if (KOVIExchangeProduct_var assembly = object)
+              alternate.assembly = KOVHostConfigWalk::ProductKey(assembly.get());
+            if (KOVIExchangeProductInstance_var instance = object) {
+              KOVUnicodeString name, description;
+              instance->GetNameAndDescription(name, description);
+              alternate.occurrence = name.str();
+            }
+          }
+        set.alternates.push_back(std::move(alternate));
+      }
+    out.push_back(std::move(set));
+  }
+  return out;
+}
+
 }  // namespace
 
 const std::vector<std::string>& KOVHostConfigWalk::RepresentationNames() {
-  static const std::vector<std::string> names = {"ConfigurationRepresentation", "AdvFilterRepresentation"};
+  static const std::vector<std::string> names = {"ConfigurationRepresentation", "AdvFilterRepresentation",
+                                                 "AlternateProductRepresentation"};
   return names;
 }
 
@@ -161,5 +208,7 @@ void KOVHostConfigWalk::Read(KOVIExchangeInputDocument* document, KOVHostRecord:
     if (KOVIExchangeConfigRepresentation_var configuration = rep)
       out.configuration = ReadConfiguration(configuration.get());
     if (KOVIExchangeAdvancedFilterRepresentation_var filters = rep) out.filters = ReadFilters(filters.get());
+    if (KOVIExchangeAlternateProductRepresentation_var alternates = rep)
+      out.alternates = ReadAlternates(alternates.get());
   }
 }

@@ -1,4 +1,5 @@
-// KOVHostConfigWalk: the configuration model and the advanced filters a document presents, as the host walks them.
+// KOVHostConfigWalk: the configuration model, the advanced filters and the alternates a document presents, as the
+// host walks them.
 #pragma once
 #include "KOVHostRecord.h"
 #include "KOVIExchangeInputDocument.h"

@@ -262,6 +262,21 @@ json Filters(const std::vector<KOVHostRecord::Filter>& filters) {
   return a;
 }
 
+json Alternates(const std::vector<KOVHostRecord::AlternateSet>& sets) {
+  json a = json::array();
+  for (const auto& set : sets) {
+    json alternates = json::array();
+    for (const auto& alternate : set.alternates) {
+      json o = {{"product", alternate.product}, {"version", alternate.version}};
+      if (alternate.occurrence)
+        o["replaces"] = {{"assembly", Optional(alternate.assembly)}, {"occurrence", *alternate.occurrence}};
+      alternates.push_back(std::move(o));
+    }
+    a.push_back({{"base", set.base}, {"base_version", set.baseVersion}, {"alternates", std::move(alternates)}});
+  }
+  return a;
+}
+
 json Faces(const std::vector<KOVHostShapeWalk::Face>& faces);
 json Elements(const std::vector<KOVHostShapeWalk::Element>& elements);
 
@@ -482,6 +497,7 @@ void AddPdm(const KOVHostRecord::Document& d, json& o) {
   if (d.lifeCycle) o["life_cycle"] = LifeCycle(d.lifeCycle);
   if (d.configuration) o["configuration"] = Configuration(*d.configuration);
   if (d.filters) o["filters"] = Filters(*d.filters);
+  if (d.alternates) o["alternates"] = Alternates(*d.alternates);
 }
 
 void AddPdm(const KOVHostRecord::Instance& i, json& o) {
@@ -728,6 +744,8 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   o["counts"]["shape_aspects"] = pmi.shapeAspects;
   o["counts"]["configurations"] = r.ConfigurationCount();
   o["counts"]["variants"] = r.VariantCount();
+  o["counts"]["alternates"] = r.AlternateCount();
+  o["counts"]["substitutions"] = r.SubstitutionCount();
   o["counts"]["mechanisms"] = r.kinematics.mechanisms.size();
   o["counts"]["joints"] = r.kinematics.JointCount();
   o["counts"]["animations"] = r.kinematics.animations.size();

@@ -53,6 +53,25 @@ size_t KOVHostRecord::VariantCount() const {
   return n;
 }
 
+namespace {
+size_t CountAlternates(const KOVHostRecord& r, bool substitutions) {
+  size_t n = 0;
+  auto count = [&](const KOVHostRecord::Document& d) {
+    if (!d.alternates) return;
+    for (const auto& set : *d.alternates)
+      for (const auto& alternate : set.alternates) n += alternate.occurrence.has_value() == substitutions ? 1 : 0;
+  };
+  count(r.document);
+  for (const auto& [key, p] : r.products)
+    if (p.document) count(*p.document);
+  return n;
+}
+}  // namespace
+
+size_t KOVHostRecord::AlternateCount() const { return CountAlternates(*this, false); }
+
+size_t KOVHostRecord::SubstitutionCount() const { return CountAlternates(*this, true); }
+
 KOVHostRecord::PresentationCounts KOVHostRecord::CountPresentation() const {
   std::set<std::array<double, 3>> colours;
   std::set<int> layers;

@@ -90,6 +90,16 @@ class KOVHostRecord {
     std::vector<std::string> products;
     std::vector<Effectivity> criteria;
   };
+  // One alternate of a base product: the key of the product that may replace it; for a substitution also the
+  // assembly's product key and the name of the occurrence it replaces.
+  struct Alternate {
+    std::string product, version;  // versions of one part share their product key
+    std::optional<std::string> assembly, occurrence;
+  };
+  struct AlternateSet {
+    std::string base, baseVersion;  // the key and version of the base product; empty when none came back
+    std::vector<Alternate> alternates;
+  };
   // A named group of properties an object hands out beside its own.
   struct Extension {
     std::string name;
@@ -126,6 +136,8 @@ class KOVHostRecord {
     // What the configuration and advanced-filter representations gave, when the document answered them.
     std::optional<Configuration> configuration;
     std::optional<std::vector<Filter>> filters;
+    // What the alternates representation gave, when the document answered it.
+    std::optional<std::vector<AlternateSet>> alternates;
   };
 
   struct Instance {
@@ -231,6 +243,9 @@ class KOVHostRecord {
   // Documents that gave a configuration model, and the variants of every variant class below those models.
   size_t ConfigurationCount() const;
   size_t VariantCount() const;
+  // Alternates that apply everywhere, and substitutions (alternates at one occurrence), over the documents.
+  size_t AlternateCount() const;
+  size_t SubstitutionCount() const;
   // Answers the product of that key, or null.
   const Product* Find(const std::string& key) const;
 

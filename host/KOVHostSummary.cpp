@@ -243,6 +243,38 @@ void ConfigurationLine(const KOVHostRecord& r, std::ostringstream& out) {
   if (any) out << "Configurations: " << Join(parts, "; ") << "\n";
 }
 
+// A product's name (its key without the UID) and the version, as the summary names products.
+std::string ProductLabel(const std::string& key, const std::string& version) {
+  const size_t hash = key.rfind('#');
+  const std::string name = hash == std::string::npos ? key : key.substr(0, hash);
+  return version.empty() ? name : name + " " + version;
+}
+
+// The alternates of each base product, with what a substitution replaces, on one line.
+void AlternatesLine(const KOVHostRecord& r, std::ostringstream& out) {
+  std::vector<const KOVHostRecord::Document*> documents = {&r.document};
+  for (const auto& [key, p] : r.products)
+    if (p.document) documents.push_back(p.document.get());
+  std::vector<std::string> parts;
+  bool any = false;
+  for (const KOVHostRecord::Document* d : documents) {
+    if (!d->alternates) continue;
+    any = true;
+    for (const auto& set : *d->alternates) {
+      std::vector<std::string> alternates;
+      for (const auto& a : set.alternates)
+        alternates.push_back(
+            ProductLabel(a.product, a.version) +
+            (a.occurrence ? " at " + *a.occurrence + " in " + ProductLabel(a.assembly.value_or("?"), "") : ""));
+      parts.push_back(ProductLabel(set.base, set.baseVersion) + " -> " + Join(alternates, ", "));
+    }
+  }
+  if (!any) return;
+  out << "Alternates: " << r.AlternateCount() << " alternates, " << r.SubstitutionCount() << " substitutions";
+  if (!parts.empty()) out << "; " << Join(parts, "; ");
+  out << "\n";
+}
+
 // The PDM answers of each product, its instances and its document, a few lines each and at most maxLines in
 // all: the JSON record has everything.
 void PdmBlock(const KOVHostRecord& r, std::ostringstream& out, size_t maxLines) {
@@ -383,6 +415,7 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
 
   PdmBlock(r, out, maxTreeLines);
   ConfigurationLine(r, out);
+  AlternatesLine(r, out);
 
   out << "Validation: ";
   switch (r.gvpStatus) {

@@ -5,6 +5,8 @@
 #include "KOVStepXMLInputDocument.h"
 #include "KOVStepXMLMechanism.h"
 
+// Defined beside its class in the XML room, whose header is not public.
+KOVBaseUnknown* CreateStepXMLAlternateProductRepresentation();
 // Defined beside its class, whose header is the XML room's own.
 KOVBaseUnknown* CreateKOVStepXMLAnnotationSetRepresentation();
 
@@ -25,5 +27,7 @@ const KOVComponentRegistration StpImpXml("stpimpxml", CreateStpImpXml);
 const KOVComponentRegistration AnnotationSet("KOVStepXMLAnnotationSetRepresentation",
                                              CreateKOVStepXMLAnnotationSetRepresentation);
 const KOVComponentRegistration XMLMechanismReader("KOVXMLMechanismReader", CreateXMLMechanismReader);
+const KOVComponentRegistration XMLAlternateProductRepresentation("KOVStepXMLAlternateProductRepresentation",
+                                                                 CreateStepXMLAlternateProductRepresentation);
 
 }  // namespace

@@ -118,7 +118,7 @@ const NameSet& DirectValueNames() {
        "LowerLimitActualTranslationZ", "UpperLimitActualTranslationX", "UpperLimitActualTranslationY",
        "UpperLimitActualTranslationZ", "Pitch", "Radius1", "GearRatio", "LowerLimitActualRotation",
        "LowerLimitRackDisplacement", "UpperLimitActualRotation", "UpperLimitRackDisplacement", "Rx", "Ry", "Rz",
-       "Tx", "Ty", "Tz", "ActuationAlongOrAroundAxis", "Direction", "Mandatory",
+       "Tx", "Ty", "Tz", "ActuationAlongOrAroundAxis", "Direction", "QualifyingNote", "Mandatory",
   };
   return names;
 }
@@ -645,6 +645,7 @@ void KOVStepXMLReader::BuildRepresentations() {
   BuildKinematicsRepresentation();
   BuildAnnotationSetRepresentation();
   BuildAdvancedFilterRepresentation();
+  BuildAlternatesRepresentation();
   if (_roots.empty()) return;
   KOVVar<KOVStepXMLRepresentation> structure;
   structure.Attach(new KOVStepXMLRepresentation());

@@ -107,6 +107,7 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void BuildAdvancedFilterRepresentation();
   // The motion or the kinematics representation, as the STEP options ask.
   void BuildKinematicsRepresentation();
+  void BuildAlternatesRepresentation();
   // With "KOVDXSTEPXML_AssemblyPMI" set, the semantic PMI of the parts, dimensions and tolerances.
   void BuildAnnotationSetRepresentation();
   void AddBackLink(KOVStepXMLNode* node, const ElementName* ownName);

@@ -1,8 +1,11 @@
-// KOVStepXMLReader: the end-of-document steps that build the configuration and advanced-filter representations.
+// KOVStepXMLReader: the end-of-document steps that build the configuration, advanced-filter and alternates
+// representations.
 #include <algorithm>
 #include <unordered_set>
 
+#include "KOVEnvironment.h"
 #include "KOVStepXMLAdvFilterRepresentation.h"
+#include "KOVStepXMLAlternateProductRepresentation.h"
 #include "KOVStepXMLConfigRepresentation.h"
 #include "KOVStepXMLReader.h"
 #include "KOVStepXMLServices.h"
@@ -49,4 +52,24 @@ void KOVStepXMLReader::BuildAdvancedFilterRepresentation() {
   filters.Attach(new KOVStepXMLAdvFilterRepresentation());
   if (FAILED(filters->Init(&configurations))) return;
   _representations.Append(KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(filters.get())));
+}
+
+void KOVStepXMLReader::BuildAlternatesRepresentation() {
+  if (!KOVDXEnvironmentVariable::HasBeenSet("STEPPDM_Alternate")) return;
+  const std::vector<KOVStepXMLNode*> parts = Distinct(_tracked["PartRelationshipAlternatePartRelationship"]);
+  const std::vector<KOVStepXMLNode*> versions = Distinct(_tracked["PartVersionRelationship"]);
+  const std::vector<KOVStepXMLNode*> occurrences = Distinct(_tracked["AssemblyOccurrenceRelationshipSubstitution"]);
+  const std::vector<KOVStepXMLNode*> views = Distinct(_tracked["AssemblyViewRelationshipSubstitution"]);
+  if (parts.empty() && versions.empty() && occurrences.empty() && views.empty()) return;
+  KOVVar<KOVStepXMLAlternateProductRepresentation> alternates;
+  alternates.Attach(new KOVStepXMLAlternateProductRepresentation());
+  alternates->ReadAlternatePartRelationships(parts);
+  alternates->ReadAlternatePartVersionRelationships(versions);
+  alternates->ReadOccurrenceSubstitutions(occurrences);
+  alternates->ReadViewSubstitutions(views);
+  // A part version that stands as the specified reference of an alternate is no root of its own.
+  std::vector<KOVStepXMLNode*> specified;
+  alternates->GetSpecifiedReferenceAlternates(specified);
+  for (KOVStepXMLNode* node : specified) std::erase(_roots, node);
+  _representations.Append(KOVIExchangeRepresentation_var(static_cast<KOVIExchangeRepresentation*>(alternates.get())));
 }
