@@ -27,9 +27,7 @@
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
 #include <Standard_Failure.hxx>
-#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -331,19 +329,6 @@ bool NoFreeBounds(const TopoDS_Shell& shell) {
          TopoDS_Iterator(bounds.GetOpenWires()).More() == Standard_False;
 }
 
-// Past this many edges bounding one face only, a shell is told open without looking further: the search for bounds
-// that meet sews the shell, whose work grows with its free edges, and a shell missing that many faces is open.
-constexpr int kMaxFreeEdgesMatched = 256;
-
-int FreeEdges(const TopoDS_Shell& shell) {
-  TopTools_IndexedDataMapOfShapeListOfShape faces;
-  TopExp::MapShapesAndAncestors(shell, TopAbs_EDGE, TopAbs_FACE, faces);
-  int n = 0;
-  for (int i = 1; i <= faces.Extent(); ++i)
-    if (faces(i).Extent() < 2 && !BRep_Tool::Degenerated(TopoDS::Edge(faces.FindKey(i)))) ++n;
-  return n;
-}
-
 // Builds the faces of a shell that can be built; the others go to failures.
 TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure>& failures, size_t& faces,
                        bool& closes) {
@@ -378,8 +363,7 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
   if (!read) failures.push_back({IdOf(shell), "shell", reason});
   c.meshEdges = nullptr;
   out = TopoDS::Shell(c.reshape->Apply(out));
-  closes =
-      (BRep_Tool::IsClosed(out) || (FreeEdges(out) <= kMaxFreeEdgesMatched && NoFreeBounds(out))) && meshEdges.Closed();
+  closes = (BRep_Tool::IsClosed(out) || NoFreeBounds(out)) && meshEdges.Closed();
   out.Closed(closes);
   if (shell->GetOrientation() == 0) out.Reverse();
   ++c.built["shell"];
