@@ -6,6 +6,7 @@
 #include "DXSdaiModel.h"
 #include "KOVEnvironment.h"
 #include "KOVSTEPToolsUnit.h"
+#include "KOVSdaiRead.h"
 #include "KOVStepColourImported.h"
 #include "KOVStepImpElement.h"
 #include "KOVStepImpFileManagers.h"
@@ -172,8 +173,8 @@ int KOVSTEPImportInterface::ShapeRepGetListOfElements(int) {
   int converted = 0;
   for (DXSdaiAppInstance* sdr : definitions) {
     if (!sdr) continue;
-    DXSdaiAppInstance* rep = sdr->GetAttribute("USED_REPRESENTATION").GetInstance();
-    DXSdaiAppInstance* def = sdr->GetAttribute("DEFINITION").GetInstance();
+    DXSdaiAppInstance* rep = KOVSdaiRead::Instance(sdr, "USED_REPRESENTATION");
+    DXSdaiAppInstance* def = KOVSdaiRead::Instance(sdr, "DEFINITION");
     if (!rep || !def || rep->GetTypeName() != "SHAPE_REPRESENTATION") continue;
     bool take = def->GetTypeName() == "PRODUCT_DEFINITION_SHAPE";
     if (!take && def->GetTypeName() == "PROPERTY_DEFINITION") {
@@ -189,7 +190,7 @@ int KOVSTEPImportInterface::ShapeRepGetListOfElements(int) {
 
 void KOVSTEPImportInterface::GetShapeRepElements(DXSdaiAppInstance* rep) {
   if (!rep || !_elements) return;
-  DXSdaiAppInstance* context = rep->GetAttribute("CONTEXT_OF_ITEMS").GetInstance();
+  DXSdaiAppInstance* context = KOVSdaiRead::Instance(rep, "CONTEXT_OF_ITEMS");
   double angle = 1.0, length = 1.0;
   if (!context) {
     Trace()->TraPut(2, "<E> ContextofSR invalide: on prend les facteurs de conversion par defaut\n");
@@ -339,14 +340,13 @@ std::unique_ptr<KOVListPtrDXSdaiAppInstance> KOVSTEPImportInterface::GetListOfIt
           add(shell, true);
       }
     } else if (item->IsKindOf("MANIFOLD_SOLID_BREP") || item->IsKindOf("FACETED_BREP")) {
-      if (FacesOnly())
-        addFaces(item->GetAttribute("OUTER").GetInstance());
+      if (FacesOnly()) addFaces(KOVSdaiRead::Instance(item, "OUTER"));
       else
         result->Append(item);
     } else if (annotation) {
       if (item->IsKindOf("VERTEX")) {
         // A vertex without geometry contributes nothing.
-        add(item->GetAttribute("VERTEX_GEOMETRY").GetInstance(), true);
+        add(KOVSdaiRead::Instance(item, "VERTEX_GEOMETRY"), true);
       } else if (item->IsKindOf("COMPOSITE_CURVE") || item->IsKindOf("TRIMMED_CURVE") ||
                  item->IsKindOf("CARTESIAN_POINT") || item->IsKindOf("ADVANCED_FACE")) {
         add(item, true);

@@ -1,6 +1,7 @@
 // KOVSTEPImportInterface: the tree of geometrical sets of a part, from its shape aspects and annotation groups.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "KOVMsgCatalog.h"
 #include "KOVSTEPImportInterface.h"
 #include "KOVStepImpBodyStructure.h"
+#include "KOVStepImpFileManagers.h"
 #include "KOVStepSdaiReaders.h"
+#include "KOVStepShapeAspectIndex.h"
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
 
@@ -58,11 +61,11 @@ HRESULT KOVSTEPImportInterface::RetrieveBodyStructure(DXSdaiAppInstance* const& 
   const int size = _elements->Size();
   const bool haveGroups = groups && !groups->empty();
 
-  std::vector<DXSdaiAppInstance*> aspects;
-  CreateListWithNameEntity(_model, "SHAPE_ASPECT", aspects);
-  KOVAppInstanceMap propertyOf, representationOf;
-  BuildAppInstanceMapping(_model, "PROPERTY_DEFINITION", "DEFINITION", propertyOf);
-  BuildAppInstanceMapping(_model, "SHAPE_DEFINITION_REPRESENTATION", "DEFINITION", representationOf);
+  // Read once per model through the file's holder; a caller without one pays the reading itself.
+  std::unique_ptr<KOVStepShapeAspectIndex> ownIndex;
+  KOVStepImpFileManagers* managers = KOVStepImpFileManagers::Current();
+  if (!managers) ownIndex = std::make_unique<KOVStepShapeAspectIndex>(_model);
+  const KOVStepShapeAspectIndex& index = managers ? managers->ShapeAspects(_model) : *ownIndex;
 
   KOVStepImpBodyStructure* root = KOVStepImpBodyStructure::BuildFakeGeometricalSet(0, KOVUnicodeString(), true);
   if (!root) return E_UNEXPECTED;
@@ -76,25 +79,14 @@ HRESULT KOVSTEPImportInterface::RetrieveBodyStructure(DXSdaiAppInstance* const& 
     return nullptr;
   };
 
-  for (DXSdaiAppInstance* aspect : aspects) {
-    if (!aspect) continue;
-    if (rootDefinition) {
-      DXSdaiAppInstance* shape = nullptr;
-      DXSdaiAppInstance* definition = nullptr;
-      if (!ReadAttrSdaiInstanceOfSdaiInstance(aspect, "OF_SHAPE", shape) ||
-          !ReadAttrSdaiInstanceOfSdaiInstance(shape, "DEFINITION", definition) || definition != rootDefinition)
-        continue;
-    }
+  for (const KOVStepShapeAspectIndex::Aspect* entry : index.AspectsOf(rootDefinition)) {
+    DXSdaiAppInstance* aspect = entry->instance;
     KOVStepImpBodyStructure* set = KOVStepImpBodyStructure::BuildGeometricalSetFromShapeAspect(nextId, aspect);
     if (!set) continue;
     ++nextId;
     aspectSets.emplace_back(aspect, set);
-    DXSdaiAppInstance* property = GetMappedAppInstanceH(propertyOf, aspect);
-    DXSdaiAppInstance* sdr = property ? GetMappedAppInstanceH(representationOf, property) : nullptr;
-    DXSdaiAppInstance* representation = nullptr;
-    if (!sdr || !ReadAttrSdaiInstanceOfSdaiInstance(sdr, "USED_REPRESENTATION", representation) || !representation ||
-        representation->GetTypeName() != "SHAPE_REPRESENTATION")
-      continue;
+    DXSdaiAppInstance* representation = entry->representation;
+    if (!representation) continue;
     std::vector<DXSdaiAppInstance*> items;
     ReadAttrVectorOfSdaiInstance(representation, "ITEMS", items);
     for (DXSdaiAppInstance* item : items) {
@@ -119,15 +111,10 @@ HRESULT KOVSTEPImportInterface::RetrieveBodyStructure(DXSdaiAppInstance* const& 
 
   if (!aspectSets.empty()) {
     std::vector<DXSdaiAppInstance*> nested;
-    std::vector<DXSdaiAppInstance*> relationships;
-    CreateListWithNameEntity(_model, "SHAPE_ASPECT_RELATIONSHIP", relationships);
-    for (DXSdaiAppInstance* relationship : relationships) {
-      if (!relationship) continue;
-      DXSdaiAppInstance* relating = nullptr;
-      DXSdaiAppInstance* related = nullptr;
-      if (!ReadAttrSdaiInstanceOfSdaiInstance(relationship, "RELATING_SHAPE_ASPECT", relating) ||
-          !ReadAttrSdaiInstanceOfSdaiInstance(relationship, "RELATED_SHAPE_ASPECT", related))
-        continue;
+    for (const KOVStepShapeAspectIndex::Relationship& link : index.Relationships()) {
+      DXSdaiAppInstance* relationship = link.instance;
+      DXSdaiAppInstance* relating = link.relating;
+      DXSdaiAppInstance* related = link.related;
       KOVStepImpBodyStructure* parent = setOf(relating);
       KOVStepImpBodyStructure* child = setOf(related);
       if (!parent || !child) continue;

@@ -11,6 +11,7 @@
 #include "KOVExchangeErr.h"
 #include "KOVMathConstants.h"
 #include "KOVReport.h"
+#include "KOVSdaiRead.h"
 #include "KOVStepImpCurve.h"
 #include "KOVStepImpSurface.h"
 #include "KOVStepMapping.h"
@@ -33,7 +34,7 @@ void Message(DXSdaiAppInstance* instance, const char* key) {
 template <class Basis>
 Basis* BasisElement(DXSdaiAppInstance* instance, const char* attribute, double angle, double length,
                     DXSdaiAppInstance*& basis) {
-  basis = instance->GetAttribute(attribute).GetInstance();
+  basis = KOVSdaiRead::Instance(instance, attribute);
   if (!basis) return nullptr;
   KOVBaseUnknown_var handle = InternalMapping()->Construct(basis, angle, length);
   if (!handle) return nullptr;

@@ -3,6 +3,7 @@
 
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
+#include "KOVSdaiRead.h"
 #include "KOVStepImpFileManagers.h"
 #include "KOVStepImpGVP.h"
 #include "KOVStepMapping.h"
@@ -14,7 +15,7 @@ KOVListValKOVIExchangeShell_var* KOVStepImpBrep::EnumShells() {
   if (_shells) return _shells.get();
   _shells = std::make_unique<KOVListValKOVIExchangeShell_var>();
   DXSdaiAppInstance* instance = GetSdaiInstance();
-  DXSdaiAppInstance* outer = instance ? instance->GetAttribute("OUTER").GetInstance() : nullptr;
+  DXSdaiAppInstance* outer = instance ? KOVSdaiRead::Instance(instance, "OUTER") : nullptr;
   if (!outer) return nullptr;
   double angle = 1.0, length = 1.0;
   GetConversionFactors(&angle, &length);
@@ -47,7 +48,7 @@ HRESULT KOVStepImpBrep::GetGVP(double centroid[3], double* volume, double* area)
 
 HRESULT KOVStepImpBrep::IsMeshGeometry(short& mesh) {
   DXSdaiAppInstance* instance = GetSdaiInstance();
-  DXSdaiAppInstance* outer = instance ? instance->GetAttribute("OUTER").GetInstance() : nullptr;
+  DXSdaiAppInstance* outer = instance ? KOVSdaiRead::Instance(instance, "OUTER") : nullptr;
   if (!outer) return E_FAIL;
   mesh = outer->IsKindOf("TESSELLATED_CLOSED_SHELL") || outer->IsKindOf("TESSELLATED_OPEN_SHELL") ? 1 : 0;
   return S_OK;

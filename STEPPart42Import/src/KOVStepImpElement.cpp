@@ -10,6 +10,7 @@
 #include "DXSdaiModel.h"
 #include "KOVEnvironment.h"
 #include "KOVRawColl.h"
+#include "KOVSdaiRead.h"
 #include "KOVStepColourImported.h"
 #include "KOVStepImpFileManagers.h"
 #include "KOVStepImpGroups.h"
@@ -46,7 +47,7 @@ std::vector<DXSdaiAppInstance*>& IdentifierAttributes() {
 
 bool NamesInstance(DXSdaiAppInstance* holder, DXSdaiAppInstance* instance) {
   DXSdaiAggrInstance* items = holder->GetAttribute("IDENTIFIED_ITEM").GetAggregate();
-  if (!items) return holder->GetAttribute("IDENTIFIED_ITEM").GetInstance() == instance;
+  if (!items) return KOVSdaiRead::Instance(holder, "IDENTIFIED_ITEM") == instance;
   for (int k = 1; k <= items->GetMemberCount(); ++k)
     if (items->GetInstanceMember(k) == instance) return true;
   return false;
@@ -94,8 +95,7 @@ HRESULT KOVStepImpElement::GetElementUniqueId(KOVUnicodeString& id) {
   if (kAnnotationGenericNaming) {
     for (DXSdaiAppInstance* usage : IdentifiedUsages()) {
       if (!usage) continue;
-      if (usage->GetAttribute("IDENTIFIED_ITEM").GetInstance() && usage->IsKindOf("GEOMETRIC_ITEM_SPECIFIC_USAGE"))
-        continue;
+      if (KOVSdaiRead::Instance(usage, "IDENTIFIED_ITEM") && usage->IsKindOf("GEOMETRIC_ITEM_SPECIFIC_USAGE")) continue;
       if (NamesInstance(usage, _instance))
         id = KOVUnicodeString::FromNum(static_cast<int>(usage->GetId()), "%u");
     }
@@ -276,8 +276,7 @@ void KOVStepImpElement::SetSdaiModel(DXSdaiModel* model) {
 void KOVStepImpElement::SetGeometryFromAnnotationSet(DXSdaiAppInstance* instance) {
   if (_NbrElemCG == _MaxElemCG) _MaxElemCG = _MaxElemCG == 0 ? 10 : 2 * _MaxElemCG;
   ++_NbrElemCG;
-  if (instance && instance->IsKindOf("TRIMMED_CURVE"))
-    instance = instance->GetAttribute("BASIS_CURVE").GetInstance();
+  if (instance && instance->IsKindOf("TRIMMED_CURVE")) instance = KOVSdaiRead::Instance(instance, "BASIS_CURVE");
   if (instance) _TabElemCG.insert(instance);
 }
 

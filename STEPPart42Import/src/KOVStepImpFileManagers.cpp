@@ -5,6 +5,7 @@
 #include "KOVStepImpGVP.h"
 #include "KOVStepImpUDA.h"
 #include "KOVStepImportLayer.h"
+#include "KOVStepShapeAspectIndex.h"
 
 namespace {
 KOVStepImpFileManagers* CurrentHolder = nullptr;
@@ -37,11 +38,19 @@ KOVStepImpGVP& KOVStepImpFileManagers::GVP() {
   return *_gvp;
 }
 
+const KOVStepShapeAspectIndex& KOVStepImpFileManagers::ShapeAspects(DXSdaiModel* model) {
+  if (!_aspects || _aspects->Model() != model) _aspects = std::make_unique<KOVStepShapeAspectIndex>(model);
+  return *_aspects;
+}
+
+void KOVStepImpFileManagers::ForgetModel() { _aspects.reset(); }
+
 void KOVStepImpFileManagers::Reset() {
   _colours.reset();
   _layers.reset();
   _uda.reset();
   _gvp.reset();
+  _aspects.reset();
 }
 
 KOVStepImpFileManagers* KOVStepImpFileManagers::Current() { return CurrentHolder; }

@@ -4,6 +4,7 @@
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
 #include "KOVDXSdaiHelper.h"
+#include "KOVSdaiRead.h"
 #include "KOVStepImpFileManagers.h"
 #include "KOVStepImpGVP.h"
 #include "KOVStepImpOrientedEdge.h"
@@ -13,7 +14,7 @@
 KOVStepImpShell::KOVStepImpShell(DXSdaiAppInstance* instance) : KOVStepImpElement(instance) {
   if (instance && instance->IsKindOf("ORIENTED_CLOSED_SHELL")) {
     _orientedShell = instance;
-    _faceSource = instance->GetAttribute("CLOSED_SHELL_ELEMENT").GetInstance();
+    _faceSource = KOVSdaiRead::Instance(instance, "CLOSED_SHELL_ELEMENT");
   } else {
     _faceSource = instance;
   }
@@ -41,7 +42,7 @@ void KOVStepImpShell::BuildFaces() {
     if (!face) continue;
     int orientation = 1;
     if (face->IsKindOf("ORIENTED_FACE")) {
-      DXSdaiAppInstance* element = face->GetAttribute("FACE_ELEMENT").GetInstance();
+      DXSdaiAppInstance* element = KOVSdaiRead::Instance(face, "FACE_ELEMENT");
       if (!element) continue;
       DXSdaiBoolean sense = DXSdaiTRUE;
       if (face->GetAttribute("ORIENTATION").GetBoolean(sense) && sense == DXSdaiFALSE) orientation = -1;

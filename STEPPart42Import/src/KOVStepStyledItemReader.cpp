@@ -129,7 +129,7 @@ void KOVStepStyledItemReader::ReadPointStyle(DXSdaiAppInstance* style, std::vect
   DXSdaiAppInstance* colour = KOVSdaiRead::Instance(style, "MARKER_COLOUR");
   if (!HasTypeName(colour)) return;
   // A marker given as an enumeration value is no instance: the style gives nothing.
-  DXSdaiAppInstance* marker = style->GetAttribute("MARKER").GetInstance();
+  DXSdaiAppInstance* marker = KOVSdaiRead::Instance(style, "MARKER");
   if (!marker) return;
   Write write{Write::Point, {}, true, Continuous(), 0.13, LowerName(marker), 0.0};
   if (ResolveColour(colour, style, write.rgb)) writes.push_back(write);

@@ -118,6 +118,7 @@ HRESULT KOVStepSdaiLink::GetResolvedInputFilter(KOVIResolvedInputFilter_var& fil
 
 void KOVStepSdaiLink::ReleaseModel() {
   _assembly.reset();
+  _managers->ForgetModel();
   if (_model && _repository) _repository->DeleteModel(_model);
   _model = nullptr;
 }
@@ -235,6 +236,7 @@ void KOVStepSdaiLink::CloseSdaiModel() {
   if (stats) stats->StartMemoryUsed(1);
   // The builder's records point into the model: they go first.
   _assembly.reset();
+  _managers->ForgetModel();
   if (_repository && _model) _repository->DeleteModel(_model);
   _model = nullptr;
   if (_session) _session->StopEventLogging();

@@ -1,13 +1,15 @@
 // The document's options, initialisation modes, link ownership, close and release.
 #include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <zlib.h>
-#include <zip.h>
 
+#include "DXSdaiSession.h"
 #include "DocumentHarness.h"
+#include "KOVError.h"
 #include "KOVIInputFilterServices.h"
 #include "KOVStpAsmProd.h"
 
@@ -279,6 +281,42 @@ TEST_F(DocumentTest, ARefusedSchemaIsTracedReportedAndAnswersOne) {
     EXPECT_NE(TraceText().find("Schema EXPRESS non reconnu"), std::string::npos);
     EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), &current);
   }
+}
+
+// Every way an open fails answers 1 with the reason in the messages, and nothing is thrown at the caller: a
+// compressed file that cannot be unpacked, and a platform error while the model is read.
+TEST_F(DocumentTest, AFailedOpenAnswersOneAndThrowsNothing) {
+  const std::filesystem::path dir = MakeTempDir("ravelin-open");
+  { std::ofstream(dir / "damaged.stpZ") << "not a compressed file at all"; }
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* failingAttribute;  // whose reads throw the platform's error, or empty
+    const char* reason;            // in the message
+  } cases[] = {
+      {"damaged compressed file", (dir / "damaged.stpZ").string(), "", "cannot be unpacked"},
+      {"platform error while reading", Fixture("part_single.stp"), "NAME", "cannot be read: reading NAME failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetProcessState();
+    if (*c.failingAttribute)
+      DXSdaiErrorEvent::SetFailingAttribute(c.failingAttribute, [](std::string_view name) {
+        KOVError("reading " + std::string(name) + " failed", "DXSdaiError").Throw(__FILE__, __LINE__);
+      });
+    int answer = -1;
+    {
+      KOVStepSdaiLink link;
+      EXPECT_NO_THROW(answer = link.CreateSdaiModel(KOVUnicodeString(c.path), 0));
+    }
+    DXSdaiErrorEvent::SetFailingAttribute("", nullptr);
+    EXPECT_EQ(answer, 1);
+    bool told = false;
+    for (const auto& message : MessagesWithKey("KOVStepMsg.SimpleMsg"))
+      told = told || (!message.parameters.empty() && message.parameters[0].find(c.reason) != std::string::npos);
+    EXPECT_TRUE(told);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(DocumentTest, ASecondOpenOfOneLinkReplacesTheFirst) {

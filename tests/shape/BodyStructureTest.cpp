@@ -15,7 +15,9 @@
 #include "KOVIExchangeBodyStructure.h"
 #include "KOVSTEPImportInterface.h"
 #include "KOVStepImpBodyStructure.h"
+#include "KOVStepImpFileManagers.h"
 #include "KOVStepOptions.h"
+#include "KOVStepShapeAspectIndex.h"
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
 #include "ShapeFixture.h"
@@ -188,14 +190,19 @@ TEST(BodyStructure, SetsFromShapeAspectsByTheirDescription) {
 }
 
 // Elements: c1..c7 are #21..#27, the frame #28 and the constructive point #29.
+const char* const kWholeTree =
+    "GS 0 '' [28,23,26,29] (GS 3 'outer' [21] (OGS 4 'inner' [22]), GS 5 'brep aspect' [], "
+    "GS 6 'loop a' [24] (OGS 7 'loop b' [25]), GS 8 'of the other part' [27])";
+const char* const kPartTree =
+    "GS 0 '' [28,23,26,27,29] (GS 3 'outer' [21] (OGS 4 'inner' [22]), GS 5 'brep aspect' [], "
+    "GS 6 'loop a' [24] (OGS 7 'loop b' [25]))";
+
 TEST(BodyStructure, TreeOfAPartFromItsShapeAspects) {
   auto model = ReadFixture("geometrical-sets.stp");
   GetStepTrace()->Clear();
   auto* whole = new ShapeRepresentation(model.get(), nullptr, "part", nullptr);
   int count = 0;
-  EXPECT_EQ(Tree(whole, &count),
-            "GS 0 '' [28,23,26,29] (GS 3 'outer' [21] (OGS 4 'inner' [22]), GS 5 'brep aspect' [], "
-            "GS 6 'loop a' [24] (OGS 7 'loop b' [25]), GS 8 'of the other part' [27])");
+  EXPECT_EQ(Tree(whole, &count), kWholeTree);
   EXPECT_EQ(count, 9);
   ASSERT_NE(whole->GetBodies(), nullptr);
   EXPECT_EQ(whole->GetBodies()->Size(), 1);  // built once
@@ -210,15 +217,39 @@ TEST(BodyStructure, TreeOfAPartFromItsShapeAspects) {
   roots.Append(model->FindInstance(30));
   roots.Append(model->FindInstance(32));
   auto* part = new ShapeRepresentation(model.get(), roots, "part", model->FindInstance(40), nullptr);
-  EXPECT_EQ(Tree(part),
-            "GS 0 '' [28,23,26,27,29] (GS 3 'outer' [21] (OGS 4 'inner' [22]), GS 5 'brep aspect' [], "
-            "GS 6 'loop a' [24] (OGS 7 'loop b' [25]))");
+  EXPECT_EQ(Tree(part), kPartTree);
   // A second retrieval finds every element placed already.
   KOVIExchangeBodyStructure_var again;
   ASSERT_EQ(part->GetImportInterface()->RetrieveBodyStructure(model->FindInstance(40), nullptr, again), S_OK);
   EXPECT_EQ(again->GetNumberOfGeometricalElements(), 0);
   EXPECT_EQ(again->EnumDirectBodies()->Size(), 3);  // the sets of the aspects are made again, empty
   part->Release();
+}
+
+// The file's holder reads the aspects of its model once for all the parts, and again for another model.
+TEST(BodyStructure, TheFileHolderReadsTheAspectsOnce) {
+  auto model = ReadFixture("geometrical-sets.stp");
+  KOVStepImpFileManagers managers;
+  KOVStepImpFileManagers::SetCurrent(&managers);
+  KOVListPtr<DXSdaiAppInstance> roots;
+  roots.Append(model->FindInstance(30));
+  roots.Append(model->FindInstance(32));
+  auto* part = new ShapeRepresentation(model.get(), roots, "part", model->FindInstance(40), nullptr);
+  EXPECT_EQ(Tree(part), kPartTree);
+  part->Release();
+  const KOVStepShapeAspectIndex* index = &managers.ShapeAspects(model.get());
+  auto* whole = new ShapeRepresentation(model.get(), nullptr, "part", nullptr);
+  EXPECT_EQ(Tree(whole), kWholeTree);
+  whole->Release();
+  EXPECT_EQ(&managers.ShapeAspects(model.get()), index);
+  EXPECT_EQ(index->Model(), model.get());
+  EXPECT_EQ(index->AspectsOf(nullptr).size(), index->AspectsOf(model->FindInstance(40)).size() + 1);
+
+  auto other = ReadFixture("geometrical-sets.stp");
+  EXPECT_EQ(managers.ShapeAspects(other.get()).Model(), other.get());
+  managers.ForgetModel();
+  EXPECT_EQ(managers.ShapeAspects(model.get()).Model(), model.get());
+  managers.Unpublish();
 }
 
 TEST(BodyStructure, LeftoversGoIntoCopiesOfTheAnnotationGroups) {

@@ -15,10 +15,10 @@
 #include "KOVComponentRegistry.h"
 #include "KOVExchangeErr.h"
 #include "KOVIExchangeProductRepresentation.h"
+#include "KOVStepImpFileManagers.h"
 #include "KOVStepInputDocument.h"
 #include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
-#include "KOVStepSdaiLink.h"
 #include "KOVStepTools.h"
 #include "KOVStepXMLDocument.h"
 #include "KOVStepXMLInputDocument.h"
@@ -419,12 +419,18 @@ TEST_F(XmlProductsTest, HandingOutAPart21DocumentAgainMakesItsFileCurrent) {
   KOVStepSdaiLink* boltLink = linkOf(boltNested->GetNestedDocument());
   ASSERT_TRUE(plateLink && boltLink);
   ASSERT_NE(plateLink, boltLink);
-  EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), boltLink);
+  // The current file is the one whose tables the shape import reads: the bolt's, opened last.
+  KOVStepImpFileManagers* boltTables = KOVStepImpFileManagers::Current();
+  ASSERT_NE(boltTables, nullptr);
   EXPECT_EQ(plate->GetDocument(again), S_OK);
   EXPECT_EQ(again.get(), plateDocument.get());
-  EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), plateLink);
+  KOVStepImpFileManagers* plateTables = KOVStepImpFileManagers::Current();
+  ASSERT_NE(plateTables, nullptr);
+  EXPECT_NE(plateTables, boltTables);
   EXPECT_EQ(bolt->GetDocument(again), S_OK);
-  EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), boltLink);
+  EXPECT_EQ(KOVStepImpFileManagers::Current(), boltTables);
+  EXPECT_EQ(plate->GetDocument(again), S_OK);
+  EXPECT_EQ(KOVStepImpFileManagers::Current(), plateTables);
   KOVVar<KOVStepXMLDocument> unopened;
   unopened.Attach(new KOVStepXMLDocument());
   EXPECT_EQ(unopened->SetAsCurrentLink(), E_FAIL);  // no path

@@ -12,6 +12,7 @@
 #include "KOVComponentRegistry.h"
 #include "KOVEStepXMLPMI.h"
 #include "KOVEStepXMLPMIDatum.h"
+#include "KOVEStepXMLPMIShapeAspectExt.h"
 #include "KOVExchangeErr.h"
 #include "KOVIExchangeAnnotationSetRepresentation.h"
 #include "KOVIExchangeInputDocument.h"
@@ -326,7 +327,7 @@ const ItemCase kItems[] = {
      "value=(6.35 millimetre 2 q= f=)"},
     {"gt1",
      "type=Position aspects=hole face tolerance=PositionTolerance note=2X applied=hole face elements=1 "
-     "[0.1016 millimetre 3 zones=1 form=cylindrical modifiers=maximum_material_requirement,free_state "
+     "[0.1016 millimetre 3 zones=1 form=within_a_cylinder modifiers=maximum_material_requirement,free_state "
      "systems=1]"},
     {"gt11",
      "type=Profile of a Line aspects=slot face tolerance=LineProfileTolerance note= applied=slot face "
@@ -336,37 +337,37 @@ const ItemCase kItems[] = {
      "elements=1 [0.12 millimetre 2 zones=none modifiers= systems=0]"},
     {"gt14",
      "type=Symmetry aspects= tolerance=SymmetryTolerance note= applied=null elements=1 "
-     "[0.13 millimetre 2 zones=none modifiers= systems=0]"},
+     "[0.13 millimetre 2 zones=none modifiers= systems=1]"},
     {"gt15",
      "type=Total Runout aspects=slot face tolerance=TotalRunoutTolerance note= applied=slot face "
-     "elements=1 [0.14 millimetre 2 zones=none modifiers= systems=0]"},
+     "elements=1 [0.14 millimetre 2 zones=none modifiers= systems=1]"},
     {"gt2",
      "type=Angularity aspects=slot face tolerance=AngularityTolerance note= applied=slot face elements=1 "
-     "[0.1 millimetre 1 zones=none modifiers= systems=0]"},
+     "[0.1 millimetre 1 zones=none modifiers= systems=1]"},
     {"gt3",
      "type=Circular Runout aspects=slot face tolerance=CircularRunoutTolerance note= applied=slot face "
-     "elements=1 [0.2 millimetre 1 zones=none modifiers= systems=0]"},
+     "elements=1 [0.2 millimetre 1 zones=none modifiers= systems=1]"},
     {"gt4",
      "type=Circularity/Roundness aspects=slot face tolerance=RoundnessTolerance note= applied=slot face "
      "elements=1 [0.3 millimetre 1 zones=none modifiers= systems=0]"},
     {"gt5",
      "type=Coaxiality aspects=slot face tolerance=CoaxialityTolerance note= applied=slot face elements=1 "
-     "[0.4 millimetre 1 zones=none modifiers= systems=0]"},
+     "[0.4 millimetre 1 zones=none modifiers= systems=1]"},
     {"gt6",
      "type=Concentricity aspects=slot face tolerance=ConcentricityTolerance note= applied=slot face "
-     "elements=1 [0.5 millimetre 1 zones=none modifiers= systems=0]"},
+     "elements=1 [0.5 millimetre 1 zones=none modifiers= systems=1]"},
     {"gt7",
      "type=Cylindricity aspects=slot face tolerance=CylindricityTolerance note= applied=slot face "
      "elements=1 [0.6 millimetre 1 zones=none modifiers= systems=0]"},
     {"gt9",
      "type=Parallelism aspects=slot face tolerance=ParallelismTolerance note= applied=slot face elements=1 "
-     "[0.8 millimetre 1 zones=none modifiers= systems=0]"},
+     "[0.8 millimetre 1 zones=none modifiers= systems=1]"},
     {"gt_flat",
      "type=Flatness aspects=slot face tolerance=FlatnessTolerance note= applied=slot face elements=1 "
      "[0.02 millimetre 2 zones=none modifiers= area=(square 25 millimetre 0 50 millimetre 0) systems=0]"},
     {"gt_perp",
      "type=Perpendicularity aspects=slot face tolerance=PerpendicularityTolerance note= applied=slot face "
-     "elements=1 [0.05 millimetre 2 zones=1 form=cylindrical projected=(12.5 millimetre 1 end=slot face) "
+     "elements=1 [0.05 millimetre 2 zones=1 form=within_a_cylinder projected=(12.5 millimetre 1 end=slot face) "
      "modifiers= systems=1]"},
     {"gt_prof",
      "type=Profile of a Surface aspects=BetweenShapeElement tolerance=SurfaceProfileTolerance note= "
@@ -425,10 +426,10 @@ TEST_F(XmlSemanticPMITest, ShapeAspectsAnswerTheirKindGeometryAndContext) {
       {"ParallelOffset", ""},
       {"PerpendicularTo", ""},
       {"Tangent", ""},
-      {"CompositeGroupShapeElement", "composite hole face"},
-      {"CompositeUnitShapeElement", "composite hole face"},
-      {"AllAroundShapeElementAlongCollectionPlane", "composite hole face"},
-      {"AllAroundShapeElement", "composite hole face"},
+      {"CompositeGroupShapeElement", "composite hole face,slot face"},
+      {"CompositeUnitShapeElement", "composite hole face,slot face"},
+      {"AllAroundShapeElementAlongCollectionPlane", "composite hole face,slot face"},
+      {"AllAroundShapeElement", "composite hole face,slot face"},
       {"ContinuousShapeElement", ""},
       {"CompositeShapeElement", ""},
       {"BetweenShapeElement", "composite hole face,DatumFeature"}};
@@ -794,6 +795,38 @@ TEST(XmlPMIObjectsTest, WithoutNodeEveryAnswerFailsAndIsTriedAgain) {
   // The extensions are the object's: one count, and a handle to one keeps the others reachable.
   KOVIExchangePMISetter_var again(pmi);
   EXPECT_EQ(again.get(), setter.get());
+}
+
+// The fixture is written with the domain model's element names; the lines marked as beyond it carry what the PMI
+// readers take and the schema does not define there (a second geometry, a second value, an abstract kind, a file
+// under a representation item). The rest must validate.
+TEST(XmlPMIFixtureTest, ValidatesAgainstTheDomainModelWhereItDefinesTheElements) {
+  const fs::path schema = fs::path(RAVELIN_SHARED_DIR) / "resources" / "STEPAP242_XSD" / "Ed4" / "DomainModel.xsd";
+  if (!fs::exists(schema)) GTEST_SKIP() << "no domain model schema at " << schema;
+  if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint is not installed";
+  const fs::path dir = MakeTempDir("ravelin-xmlpmi-schema");
+  ASSERT_FALSE(dir.empty());
+  std::ifstream in(fs::path(RAVELIN_FIXTURES) / "xml" / "pmi" / "pmi_semantic.stpx");
+  std::ofstream out(dir / "within.stpx");
+  for (std::string line; std::getline(in, line);)
+    if (line.find("<!-- beyond the domain model -->") == std::string::npos) out << line << "\n";
+  out.close();
+  const std::string command = "xmllint --noout --schema '" + schema.string() + "' '" + (dir / "within.stpx").string() +
+                              "' > '" + (dir / "log").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream log(dir / "log");
+  std::ostringstream text;
+  text << log.rdbuf();
+  EXPECT_EQ(status, 0) << text.str();
+  fs::remove_all(dir);
+}
+
+TEST(XmlPMIObjectsTest, ItemReferencesDropTheirThreeCharacterPrefix) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"FA_hole", "hole"}, {"FA_", ""}, {"ab", ""}, {"", ""}, {"\xc3\xa9\xc3\xa9\xc3\xa9" "face", "face"},
+      {"\xc3\xa9" "a", ""}};
+  for (const auto& [name, reference] : rows)
+    EXPECT_EQ(KOVEStepXMLPMIShapeAspectExt::ItemReference(name).str(), reference) << name;
 }
 
 }  // namespace

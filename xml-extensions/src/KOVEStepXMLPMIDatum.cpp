@@ -40,7 +40,10 @@ HRESULT KOVEStepXMLPMIDatum::GetDatumFeature(KOVIExchangePMIShapeAspect_var& fea
   if (FAILED(Initialize())) return E_FAIL;
   std::vector<KOVIExchangePMIShapeAspect_var> features;
   KOVStepXMLPMIRegistry::GetShapeAspectIds(_setId, _id, features);
-  if (features.empty()) return S_FALSE;
+  if (features.empty()) {
+    feature = nullptr;
+    return S_FALSE;
+  }
   feature = features.front();
   return S_OK;
 }

@@ -14,7 +14,7 @@ class KOVEStepXMLPMIDatum : public KOVEExchangePMIDatumAdapter {
   KOVBaseUnknown* GetImpl(int = 1) override { return this; }
 
   HRESULT GetIdentification(KOVUnicodeString& identification) override;
-  // S_FALSE, output untouched, when no datum feature names the datum.
+  // S_FALSE, with a null feature, when no datum feature names the datum.
   HRESULT GetDatumFeature(KOVIExchangePMIShapeAspect_var& feature) override;
   // Fills the list and answers E_NOTIMPL, as hosts of this interface expect.
   HRESULT GetDatumTargetList(std::vector<KOVIExchangePMIDatumTarget_var>& targets) override;

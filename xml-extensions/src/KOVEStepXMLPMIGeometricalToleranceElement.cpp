@@ -136,7 +136,10 @@ HRESULT KOVEStepXMLPMIGeometricalToleranceElement::GetGeometricalTolerance(
 
 HRESULT KOVEStepXMLPMIGeometricalToleranceElement::GetToleranceZoneList(std::vector<KOVUnicodeString>& zones) {
   if (FAILED(Initialize())) return E_FAIL;
-  if (_data.zoneIds.empty()) return S_FALSE;
+  if (_data.zoneIds.empty()) {
+    zones.clear();
+    return S_FALSE;
+  }
   zones = _data.zoneIds;
   return S_OK;
 }
@@ -176,8 +179,9 @@ HRESULT KOVEStepXMLPMIGeometricalToleranceElement::GetProjectionLength(const KOV
   return S_OK;
 }
 
-HRESULT KOVEStepXMLPMIGeometricalToleranceElement::GetSecondProjectionValue(const KOVUnicodeString&, name2_&) {
+HRESULT KOVEStepXMLPMIGeometricalToleranceElement::GetSecondProjectionValue(const KOVUnicodeString&, name2_& value) {
   if (FAILED(Initialize())) return E_FAIL;
+  value = name2_();
   return S_FALSE;
 }
 

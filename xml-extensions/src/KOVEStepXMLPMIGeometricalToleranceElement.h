@@ -16,14 +16,14 @@ class KOVEStepXMLPMIGeometricalToleranceElement : public KOVEExchangePMIGeometri
 
   HRESULT GetToleranceValue(bool& has, name2_& value) override;
   HRESULT GetGeometricalTolerance(KOVIExchangePMIGeometricalTolerance_var& tolerance) override;
-  // S_FALSE, list untouched, when the tolerance has no zone.
+  // S_FALSE, with an empty list, when the tolerance has no zone.
   HRESULT GetToleranceZoneList(std::vector<KOVUnicodeString>& zones) override;
   HRESULT GetToleranceZoneFormType(const KOVUnicodeString& zone, KOVUnicodeString& formType) override;
   // Appends; S_FALSE when the zone has no definition.
   HRESULT GetZoneDefinitionList(const KOVUnicodeString& zone, std::vector<KOVUnicodeString>& definitions) override;
   HRESULT GetProjectionEnd(const KOVUnicodeString& definition, KOVIExchangePMIShapeAspect_var& end) override;
   HRESULT GetProjectionLength(const KOVUnicodeString& definition, name2_& length) override;
-  // Never read from the file: S_FALSE, output untouched.
+  // Never read from the file: S_FALSE with a zero value.
   HRESULT GetSecondProjectionValue(const KOVUnicodeString& definition, name2_& value) override;
   HRESULT GetToleranceModifierList(std::vector<KOVUnicodeString>& modifiers) override;
   HRESULT GetUnequallyDisposedDisplacement(bool& has, name2_& displacement) override;

@@ -118,7 +118,7 @@ const NameSet& DirectValueNames() {
        "LowerLimitActualTranslationZ", "UpperLimitActualTranslationX", "UpperLimitActualTranslationY",
        "UpperLimitActualTranslationZ", "Pitch", "Radius1", "GearRatio", "LowerLimitActualRotation",
        "LowerLimitRackDisplacement", "UpperLimitActualRotation", "UpperLimitRackDisplacement", "Rx", "Ry", "Rz",
-       "Tx", "Ty", "Tz", "ActuationAlongOrAroundAxis", "Direction", "Mandatory",
+       "Tx", "Ty", "Tz", "ActuationAlongOrAroundAxis", "Direction", "QualifyingNote", "Mandatory",
   };
   return names;
 }

@@ -4,10 +4,12 @@
 
 #include "KOVExport.h"
 
+class DXSdaiModel;
 class KOVStepColourImported;
 class KOVStepImpGVP;
 class KOVStepImpUDA;
 class KOVStepImportLayer;
+class KOVStepShapeAspectIndex;
 
 // Owned by the link of the file being read, which publishes it as current; the shape import reaches the
 // managers through it alone, so that an element needs no link (and a test can publish a holder of its own).
@@ -28,6 +30,10 @@ class KOV_EXPORT KOVStepImpFileManagers {
   KOVStepImportLayer& Layers();
   KOVStepImpUDA& UDA();
   KOVStepImpGVP& GVP();
+  // The shape aspects of model, read on first use and again when the model is another one.
+  const KOVStepShapeAspectIndex& ShapeAspects(DXSdaiModel* model);
+  // To be called before the model read goes: a later model may live at its address.
+  void ForgetModel();
 
   void Reset();
 
@@ -42,4 +48,5 @@ class KOV_EXPORT KOVStepImpFileManagers {
   std::unique_ptr<KOVStepImportLayer> _layers;
   std::unique_ptr<KOVStepImpUDA> _uda;
   std::unique_ptr<KOVStepImpGVP> _gvp;
+  std::unique_ptr<KOVStepShapeAspectIndex> _aspects;
 };
