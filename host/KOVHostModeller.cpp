@@ -29,18 +29,20 @@
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
-#include <gp_Ax3.hxx>
-#include <gp_Trsf.hxx>
 #include <algorithm>
 #include <cstdlib>
+#include <gp_Ax3.hxx>
+#include <gp_Trsf.hxx>
 #include <optional>
+#include <set>
+#include <sstream>
 
 #include "KOVError.h"
 #include "KOVHostGeometryBuilder.h"
@@ -127,6 +129,13 @@ std::string Why(const Standard_Failure& failure) {
 }
 
 std::string Why(const KOVError&) { return "the import raised an error while answering"; }
+
+std::string Number(double value) {
+  std::ostringstream text;
+  text.precision(6);
+  text << value;
+  return text.str();
+}
 
 // Runs step and answers false with the reason when the modeller or the import throws.
 template <class F>
@@ -263,8 +272,9 @@ bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, s
   }
   Builder::Surface built = Builder::BuildSurface(surface.get(), reason);
   if (built.basis.IsNull()) return false;
-  // Asked after the surface, which may change the answer.
-  const bool reversed = face->IsParamReversed() != 0;
+  // Asked after the surface, which may change the answer. On a surface of revolution the import answers for one
+  // whose parameters run the other way than the file's; this modeller's run as the file's.
+  const bool reversed = (face->IsParamReversed() != 0) != (built.kind == "revolution");
   BRep_Builder b;
   TopoDS_Face f;
   b.MakeFace(f, built.basis, Precision::Confusion());
@@ -297,6 +307,10 @@ bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, s
   out = fix.Face();
   if (reversed) out.Reverse();
   if (sense < 0) out.Reverse();
+  // Bounds that run against the face enclose the rest of its surface, which measures negative: never summed.
+  GProp_GProps measured;
+  BRepGProp::SurfaceProperties(out, measured);
+  if (measured.Mass() < 0) return reason = "its computed area is negative (" + Number(measured.Mass()) + " mm²)", false;
   ++c.built["face"];
   ++c.built[built.kind];
   return true;
@@ -376,6 +390,15 @@ KOVHostModeller::Properties Measure(const TopoDS_Shape& shape) {
   return p;
 }
 
+// A solid whose computed volume is negative is reported and left out of its part's sums.
+void RefuseNegative(KOVHostModeller::Solid& solid) {
+  if (solid.properties.volume < 0)
+    solid.failures.push_back(
+        {solid.id, "solid", "its computed volume is negative (" + Number(solid.properties.volume) + " mm³)"});
+}
+
+bool Summed(const KOVHostModeller::Solid& solid) { return solid.properties.volume >= 0 && solid.properties.area >= 0; }
+
 bool FacesAllMesh(const TopoDS_Shape& shape) {
   TopLoc_Location location;
   for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
@@ -419,6 +442,7 @@ KOVHostModeller::Solid MakeSolid(Context& c, KOVIExchangeVolume* volume) {
           },
           reason))
     out.failures.push_back({out.id, "solid", "properties: " + reason});
+  RefuseNegative(out);
   ++c.built["solid"];
   return out;
 }
@@ -565,7 +589,7 @@ void Sum(KOVHostModeller::Part& part) {
   Properties total;
   double weighted[3] = {0, 0, 0}, spread[3] = {0, 0, 0};
   for (const KOVHostModeller::Solid& s : part.solids) {
-    if (exact && s.tessellated) continue;
+    if ((exact && s.tessellated) || !Summed(s)) continue;
     const Properties& p = s.properties;
     total.volume += p.volume;
     total.area += p.area;
@@ -769,6 +793,7 @@ void TessNode(TessBuild& b, const void* node, int depth, const gp_Trsf& parent, 
           },
           reason))
     solid.failures.push_back({solid.id, "solid", "properties: " + reason});
+  RefuseNegative(solid);
   ++built["shell"];
   ++built["solid"];
   b.part.solids.push_back(std::move(solid));
@@ -799,8 +824,11 @@ KOVHostModeller::Part KOVHostModeller::Build(KOVIExchangeBoundaryRepresentation*
   KOVListValKOVBaseUnknown_var* list = representation ? representation->GetListOfElements() : nullptr;
   if (!list) return part;
   Context c;
+  // An element that is an item of two representations is listed once for each: it is built and measured once.
+  std::set<int> seen;
   for (const KOVBaseUnknown_var& element : *list) {
     if (!element) continue;
+    if (const int id = IdOf(element.get()); id && !seen.insert(id).second) continue;
     if (KOVIExchangeVolume_var volume{element}) {
       part.solids.push_back(MakeSolid(c, volume.get()));
       continue;
