@@ -2,6 +2,7 @@
 #include "KOVHostJsonWriter.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -442,6 +443,68 @@ json TessNodes(const std::vector<KOVHostTessWalk::Node>& nodes) {
   return out;
 }
 
+// A float as the shortest decimal that reads back as it: 0.35f is written 0.35, not 0.349999994.
+double FloatValue(float v) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, v);
+  double value = v;
+  if (written.ec == std::errc()) std::from_chars(text, written.ptr, value);
+  return KOVHostJsonWriter::Rounded(value);
+}
+
+void PmiGraphics(const KOVHostPmiWalk::Graphics& g, json& o) {
+  if (g.colour) o["colour"] = {(*g.colour)[0], (*g.colour)[1], (*g.colour)[2], (*g.colour)[3]};
+  if (g.width) o["width"] = FloatValue(*g.width);
+  if (g.visible) o["visible"] = *g.visible;
+  if (g.pattern) o["pattern"] = *g.pattern;
+  if (g.lineType) o["line_type"] = *g.lineType;
+}
+
+json Floats(const std::vector<float>& values) {
+  json out = json::array();
+  for (float v : values) out.push_back(FloatValue(v));
+  return out;
+}
+
+template <size_t N>
+json Floats(const std::array<float, N>& values) {
+  return Floats(std::vector<float>(values.begin(), values.end()));
+}
+
+json PmiNodes(const std::vector<KOVHostPmiWalk::Node>& nodes) {
+  json out = json::array();
+  for (const auto& n : nodes) {
+    json o = {{"kind", n.kind}, {"type", n.type}, {"subtype", n.subType}, {"name", n.name}};
+    o["label"] = Optional(n.label);
+    if (n.plane) o["plane"] = Floats(*n.plane);
+    PmiGraphics(n.graphics, o);
+    o["links_result"] = KOVHostJsonWriter::ResultName(n.linksResult);
+    o["links"] = n.links;
+    if (!n.associated.empty()) o["associated"] = n.associated;
+    if (n.camera) o["camera"] = Floats(*n.camera);
+    if (n.view) o["view"] = *n.view;
+    if (n.text) o["text"] = *n.text;
+    if (!n.semanticLinks.empty()) o["semantic_links"] = n.semanticLinks;
+    json elements = json::array();
+    for (const auto& e : n.elements) {
+      json eo = {{"usage", e.usage}, {"result", KOVHostJsonWriter::ResultName(e.result)}};
+      if (e.result == S_OK && e.usage == 3)
+        eo["arc"] = {{"centre", {KOVHostJsonWriter::Rounded(e.arc[0]), KOVHostJsonWriter::Rounded(e.arc[1])}},
+                     {"radius", KOVHostJsonWriter::Rounded(e.arc[2])},
+                     {"start", KOVHostJsonWriter::Rounded(e.arc[3])},
+                     {"end", KOVHostJsonWriter::Rounded(e.arc[4])}};
+      else if (e.result == S_OK) eo["points"] = Floats(e.points);
+      if (!e.loops.empty()) eo["loops"] = e.loops;
+      PmiGraphics(e.graphics, eo);
+      elements.push_back(std::move(eo));
+    }
+    if (!elements.empty()) o["elements"] = std::move(elements);
+    if (!n.leaders.empty()) o["leaders"] = PmiNodes(n.leaders);
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
 json Gvp(const KOVDXGvp& g) {
   json o = json::object();
   double c[3], box[6];
@@ -537,6 +600,7 @@ json Document(const KOVHostRecord::Document& d) {
     if (!r.topology.edges.empty() || !r.topology.vertices.empty()) Topology(r.topology, reps.back());
     if (!r.tessellated.empty()) reps.back()["tessellated"] = TessNodes(r.tessellated);
     if (!r.bodies.empty()) reps.back()["bodies"] = BodySets(r.bodies);
+    if (!r.pmi.empty()) reps.back()["pmi"] = PmiNodes(r.pmi);
     if (r.annotationSet) reps.back()["annotation_set"] = AnnotationSet(*r.annotationSet);
   }
   o["representations"] = std::move(reps);
@@ -735,6 +799,10 @@ std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
   const KOVHostTessWalk::Counts tessellated = r.TessellatedCount();
   o["counts"]["tessellated_nodes"] = tessellated.nodes;
   o["counts"]["triangles"] = tessellated.triangles;
+  const KOVHostPmiWalk::Counts presented = r.PmiCount();
+  o["counts"]["pmi"] = presented.pmi;
+  o["counts"]["pmi_views"] = presented.views;
+  o["counts"]["saved_views"] = presented.savedViews;
   const KOVHostSemanticPMIWalk::Counts pmi = r.SemanticPMICount();
   o["counts"]["annotation_sets"] = pmi.sets;
   o["counts"]["dimensions"] = pmi.dimensions;

@@ -29,18 +29,22 @@
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
-#include <gp_Ax3.hxx>
-#include <gp_Trsf.hxx>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <gp_Ax3.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
 #include <optional>
+#include <set>
+#include <sstream>
 
 #include "KOVError.h"
 #include "KOVHostGeometryBuilder.h"
@@ -60,6 +64,7 @@
 #include "KOVIExchangeTrimmedSurface.h"
 #include "KOVIExchangeVertex.h"
 #include "KOVIExchangeVolume.h"
+#include "KOVStepOptions.h"
 
 namespace {
 
@@ -127,6 +132,13 @@ std::string Why(const Standard_Failure& failure) {
 }
 
 std::string Why(const KOVError&) { return "the import raised an error while answering"; }
+
+std::string Number(double value) {
+  std::ostringstream text;
+  text.precision(6);
+  text << value;
+  return text.str();
+}
 
 // Runs step and answers false with the reason when the modeller or the import throws.
 template <class F>
@@ -263,8 +275,9 @@ bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, s
   }
   Builder::Surface built = Builder::BuildSurface(surface.get(), reason);
   if (built.basis.IsNull()) return false;
-  // Asked after the surface, which may change the answer.
-  const bool reversed = face->IsParamReversed() != 0;
+  // Asked after the surface, which may change the answer. On a surface of revolution the import answers for one
+  // whose parameters run the other way than the file's; this modeller's run as the file's.
+  const bool reversed = (face->IsParamReversed() != 0) != (built.kind == "revolution");
   BRep_Builder b;
   TopoDS_Face f;
   b.MakeFace(f, built.basis, Precision::Confusion());
@@ -297,6 +310,10 @@ bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, s
   out = fix.Face();
   if (reversed) out.Reverse();
   if (sense < 0) out.Reverse();
+  // Bounds that run against the face enclose the rest of its surface, which measures negative: never summed.
+  GProp_GProps measured;
+  BRepGProp::SurfaceProperties(out, measured);
+  if (measured.Mass() < 0) return reason = "its computed area is negative (" + Number(measured.Mass()) + " mm²)", false;
   ++c.built["face"];
   ++c.built[built.kind];
   return true;
@@ -356,6 +373,44 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
   return out;
 }
 
+// However small its share of the diagonal, the validation check lets a box be this far off.
+constexpr double kBoxCheckDistance = 0.35;
+
+// The largest distance between the like corners of two boxes, as the validation check measures boxes.
+double CornerDistance(const Bnd_Box& a, const Bnd_Box& b) {
+  double p[6], q[6];
+  a.Get(p[0], p[1], p[2], p[3], p[4], p[5]);
+  b.Get(q[0], q[1], q[2], q[3], q[4], q[5]);
+  const auto distance = [&](int k) {
+    return gp_Pnt(p[k], p[k + 1], p[k + 2]).Distance(gp_Pnt(q[k], q[k + 1], q[k + 2]));
+  };
+  return std::max(distance(0), distance(3));
+}
+
+// The plain box of the geometry (with the shape's tolerances) holds the shape and the box of its vertices lies in
+// it: when the two are closer than a tenth of what the validation check lets through, the plain box answers as
+// well as the optimal one, whose optimiser costs most of the measure (on tori above all). Otherwise, or for a
+// shape without vertices (a sphere), the optimal box.
+Bnd_Box BoxOf(const TopoDS_Shape& shape) {
+  Bnd_Box plain;
+  // Exact faces carry no triangles here: only triangulated faces are boxed by theirs.
+  BRepBndLib::Add(shape, plain, Standard_True);
+  if (plain.IsVoid()) return plain;
+  Bnd_Box vertices;
+  for (TopExp_Explorer e(shape, TopAbs_VERTEX); e.More(); e.Next())
+    vertices.Add(BRep_Tool::Pnt(TopoDS::Vertex(e.Current())));
+  if (!vertices.IsVoid()) {
+    double tolerances[4] = {0.1, 0, 0, 0};  // per cent of the diagonal
+    if (const KOVStepOptions* options = KOVStepOptions::GetCurrentOptions()) options->GetGVPTolerances(tolerances);
+    // The check refuses a box only beyond both its distance and its share of the diagonal.
+    const double allowed = std::max(kBoxCheckDistance, tolerances[0] / 100.0 * std::sqrt(vertices.SquareExtent()));
+    if (CornerDistance(plain, vertices) <= allowed / 10.0) return plain;
+  }
+  Bnd_Box optimal;
+  BRepBndLib::AddOptimal(shape, optimal, Standard_True, Standard_False);
+  return optimal;
+}
+
 KOVHostModeller::Properties Measure(const TopoDS_Shape& shape) {
   KOVHostModeller::Properties p;
   GProp_GProps volume, surface;
@@ -366,15 +421,22 @@ KOVHostModeller::Properties Measure(const TopoDS_Shape& shape) {
   const gp_Pnt centre = volume.CentreOfMass(), middle = surface.CentreOfMass();
   p.centroid = {centre.X(), centre.Y(), centre.Z()};
   p.surfaceCentroid = {middle.X(), middle.Y(), middle.Z()};
-  Bnd_Box box;
-  // Exact faces carry no triangles here: only triangulated faces are boxed by theirs.
-  BRepBndLib::AddOptimal(shape, box, Standard_True, Standard_False);
+  const Bnd_Box box = BoxOf(shape);
   if (!box.IsVoid()) {
     p.hasBox = true;
     box.Get(p.box[0], p.box[1], p.box[2], p.box[3], p.box[4], p.box[5]);
   }
   return p;
 }
+
+// A solid whose computed volume is negative is reported and left out of its part's sums.
+void RefuseNegative(KOVHostModeller::Solid& solid) {
+  if (solid.properties.volume < 0)
+    solid.failures.push_back(
+        {solid.id, "solid", "its computed volume is negative (" + Number(solid.properties.volume) + " mm³)"});
+}
+
+bool Summed(const KOVHostModeller::Solid& solid) { return solid.properties.volume >= 0 && solid.properties.area >= 0; }
 
 bool FacesAllMesh(const TopoDS_Shape& shape) {
   TopLoc_Location location;
@@ -419,6 +481,7 @@ KOVHostModeller::Solid MakeSolid(Context& c, KOVIExchangeVolume* volume) {
           },
           reason))
     out.failures.push_back({out.id, "solid", "properties: " + reason});
+  RefuseNegative(out);
   ++c.built["solid"];
   return out;
 }
@@ -565,7 +628,7 @@ void Sum(KOVHostModeller::Part& part) {
   Properties total;
   double weighted[3] = {0, 0, 0}, spread[3] = {0, 0, 0};
   for (const KOVHostModeller::Solid& s : part.solids) {
-    if (exact && s.tessellated) continue;
+    if ((exact && s.tessellated) || !Summed(s)) continue;
     const Properties& p = s.properties;
     total.volume += p.volume;
     total.area += p.area;
@@ -769,6 +832,7 @@ void TessNode(TessBuild& b, const void* node, int depth, const gp_Trsf& parent, 
           },
           reason))
     solid.failures.push_back({solid.id, "solid", "properties: " + reason});
+  RefuseNegative(solid);
   ++built["shell"];
   ++built["solid"];
   b.part.solids.push_back(std::move(solid));
@@ -799,8 +863,11 @@ KOVHostModeller::Part KOVHostModeller::Build(KOVIExchangeBoundaryRepresentation*
   KOVListValKOVBaseUnknown_var* list = representation ? representation->GetListOfElements() : nullptr;
   if (!list) return part;
   Context c;
+  // An element that is an item of two representations is listed once for each: it is built and measured once.
+  std::set<int> seen;
   for (const KOVBaseUnknown_var& element : *list) {
     if (!element) continue;
+    if (const int id = IdOf(element.get()); id && !seen.insert(id).second) continue;
     if (KOVIExchangeVolume_var volume{element}) {
       part.solids.push_back(MakeSolid(c, volume.get()));
       continue;

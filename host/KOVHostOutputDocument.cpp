@@ -9,6 +9,8 @@
 #include "KOVHostConfigWalk.h"
 #include "KOVHostCreatedDocument.h"
 #include "KOVHostPdmWalk.h"
+#include "KOVIExchangeAnnotationSetRepresentation.h"
+#include "KOVIExchangeBoundaryRepresentation.h"
 #include "KOVIExchangeDocumentHeaderInfo.h"
 #include "KOVIExchangeDocumentOrientation.h"
 #include "KOVIExchangeFileInfo.h"
@@ -16,11 +18,10 @@
 #include "KOVIExchangeKinematicsRepresentation.h"
 #include "KOVIExchangePLMObject.h"
 #include "KOVIExchangePLMProperties.h"
-#include "KOVIExchangeAnnotationSetRepresentation.h"
 #include "KOVIExchangeProductRepresentation.h"
 #include "KOVIExchangeProductTmp.h"
 #include "KOVIExchangeRepresentation.h"
-#include "KOVIExchangeBoundaryRepresentation.h"
+#include "KOVIExchangeTessellatedAnnotationRepresentation.h"
 #include "KOVIExchangeTessellatedRepresentation.h"
 #include "KOVIExchangeUserProperties.h"
 #include "KOVIExchangeValidationProperties.h"
@@ -247,6 +248,8 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
         }
       }
     }
+    if (KOVIExchangeTessellatedAnnotationRepresentation_var pmi = rep)
+      out.representations.back().pmi = KOVHostPmiWalk::Walk(pmi.get());
     if (KOVIExchangeAnnotationSetRepresentation_var annotations = rep)
       out.representations.back().annotationSet = KOVHostSemanticPMIWalk::Walk(annotations.get());
     if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;

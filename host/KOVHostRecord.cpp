@@ -1,9 +1,10 @@
 // The neutral record of what the stand-in host received: counts and the record of the last conversion.
 #include "KOVHostRecord.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
-
 #include <mutex>
 #include <set>
 
@@ -188,6 +189,85 @@ KOVHostSemanticPMIWalk::Counts KOVHostRecord::SemanticPMICount() const {
   for (const auto& [key, p] : products)
     if (p.document) add(*p.document);
   return total;
+}
+
+KOVHostPmiWalk::Counts KOVHostRecord::PmiCount() const {
+  KOVHostPmiWalk::Counts counts;
+  std::set<std::string> seen;
+  auto add = [&](const Document& d) {
+    for (const Representation& r : d.representations) KOVHostPmiWalk::CountDistinct(r.pmi, seen, counts);
+  };
+  add(document);
+  for (const auto& [key, p] : products)
+    if (p.document) add(*p.document);
+  return counts;
+}
+
+namespace {
+
+void CollectIds(const std::vector<KOVHostShapeWalk::Face>& faces, std::set<int>& ids) {
+  for (const KOVHostShapeWalk::Face& f : faces) {
+    ids.insert(f.id);
+    for (const KOVHostShapeWalk::Loop& l : f.loops) ids.insert(l.id);
+  }
+}
+
+void CollectIds(const std::vector<KOVHostShapeWalk::Element>& elements, std::set<int>& ids) {
+  for (const KOVHostShapeWalk::Element& e : elements) {
+    ids.insert(e.id);
+    for (const KOVHostShapeWalk::Shell& s : e.shells) {
+      ids.insert(s.id);
+      CollectIds(s.faces, ids);
+    }
+    CollectIds(e.faces, ids);
+    CollectIds(e.children, ids);
+  }
+}
+
+void CollectIds(const std::vector<KOVHostTessWalk::Node>& nodes, std::set<int>& ids) {
+  for (const KOVHostTessWalk::Node& n : nodes) {
+    const std::string digits = !n.id.empty() && n.id[0] == '#' ? n.id.substr(1) : n.id;
+    int id = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), id).ec == std::errc()) ids.insert(id);
+    CollectIds(n.children, ids);
+  }
+}
+
+void CollectIds(const std::vector<KOVHostBodyWalk::Set>& sets, std::set<int>& ids) {
+  for (const KOVHostBodyWalk::Set& set : sets) {
+    ids.insert(set.id);
+    CollectIds(set.sets, ids);
+  }
+}
+
+void CollectLinks(const std::vector<KOVHostPmiWalk::Node>& nodes, std::set<int>& ids) {
+  for (const KOVHostPmiWalk::Node& n : nodes) {
+    ids.insert(n.links.begin(), n.links.end());
+    CollectLinks(n.leaders, ids);
+  }
+}
+
+}  // namespace
+
+void KOVHostRecord::PmiLinkResolution(size_t& linked, size_t& received) const {
+  std::set<int> elements, links;
+  auto add = [&](const Document& d) {
+    for (const Representation& r : d.representations) {
+      CollectIds(r.elements, elements);
+      CollectIds(r.tessellated, elements);
+      CollectIds(r.bodies, elements);
+      for (const auto& [id, edge] : r.topology.edges) elements.insert(id);
+      for (const auto& [id, vertex] : r.topology.vertices) elements.insert(id);
+      CollectLinks(r.pmi, links);
+    }
+  };
+  add(document);
+  for (const auto& [key, p] : products)
+    if (p.document) add(*p.document);
+  links.erase(0);
+  linked = links.size();
+  received =
+      static_cast<size_t>(std::count_if(links.begin(), links.end(), [&](int id) { return elements.count(id) > 0; }));
 }
 
 const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {

@@ -11,6 +11,7 @@
 #include "KOVHostBodyWalk.h"
 #include "KOVHostKinematicsWalk.h"
 #include "KOVHostModeller.h"
+#include "KOVHostPmiWalk.h"
 #include "KOVHostSemanticPMIWalk.h"
 #include "KOVHostShapeWalk.h"
 #include "KOVHostTessWalk.h"
@@ -115,6 +116,7 @@ class KOVHostRecord {
     KOVHostShapeWalk::Topology topology;              // its shared edges and vertices
     std::vector<KOVHostTessWalk::Node> tessellated;   // of a tessellated representation
     std::vector<KOVHostBodyWalk::Set> bodies;         // of a boundary representation
+    std::vector<KOVHostPmiWalk::Node> pmi = {};       // the annotations of a tessellated annotation representation
     std::optional<KOVHostSemanticPMIWalk::AnnotationSet> annotationSet = std::nullopt;  // of an annotation set
   };
 
@@ -238,6 +240,11 @@ class KOVHostRecord {
   KOVHostBodyWalk::Counts BodyCount() const;
   // Tessellated nodes and their triangles over the documents received.
   KOVHostTessWalk::Counts TessellatedCount() const;
+  // PMI records, View and Group records over the documents received, each annotation once.
+  KOVHostPmiWalk::Counts PmiCount() const;
+  // The distinct geometry ids the PMI point at, and how many of them name an element, shell, face, loop, edge,
+  // vertex, geometrical set or tessellated node that some document handed the host.
+  void PmiLinkResolution(size_t& linked, size_t& received) const;
   // Annotation sets and their dimensions, tolerances, datums, datum systems and shape aspects over the documents.
   KOVHostSemanticPMIWalk::Counts SemanticPMICount() const;
   // Documents that gave a configuration model, and the variants of every variant class below those models.

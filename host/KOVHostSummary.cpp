@@ -395,6 +395,20 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     out << "Bodies: " << bodies.bodies << ", geometrical sets: " << bodies.sets << "\n";
   if (const KOVHostTessWalk::Counts tessellated = r.TessellatedCount(); tessellated.nodes)
     out << "Tessellated: " << tessellated.nodes << " nodes, " << tessellated.triangles << " triangles\n";
+  if (const KOVHostPmiWalk::Counts pmi = r.PmiCount(); pmi.pmi + pmi.views + pmi.savedViews > 0) {
+    out << "PMI: " << pmi.pmi << " records";
+    const char* separator = " (";
+    for (const auto& [type, n] : pmi.byType) {
+      const std::string shown = type.rfind("VURN_PVN_", 0) == 0 ? type.substr(9) : type;
+      out << separator << (shown.empty() ? "untyped" : shown) << " " << n;
+      separator = ", ";
+    }
+    if (!pmi.byType.empty()) out << ")";
+    size_t linked = 0, received = 0;
+    r.PmiLinkResolution(linked, received);
+    out << ", " << pmi.views << " views, " << pmi.savedViews << " saved views, " << linked << " linked elements ("
+        << received << " received), " << pmi.semanticLinks << " semantic links\n";
+  }
   if (const KOVHostSemanticPMIWalk::Counts pmi = r.SemanticPMICount(); pmi.sets)
     out << "Semantic PMI: " << pmi.sets << " annotation sets, " << pmi.dimensions << " dimensions, " << pmi.tolerances
         << " tolerances, " << pmi.datums << " datums, " << pmi.datumSystems << " datum systems, " << pmi.shapeAspects

@@ -10,24 +10,25 @@
 #include "KOVDXAnnotationSetVP.h"
 #include "KOVDXGvp.h"
 #include "KOVDXSTEPTessellatedRepresentation.h"
+#include "KOVDXStats.h"
 #include "KOVDXTvp.h"
 #include "KOVMsgCatalog.h"
-#include "KOVStepImpGVP.h"
-#include "KOVSTEPToolsUnit.h"
-#include "KOVStepImportServices.h"
-#include "KOVStpAsmNode.h"
-#include "KOVDXStats.h"
 #include "KOVPath.h"
 #include "KOVReport.h"
+#include "KOVSTEPToolsUnit.h"
+#include "KOVStepBoundaryRepresentation.h"
+#include "KOVStepDocumentInformation.h"
+#include "KOVStepImpGVP.h"
 #include "KOVStepImpUDA.h"
+#include "KOVStepImportServices.h"
 #include "KOVStepOptions.h"
 #include "KOVStepOptionsFromVURN.h"
-#include "KOVStepDocumentInformation.h"
-#include "KOVStepBoundaryRepresentation.h"
 #include "KOVStepRepresentation.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStepSdaiPVN.h"
+#include "KOVStepTessellatedAnnotationRepresentation.h"
 #include "KOVStepTools.h"
+#include "KOVStpAsmNode.h"
 #include "KOVStpAsmProd.h"
 #include "KOVTrace.h"
 
@@ -222,7 +223,20 @@ HRESULT KOVStepInputDocument::GetRepresentation(const KOVUnicodeString& name, KO
   }
   if (n == "BoundaryRepresentation") return GetBoundaryRepresentation(representation);
   if (n == "TessellatedRepresentation") return GetTessellatedRepresentation(representation);
-  if (n == "3dTessellatedAnnotationRepresentation") return KOVStepTools::AreAnnotationsImported() ? E_FAIL : S_FALSE;
+  if (n == "3dTessellatedAnnotationRepresentation") {
+    if (!KOVStepTools::AreAnnotationsImported()) return S_FALSE;
+    if (!_TessAnnotationRep) {
+      KOVStepSdaiLink* link = GetSdaiLinkRep();
+      if (!link || _Closed) return E_FAIL;
+      if (link->FindAnnotations(_RootRank, _PVN) == 0) return E_FAIL;
+      _PVN->BuildFakeGeometricalSetMapping(_FakeGeomSetMapping);
+      if (KOVStepTools::AreAnnotationsImported() != 1) return E_FAIL;
+      _TessAnnotationRep.Attach(
+          static_cast<KOVIExchangeRepresentation*>(new KOVStepTessellatedAnnotationRepresentation(this)));
+    }
+    representation = _TessAnnotationRep;
+    return S_OK;
+  }
   if (n == "3dSemanticAnnotationRepresentation") return KOVStepTools::AreSemanticAnnotationsImported() ? E_FAIL : S_FALSE;
   if (n == "CompositesRepresentation") return E_FAIL;
   return S_FALSE;
@@ -318,6 +332,11 @@ HRESULT KOVStepInputDocument::Close() {
       product->computedGvpStatus = KOVDXGvp::LastPropertiesStatus();
     }
   }
+  // The representation points at the reader: it lets go before the reader goes, and answers failure from then on.
+  if (auto* annotations = _TessAnnotationRep
+                              ? dynamic_cast<KOVStepTessellatedAnnotationRepresentation*>(_TessAnnotationRep->GetImpl())
+                              : nullptr)
+    annotations->Detach();
   if (_PVN) {
     if (KOVDXAnnotationSetVP* current = KOVDXAnnotationSetVP::GetCurrentInstance())
       current->CompareAllPVNVP(StaticReport());

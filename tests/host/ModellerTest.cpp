@@ -258,6 +258,42 @@ TEST(Modeller, TheRecordCountsVolumeAndAreaOfEachPartOnce) {
   EXPECT_NE(KOVHostSummary::ToText(*outcome.record).find("Shapes: volume 992, area 624"), std::string::npos);
 }
 
+// The cylinder whose side is revolved along its face; a solid that is an item of two representations, measured
+// once; a solid of negative volume (a cube turned inside out) and a face of negative area (bounds running against
+// it) reported under their ids, never summed.
+TEST(Modeller, EachSolidIsMeasuredOnceAndNothingNegativeIsSummed) {
+  const struct {
+    const char* file;
+    double volume, area;  // of the part
+    int failed;           // the element reported, 0 for none
+    const char* kind;
+  } cases[] = {
+      {"host/cylinder-of-revolution-along.stp", kPi * 25 * 10, kPi * (2 * 5 * 10 + 2 * 25), 0, ""},
+      {"host/cube-in-two-representations.stp", 992.0, 624.0, 0, ""},
+      {"host/cube-inside-out.stp", 0.0, 0.0, 306, "solid"},
+      {"host/cylinder-of-revolution-inconsistent.stp", kPi * 25 * 10 / 3, kPi * 2 * 25, 46, "face"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / c.file);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+    const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->solids.size(), 1u);
+    const std::vector<KOVHostModeller::Failure>& failures = part->solids.front().failures;
+    if (c.failed) {
+      ASSERT_EQ(failures.size(), 1u);
+      EXPECT_EQ(failures.front().id, c.failed);
+      EXPECT_EQ(failures.front().kind, c.kind);
+      EXPECT_NE(failures.front().reason.find("negative"), std::string::npos) << failures.front().reason;
+    } else {
+      EXPECT_TRUE(failures.empty());
+    }
+    EXPECT_NEAR(part->properties.volume, c.volume, 1e-6 * (1 + c.volume));
+    EXPECT_NEAR(part->properties.area, c.area, 1e-6 * (1 + c.area));
+  }
+}
+
 // A tessellated box of 10 x 20 x 30 whose faces are listed triangles, strips and fans, the same box open at its top
 // with a face whose triangle names a point it lacks, and a loose shell of one triangle.
 TEST(Modeller, TessellatedSolidsAreBuiltFromTheirTriangles) {

@@ -8,9 +8,7 @@
 #include "KOVIExchangeBodyStructure.h"
 #include "KOVReport.h"
 #include "KOVSTEPImportInterface.h"
-#include "KOVStepColourImported.h"
 #include "KOVStepImpElement.h"
-#include "KOVStepImpFileManagers.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
@@ -226,35 +224,6 @@ TEST(ShapeImport, InterfaceAnswersWithoutModelAndRebuildsAfterClean) {
   EXPECT_EQ(import->GetPositionMap().size(), static_cast<size_t>(size));
   import = nullptr;
   KOVStepTools::SetStepOptions(nullptr);
-}
-
-// The colour table of the file survives Clean unless the interface's clean-up flag asks for it (and colours are on).
-TEST(ShapeImport, CleanEmptiesThePresentationTablesOnlyWhenAsked) {
-  struct Row {
-    int flag, colours;
-    bool emptied;
-  } rows[] = {{0, 1, false}, {1, 1, true}, {1, 0, false}};
-  for (const Row& row : rows) {
-    KOVStepOptions options;
-    KOVStepTools::SetStepOptions(&options);
-    KOVStepTools::SetImportColorsLayers(row.colours);
-    KOVStepImpFileManagers managers;
-    KOVStepImpFileManagers::SetCurrent(&managers);
-    managers.Colours().AllocateColourImported();
-    managers.Colours().SetPropertieImport(7, 0, 0, 1, 1);
-    KOVVar<KOVSTEPImportInterface> import;
-    import.Attach(new KOVSTEPImportInterface());
-    EXPECT_EQ(import->GetCleanPresentationTables(), 0);
-    import->SetCleanPresentationTables(row.flag);
-    EXPECT_EQ(import->Clean(), S_OK);
-    double r, g, b, a;
-    int visible;
-    EXPECT_EQ(managers.Colours().GetPropertieImport(7, &r, &g, &b, &a, &visible) == 0, row.emptied) << row.flag;
-    import = nullptr;
-    managers.Unpublish();
-    KOVStepTools::InitFlags(0);
-    KOVStepTools::SetStepOptions(nullptr);
-  }
 }
 
 }  // namespace

@@ -1,2 +1,0 @@
-// Polyhedral mesh stand-ins: this folder grows with the tessellated-face operators that need it.
-#pragma once
