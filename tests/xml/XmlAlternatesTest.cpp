@@ -276,6 +276,9 @@ TEST_F(XmlAlternatesTest, TheSwitchDecidesTheRepresentationAndTheRoots) {
     xmltest::Parsed parsed = xmltest::ParseFile(Edited({}).string());
     ASSERT_EQ(parsed.hr, S_OK);
     EXPECT_EQ(xmltest::Uids(parsed.reader->GetRoots()), c.roots);
+    // The products the readers made are cached on the nodes and keep the tree: let them go, as a document does.
+    KOVVar<KOVStepXMLNodeContainer> tree;
+    if (SUCCEEDED(parsed.reader->GetNodeContainer(tree))) tree->ReleaseCachedObjects();
   }
 }
 

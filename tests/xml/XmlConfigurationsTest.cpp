@@ -2,12 +2,12 @@
 // the version ranks, and the element names of the fixtures against the domain model.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,6 +70,18 @@ Attributes Read(F getter) {
   Attributes out;
   if (getter(id, version, description, name) != S_OK) return {"failed", "", "", ""};
   return {id.str(), version.str(), description.str(), name.str()};
+}
+
+// The names that follow each occurrence of the lead in the text (letters, digits and "_", starting with a letter).
+std::set<std::string> Names(const std::string& text, const std::string& lead) {
+  std::set<std::string> names;
+  for (size_t at = text.find(lead); at != std::string::npos; at = text.find(lead, at + 1)) {
+    size_t end = at + lead.size();
+    if (end >= text.size() || !std::isalpha(static_cast<unsigned char>(text[end]))) continue;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+    names.insert(text.substr(at + lead.size(), end - at - lead.size()));
+  }
+  return names;
 }
 
 class XmlConfigurationsTest : public ::testing::Test {
@@ -398,10 +410,8 @@ TEST_F(XmlConfigurationsTest, FixturesUseTheElementNamesOfTheDomainModel) {
   const fs::path xsd = fs::path(RAVELIN_SHARED_DIR) / "resources/STEPAP242_XSD/Ed4/DomainModel.xsd";
   if (!fs::is_regular_file(xsd)) GTEST_SKIP() << "no shared schemas";
   const std::string schema = ReadAll(xsd);
-  std::set<std::string> elements, types;
-  const std::regex element("<xsd:element name=\"([A-Za-z0-9_]+)\""), type("<xsd:complexType name=\"([A-Za-z0-9_]+)\"");
-  for (std::sregex_iterator it(schema.begin(), schema.end(), element), end; it != end; ++it) elements.insert((*it)[1]);
-  for (std::sregex_iterator it(schema.begin(), schema.end(), type), end; it != end; ++it) types.insert((*it)[1]);
+  const std::set<std::string> elements = Names(schema, "<xsd:element name=\""),
+                              types = Names(schema, "<xsd:complexType name=\"");
   ASSERT_GT(elements.size(), 100u);
   const std::set<std::string> lacking = {};
   std::set<std::string> missing;
@@ -413,11 +423,10 @@ TEST_F(XmlConfigurationsTest, FixturesUseTheElementNamesOfTheDomainModel) {
       if (entry.path().extension() != ".stpx") continue;
       ++files;
       const std::string text = ReadAll(entry.path());
-      const std::regex tag("<([A-Za-z][A-Za-z0-9_]*)[\\s/>]"), xsiType("xsi:type=\"([A-Za-z0-9_]+)\"");
-      for (std::sregex_iterator it(text.begin(), text.end(), tag), end; it != end; ++it)
-        if (!elements.count((*it)[1])) missing.insert((*it)[1]);
-      for (std::sregex_iterator it(text.begin(), text.end(), xsiType), end; it != end; ++it)
-        if (!types.count((*it)[1])) missing.insert("type " + (*it)[1].str());
+      for (const std::string& name : Names(text, "<"))
+        if (!elements.count(name)) missing.insert(name);
+      for (const std::string& name : Names(text, "xsi:type=\""))
+        if (!types.count(name)) missing.insert("type " + name);
     }
   }
   EXPECT_GT(files, 0);
