@@ -37,8 +37,10 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <gp_Ax3.hxx>
+#include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
 #include <optional>
 #include <set>
@@ -62,6 +64,7 @@
 #include "KOVIExchangeTrimmedSurface.h"
 #include "KOVIExchangeVertex.h"
 #include "KOVIExchangeVolume.h"
+#include "KOVStepOptions.h"
 
 namespace {
 
@@ -378,6 +381,44 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
   return out;
 }
 
+// However small its share of the diagonal, the validation check lets a box be this far off.
+constexpr double kBoxCheckDistance = 0.35;
+
+// The largest distance between the like corners of two boxes, as the validation check measures boxes.
+double CornerDistance(const Bnd_Box& a, const Bnd_Box& b) {
+  double p[6], q[6];
+  a.Get(p[0], p[1], p[2], p[3], p[4], p[5]);
+  b.Get(q[0], q[1], q[2], q[3], q[4], q[5]);
+  const auto distance = [&](int k) {
+    return gp_Pnt(p[k], p[k + 1], p[k + 2]).Distance(gp_Pnt(q[k], q[k + 1], q[k + 2]));
+  };
+  return std::max(distance(0), distance(3));
+}
+
+// The plain box of the geometry (with the shape's tolerances) holds the shape and the box of its vertices lies in
+// it: when the two are closer than a tenth of what the validation check lets through, the plain box answers as
+// well as the optimal one, whose optimiser costs most of the measure (on tori above all). Otherwise, or for a
+// shape without vertices (a sphere), the optimal box.
+Bnd_Box BoxOf(const TopoDS_Shape& shape) {
+  Bnd_Box plain;
+  // Exact faces carry no triangles here: only triangulated faces are boxed by theirs.
+  BRepBndLib::Add(shape, plain, Standard_True);
+  if (plain.IsVoid()) return plain;
+  Bnd_Box vertices;
+  for (TopExp_Explorer e(shape, TopAbs_VERTEX); e.More(); e.Next())
+    vertices.Add(BRep_Tool::Pnt(TopoDS::Vertex(e.Current())));
+  if (!vertices.IsVoid()) {
+    double tolerances[4] = {0.1, 0, 0, 0};  // per cent of the diagonal
+    if (const KOVStepOptions* options = KOVStepOptions::GetCurrentOptions()) options->GetGVPTolerances(tolerances);
+    // The check refuses a box only beyond both its distance and its share of the diagonal.
+    const double allowed = std::max(kBoxCheckDistance, tolerances[0] / 100.0 * std::sqrt(vertices.SquareExtent()));
+    if (CornerDistance(plain, vertices) <= allowed / 10.0) return plain;
+  }
+  Bnd_Box optimal;
+  BRepBndLib::AddOptimal(shape, optimal, Standard_True, Standard_False);
+  return optimal;
+}
+
 KOVHostModeller::Properties Measure(const TopoDS_Shape& shape) {
   KOVHostModeller::Properties p;
   GProp_GProps volume, surface;
@@ -388,9 +429,7 @@ KOVHostModeller::Properties Measure(const TopoDS_Shape& shape) {
   const gp_Pnt centre = volume.CentreOfMass(), middle = surface.CentreOfMass();
   p.centroid = {centre.X(), centre.Y(), centre.Z()};
   p.surfaceCentroid = {middle.X(), middle.Y(), middle.Z()};
-  Bnd_Box box;
-  // Exact faces carry no triangles here: only triangulated faces are boxed by theirs.
-  BRepBndLib::AddOptimal(shape, box, Standard_True, Standard_False);
+  const Bnd_Box box = BoxOf(shape);
   if (!box.IsVoid()) {
     p.hasBox = true;
     box.Get(p.box[0], p.box[1], p.box[2], p.box[3], p.box[4], p.box[5]);

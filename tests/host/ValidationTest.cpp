@@ -79,8 +79,9 @@ TEST(HostValidation, TheBoxFiguresAreThoseOfTheComparison) {
   std::map<std::string, double> figures;
   for (const auto& [name, value] : KOVHostRecord::CheckFigures(outcome.record->validationChecks[0]))
     figures[name] = value;
-  EXPECT_NEAR(figures["box_distance"], 0.5, 1e-9);
-  EXPECT_NEAR(figures["box_percent"], 0.5 / std::sqrt(10.5 * 10.5 + 200) * 100, 1e-9);
+  // The computed box holds the shape's tolerance (1e-7) around the cube.
+  EXPECT_NEAR(figures["box_distance"], 0.5, 1e-6);
+  EXPECT_NEAR(figures["box_percent"], 0.5 / std::sqrt(10.5 * 10.5 + 200) * 100, 1e-5);
   EXPECT_NEAR(figures["volume_percent"], 0, 1e-6);
 }
 
