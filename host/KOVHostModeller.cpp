@@ -341,6 +341,8 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
   MeshEdges meshEdges;
   c.meshEdges = &meshEdges;
   std::string reason;
+  const size_t failed = failures.size();
+  bool missing = false;
   const bool read = Guarded(
       [&] {
         KOVRawCollint* orientations = nullptr;
@@ -349,7 +351,10 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
         if (!list) return true;
         for (int k = 1; k <= list->Size(); ++k) {
           KOVIExchangeFace* face = (*list)[k].get();
-          if (!face) continue;
+          if (!face) {
+            missing = true;
+            continue;
+          }
           const int sense = orientations && k <= orientations->Size() ? (*orientations)[k] : 1;
           TopoDS_Face built;
           std::string why;
@@ -366,7 +371,10 @@ TopoDS_Shell MakeShell(Context& c, KOVIExchangeShell* shell, std::vector<Failure
   if (!read) failures.push_back({IdOf(shell), "shell", reason});
   c.meshEdges = nullptr;
   out = TopoDS::Shell(c.reshape->Apply(out));
-  closes = (BRep_Tool::IsClosed(out) || NoFreeBounds(out)) && meshEdges.Closed();
+  // A shell that lacks a face is open: the search for bounds that meet, which sews the shell and grows with its
+  // free edges, is left to shells whose every face was built.
+  const bool whole = read && !missing && failures.size() == failed;
+  closes = whole && (BRep_Tool::IsClosed(out) || NoFreeBounds(out)) && meshEdges.Closed();
   out.Closed(closes);
   if (shell->GetOrientation() == 0) out.Reverse();
   ++c.built["shell"];

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -19,6 +21,7 @@
 #include "KOVReport.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -501,6 +504,29 @@ TEST_P(ModellerNist, ReadPropertiesAgreeWithTheBuiltSolids) {
 }
 
 // The tessellated form of one NIST model: its solid's area and surface centre as the file gives them (mm).
+// A file cut short leaves its shell without many faces: the shell is reported open at once, without the search
+// for bounds that meet, which sews the shell.
+TEST(ModellerCorpus, AShellMissingFacesIsReportedOpen) {
+  const fs::path path = Corpus() / "nist" / "nist_ctc_02_asme1_ap203.stp";
+  if (!fs::exists(path)) GTEST_SKIP() << "no corpus file " << path;
+  const fs::path dir = MakeTempDir("ravelin-modeller");
+  const fs::path cut = dir / "cut.stp";
+  {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(cut, std::ios::binary) << text.substr(0, text.size() / 100 * 99);
+  }
+  KOVHostImport::Outcome outcome = Import(cut);
+  fs::remove(cut);
+  fs::remove(dir);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+  const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->solids.size(), 1u);
+  EXPECT_GT(part->FailedFaces(), 0u);
+  EXPECT_EQ(part->solids.front().openShells.size(), 1u);
+}
+
 TEST(ModellerCorpus, TheTessellatedNistSolidAgreesWithItsFile) {
   const fs::path path = Corpus() / "nist" / "nist_ftc_08_asme1_ap242-e1-tg.stp";
   if (!fs::exists(path)) GTEST_SKIP() << "no corpus file " << path;
