@@ -340,6 +340,10 @@ int KOVStepSdaiPVN::CreateTableAnno(DXSdaiModel* model, DXSdaiAppInstance* conte
   Model = model;
   ResetTable();
   if (!model) return 0;
+  // The table is asked for once per product: a model without annotation occurrences or draughting models holds no
+  // PMI, and is answered before any walk of the whole model.
+  if (KOVSdaiRead::ExtentCount(model, "ANNOTATION_OCCURRENCE") == 0 || KOVSdaiRead::ExtentCount(model, "DRAUGHTING_MODEL") == 0)
+    return 0;
   InitTabColorForPOLYLINE(model);
 
   if (!KOVSdaiRead::Knows(model, "ANNOTATION_OCCURRENCE") || !KOVSdaiRead::Knows(model, "DRAUGHTING_MODEL")) return 0;
