@@ -342,7 +342,8 @@ int KOVStepSdaiPVN::CreateTableAnno(DXSdaiModel* model, DXSdaiAppInstance* conte
   if (!model) return 0;
   // The table is asked for once per product: a model without annotation occurrences or draughting models holds no
   // PMI, and is answered before any walk of the whole model.
-  if (KOVSdaiRead::ExtentCount(model, "ANNOTATION_OCCURRENCE") == 0 || KOVSdaiRead::ExtentCount(model, "DRAUGHTING_MODEL") == 0)
+  if (KOVSdaiRead::ExtentCount(model, "ANNOTATION_OCCURRENCE") == 0 ||
+      KOVSdaiRead::ExtentCount(model, "DRAUGHTING_MODEL") == 0)
     return 0;
   InitTabColorForPOLYLINE(model);
 
