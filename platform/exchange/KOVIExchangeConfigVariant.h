@@ -1,4 +1,4 @@
-// KOVIExchangeConfigVariant: one variant (a specification) of a variant class.
+// KOVIExchangeConfigVariant: one variant (an option) of a variant class.
 #pragma once
 #include "KOVExport.h"
 #include "KOVListVal.h"

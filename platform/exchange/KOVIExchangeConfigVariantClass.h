@@ -1,4 +1,4 @@
-// KOVIExchangeConfigVariantClass: a class of variants (a specification category) and its variants.
+// KOVIExchangeConfigVariantClass: a class of variants (a category of options) and its variants.
 #pragma once
 #include "KOVExport.h"
 #include "KOVIExchangeConfigVariantRelationship.h"

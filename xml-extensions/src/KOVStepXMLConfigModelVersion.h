@@ -10,7 +10,7 @@ class KOVStepXMLConfigModelVersion : public KOVStepXMLBaseObject, public KOVIExc
 
   HRESULT GetAttributes(KOVUnicodeString& id, KOVUnicodeString& versionId, KOVUnicodeString& description,
                         KOVUnicodeString& name) override;
-  // One new object per "SpecificationCategoryAssignment" of the concept, in order.
+  // One new object per category assignment of the concept, in order.
   HRESULT GetVariantClassRelationships(
       KOVListValKOVIExchangeConfigVariantClassRelationship_var& relationships) override;
 

@@ -1,4 +1,4 @@
-// KOVStepXMLConfigVariant: the attributes and identifier of a specification.
+// KOVStepXMLConfigVariant: the attributes and identifier of an option.
 #include "KOVStepXMLConfigVariant.h"
 
 HRESULT KOVStepXMLConfigVariant::GetAttributes(KOVUnicodeString& id, KOVUnicodeString& versionId,

@@ -1,4 +1,4 @@
-// KOVStepXMLConfigVariant: one "Specification" of a category, presented as a variant.
+// KOVStepXMLConfigVariant: one option of a category, presented as a variant.
 #pragma once
 #include "KOVIExchangeConfigVariant.h"
 #include "KOVStepXMLBaseObject.h"

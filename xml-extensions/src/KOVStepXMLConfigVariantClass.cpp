@@ -1,4 +1,4 @@
-// KOVStepXMLConfigVariantClass: a category's attributes and its specifications.
+// KOVStepXMLConfigVariantClass: a category's attributes and its options.
 #include "KOVStepXMLConfigVariantClass.h"
 
 #include <vector>
@@ -24,13 +24,13 @@ HRESULT KOVStepXMLConfigVariantClass::GetIdentifier(KOVUnicodeString& id) {
 HRESULT KOVStepXMLConfigVariantClass::GetVariantRelationships(
     KOVListValKOVIExchangeConfigVariantRelationship_var& relationships) {
   if (!GetNode()) return E_FAIL;
-  std::vector<KOVStepXMLNode*> specifications;
-  GetNode()->GetChildren("Specification", specifications);
+  std::vector<KOVStepXMLNode*> options;
+  GetNode()->GetChildren("Specification", options);
   bool appended = false;
-  for (KOVStepXMLNode* specification : specifications) {
-    if (!specification) continue;
+  for (KOVStepXMLNode* option : options) {
+    if (!option) continue;
     KOVIExchangeConfigVariantRelationship_var relationship;
-    relationship.Attach(new KOVStepXMLConfigVariantRelationship(specification));
+    relationship.Attach(new KOVStepXMLConfigVariantRelationship(option));
     relationships.Append(relationship);
     appended = true;
   }

@@ -1,4 +1,4 @@
-// KOVStepXMLConfigVariantClass: one "SpecificationCategory", presented as a class of variants.
+// KOVStepXMLConfigVariantClass: one category of options, presented as a class of variants.
 #pragma once
 #include "KOVIExchangeConfigVariantClass.h"
 #include "KOVStepXMLBaseObject.h"
@@ -13,7 +13,7 @@ class KOVStepXMLConfigVariantClass : public KOVStepXMLBaseObject, public KOVIExc
   HRESULT GetAttributes(KOVUnicodeString& id, KOVUnicodeString& versionId, KOVUnicodeString& description,
                         KOVUnicodeString& name, KOVUnicodeString& unused, bool& exclusive) override;
   HRESULT GetIdentifier(KOVUnicodeString& id) override;
-  // One new link per "Specification" of the category, in order.
+  // One new link per option of the category, in order.
   HRESULT GetVariantRelationships(KOVListValKOVIExchangeConfigVariantRelationship_var& relationships) override;
 
  protected:

@@ -1,4 +1,4 @@
-// KOVStepXMLConfigVariantClassRelationship: one "SpecificationCategoryAssignment": a version's use of a category.
+// KOVStepXMLConfigVariantClassRelationship: a version's use of a category of options (its assignment element in the file).
 #pragma once
 #include "KOVIExchangeConfigVariantClassRelationship.h"
 #include "KOVStepXMLBaseObject.h"

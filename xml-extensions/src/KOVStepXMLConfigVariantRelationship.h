@@ -1,4 +1,4 @@
-// KOVStepXMLConfigVariantRelationship: the link from a category to one of its "Specification" nodes.
+// KOVStepXMLConfigVariantRelationship: the link from a category to one of its option nodes.
 #pragma once
 #include "KOVIExchangeConfigVariantRelationship.h"
 #include "KOVStepXMLBaseObject.h"
@@ -10,9 +10,9 @@ class KOVStepXMLConfigVariantRelationship : public KOVStepXMLBaseObject, public 
 
   // Always false.
   HRESULT GetFlag(void* item, bool& flag) override;
-  // A new variant on the same specification.
+  // A new variant on the same option.
   HRESULT GetVariant(KOVIExchangeConfigVariant_var& variant) override;
-  // The specification's identifier followed by "_Rel".
+  // The option's identifier followed by "_Rel".
   HRESULT GetIdentifier(KOVUnicodeString& id) override;
 
  protected:
