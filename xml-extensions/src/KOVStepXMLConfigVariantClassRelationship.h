@@ -1,4 +1,4 @@
-// KOVStepXMLConfigVariantClassRelationship: a version's use of a category of options (its assignment element in the file).
+// KOVStepXMLConfigVariantClassRelationship: a version's use of a category of options (an assignment in the file).
 #pragma once
 #include "KOVIExchangeConfigVariantClassRelationship.h"
 #include "KOVStepXMLBaseObject.h"
