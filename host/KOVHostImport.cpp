@@ -329,8 +329,7 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
       record->messages.push_back({m.severity, m.catalogue, m.key, m.text, m.parameters});
   if (recordOutput) {
     if (KOVHostOutputDocument::RecordStarted()) KOVHostJsonWriter::EndRecord(*recordOutput, *record);
-    else if (!recordOutput->Failed())
-      KOVHostJsonWriter::WriteRecord(*recordOutput, *record);
+    else if (!recordOutput->Failed()) KOVHostJsonWriter::WriteRecord(*recordOutput, *record);
     KOVHostOutputDocument::SetRecordOutput(nullptr);
     std::string why;
     if (!recordOutput->Close(why)) outcome.recordError = "cannot write " + request.recordPath + " (" + why + ")";

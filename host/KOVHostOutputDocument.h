@@ -83,7 +83,7 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
     bool referenced = false;
   };
   std::map<std::string, PartDocument> _partDocuments;
-  KOVHostJsonOutput* _out = nullptr;  // where this conversion writes its record, or null
+  KOVHostJsonOutput* _out = nullptr;                         // where this conversion writes its record, or null
   std::vector<std::string> _path;                            // products on the current walk, to refuse cycles
   std::unordered_set<std::string> _onPath;                   // the same keys, for a look-up that stays cheap
   int _documentDepth = 0;                                    // referenced documents open on the current walk
