@@ -157,7 +157,7 @@ double Agreement(const Bnd_Box& poles) {
 // poles + 1. One that closes there, written unrolled from a periodic curve, is made periodic again (when the
 // periodic form agrees with it everywhere), so that a closed edge on it runs over its whole range; another is cut
 // to that range.
-Handle(Geom_BSplineCurve) WithinValidRange(const Handle(Geom_BSplineCurve)& curve) {
+Handle(Geom_BSplineCurve) WithinValidRange(const opencascade::handle<Geom_BSplineCurve>& curve) {
   const int degree = curve->Degree();
   if (curve->IsPeriodic() || !Unclamped(curve->Multiplicities(), degree)) return curve;
   const int first = curve->FirstUKnotIndex(), last = curve->LastUKnotIndex();
@@ -186,7 +186,7 @@ Handle(Geom_BSplineCurve) WithinValidRange(const Handle(Geom_BSplineCurve)& curv
 }
 
 // The surface made periodic in u, or null when it has no periodic form in u that agrees with it.
-Handle(Geom_BSplineSurface) PeriodicInU(const Handle(Geom_BSplineSurface)& surface) {
+Handle(Geom_BSplineSurface) PeriodicInU(const opencascade::handle<Geom_BSplineSurface>& surface) {
   const int u1 = surface->FirstUKnotIndex(), u2 = surface->LastUKnotIndex();
   const int nv = surface->NbVPoles();
   PeriodicKnots p;
@@ -216,7 +216,7 @@ Handle(Geom_BSplineSurface) PeriodicInU(const Handle(Geom_BSplineSurface)& surfa
   }
 }
 
-Handle(Geom_BSplineSurface) PeriodicInV(const Handle(Geom_BSplineSurface)& surface) {
+Handle(Geom_BSplineSurface) PeriodicInV(const opencascade::handle<Geom_BSplineSurface>& surface) {
   Handle(Geom_BSplineSurface) turned = Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
   turned->ExchangeUV();
   Handle(Geom_BSplineSurface) periodic = PeriodicInU(turned);
@@ -226,7 +226,7 @@ Handle(Geom_BSplineSurface) PeriodicInV(const Handle(Geom_BSplineSurface)& surfa
 
 // The same for each direction of a surface whose knots are not clamped in it: periodic where it closes so, the
 // directions left open cut to their ranges.
-Handle(Geom_BSplineSurface) WithinValidRange(const Handle(Geom_BSplineSurface)& surface) {
+Handle(Geom_BSplineSurface) WithinValidRange(const opencascade::handle<Geom_BSplineSurface>& surface) {
   const bool uOpen = !surface->IsUPeriodic() && Unclamped(surface->UMultiplicities(), surface->UDegree());
   const bool vOpen = !surface->IsVPeriodic() && Unclamped(surface->VMultiplicities(), surface->VDegree());
   if (!uOpen && !vOpen) return surface;

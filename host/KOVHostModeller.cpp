@@ -14,16 +14,22 @@
 #include "KOVHostModeller.h"
 
 #include <BRepBndLib.hxx>
-#include <BRepTools_WireExplorer.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_BezierCurve.hxx>
 #include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
 #include <Geom_ConicalSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
@@ -44,10 +50,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <gp_Ax3.hxx>
-#include <gp_Pnt2d.hxx>
-#include <gp_Vec2d.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Trsf.hxx>
+#include <gp_Vec2d.hxx>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -304,7 +310,7 @@ Run RunOf(const TopoDS_Wire& wire, const TopoDS_Face& face) {
 // loop of edges about it goes once round the axis and does not close in the surface's parameters. The face gets
 // the degenerate edge at the apex or pole on its own side of that loop (the left, in the face's parameters), and
 // the fixer joins the two by the seam. Any other face comes back as it was.
-TopoDS_Face WithApex(const Context& c, const TopoDS_Face& face, const Handle(Geom_Surface)& surface) {
+TopoDS_Face WithApex(const Context& c, const TopoDS_Face& face, const opencascade::handle<Geom_Surface>& surface) {
   const Handle(Geom_ConicalSurface) cone = Handle(Geom_ConicalSurface)::DownCast(surface);
   const Handle(Geom_SphericalSurface) sphere = Handle(Geom_SphericalSurface)::DownCast(surface);
   if (cone.IsNull() && sphere.IsNull()) return face;
@@ -498,27 +504,45 @@ Bnd_Box BoxOf(const TopoDS_Shape& shape) {
   return optimal;
 }
 
-// The relative error the adaptive integration of each face's area and volume is let to reach.
+// The relative error the adaptive integration of a face's volume and area is let to reach.
 constexpr double kIntegrationError = 1e-9;
 
-bool AnyFaceOfTriangles(const TopoDS_Shape& shape) {
+// A face on a B-spline surface, or bounded by curves the fixer approximated in the surface's parameters: the plain
+// integration's fixed points miss parts in ten thousand of it. A shape holding one is integrated adaptively; the
+// others keep the plain integration, exact on them, where the adaptive one may stop early (on swept surfaces). Faces
+// of triangles alone have no surface: neither.
+bool Freeform(const TopoDS_Face& face) {
   TopLoc_Location location;
-  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
-    if (BRep_Tool::Surface(TopoDS::Face(e.Current()), location).IsNull()) return true;
+  Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+  if (surface.IsNull()) return false;
+  if (Handle(Geom_RectangularTrimmedSurface) trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface))
+    surface = trimmed->BasisSurface();
+  if (surface->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) || surface->IsKind(STANDARD_TYPE(Geom_BezierSurface)))
+    return true;
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+    double first = 0, last = 0;
+    Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), face, first, last);
+    if (Handle(Geom2d_TrimmedCurve) trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(curve))
+      curve = trimmed->BasisCurve();
+    if (!curve.IsNull() &&
+        (curve->IsKind(STANDARD_TYPE(Geom2d_BSplineCurve)) || curve->IsKind(STANDARD_TYPE(Geom2d_BezierCurve))))
+      return true;
+  }
   return false;
 }
 
 KOVHostModeller::Properties Measure(const TopoDS_Shape& shape) {
   KOVHostModeller::Properties p;
   GProp_GProps volume, surface;
-  // The plain integration's fixed points miss parts in ten thousand of faces bounded by B-splines of many spans;
-  // the adaptive one integrates surfaces only, so faces of triangles keep the plain one.
-  if (AnyFaceOfTriangles(shape)) {
-    BRepGProp::VolumeProperties(shape, volume);
-    BRepGProp::SurfaceProperties(shape, surface);
-  } else {
+  bool freeform = false;
+  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More() && !freeform; e.Next())
+    freeform = Freeform(TopoDS::Face(e.Current()));
+  if (freeform) {
     BRepGProp::VolumeProperties(shape, volume, kIntegrationError);
     BRepGProp::SurfaceProperties(shape, surface, kIntegrationError);
+  } else {
+    BRepGProp::VolumeProperties(shape, volume);
+    BRepGProp::SurfaceProperties(shape, surface);
   }
   p.volume = volume.Mass();
   p.area = surface.Mass();
