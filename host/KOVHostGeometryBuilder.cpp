@@ -10,33 +10,33 @@
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
-#include <Geom_OffsetSurface.hxx>
-#include <Geom_SurfaceOfLinearExtrusion.hxx>
-#include <Geom_SurfaceOfRevolution.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColStd_Array2OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
-#include <TColgp_Array2OfPnt.hxx>
-#include <vector>
 #include <Geom_Circle.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Hyperbola.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_OffsetSurface.hxx>
 #include <Geom_Parabola.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Curve.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "KOVIExchangeBSplineCurve.h"
 #include "KOVIExchangeBSplineSurface.h"
@@ -262,7 +262,7 @@ Handle(Geom_Curve) BSplineCurve(KOVIExchangeBSplineCurve* spline, std::string& r
   std::unique_ptr<TColStd_Array1OfReal> ownKnots(knots);
   std::unique_ptr<TColStd_Array1OfInteger> ownMults(mults);
   Handle(Geom_BSplineCurve) built = rational ? new Geom_BSplineCurve(poles, w, *knots, *mults, degree)
-                                              : new Geom_BSplineCurve(poles, *knots, *mults, degree);
+                                             : new Geom_BSplineCurve(poles, *knots, *mults, degree);
   return WithinValidRange(built);
 }
 
