@@ -303,6 +303,7 @@ KOVHostRecord::ShapeDigest KOVHostRecord::Representation::Digest() const {
   for (const auto& [id, edge] : topology.edges) ids.insert(id);
   for (const auto& [id, vertex] : topology.vertices) ids.insert(id);
   digest.ids.assign(ids.begin(), ids.end());
+  for (const KOVHostShapeWalk::Element& e : elements) digest.lengthFactors.insert(e.lengthFactor);
   return digest;
 }
 

@@ -119,6 +119,7 @@ class KOVHostRecord {
     std::set<std::string> groups;
     size_t hidden = 0;
     std::vector<int> ids;  // of the elements, shells, faces, loops, edges and vertices, sorted
+    std::set<double> lengthFactors;  // of the elements' contexts: what brought the file's lengths to mm
   };
 
   // One representation asked by name: what the document answered and what the host read from it.

@@ -123,8 +123,10 @@ std::string UnitName(double factor) {
 
 // The length factors of the elements received: one entry per distinct factor.
 void LengthFactors(const KOVHostRecord::Document& d, std::set<double>& factors) {
-  for (const auto& rep : d.representations)
+  for (const auto& rep : d.representations) {
+    if (rep.released) factors.insert(rep.released->lengthFactors.begin(), rep.released->lengthFactors.end());
     for (const auto& e : rep.elements) factors.insert(e.lengthFactor);
+  }
 }
 
 std::string Measures(const KOVHostModeller::Properties& p) {

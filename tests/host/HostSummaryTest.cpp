@@ -96,6 +96,13 @@ TEST(HostSummary, TextsCarryUnitsPluralsTheChecksMadeAndWhatWasNotConverted) {
        {"Units: lengths in mm, areas in mm\u00b2, volumes in mm\u00b3; the file's lengths in inches were converted to "
         "mm\n"},
        {"as in the file"}},
+      {"lengths of an inch file whose elements were let go once written",
+       [](KOVHostRecord& r) {
+         AddPart(r, {Volume(25.4)});
+         r.products["CUBE#1"].document->representations[0].Release();
+       },
+       {"the file's lengths in inches were converted to mm\n"},
+       {}},
       {"lengths of an odd unit",
        [](KOVHostRecord& r) { AddPart(r, {Volume(2.5)}); },
        {"the file's lengths in units of 2.5 mm were converted to mm\n"},
