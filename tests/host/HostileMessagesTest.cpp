@@ -85,9 +85,19 @@ TEST(HostileInputs, EachSaysWhyInItsOwnMessageWithItsExitCode) {
   ASSERT_TRUE(fs::exists(ImportExe())) << ImportExe();
   const fs::path dir = MakeTempDir("ravelin-hostile");
   fs::create_directory(dir / "resources");
-  const std::string part = ReadAll(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp");
-  const std::string schema = "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 3 1 1 }'));";
-  ASSERT_NE(part.find(schema), std::string::npos);
+  const std::string schema = "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));";
+  const std::string part =
+      "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+      "FILE_NAME('part.stp','2026-01-01T00:00:00',(''),(''),'','','');\n" +
+      schema +
+      "\nENDSEC;\nDATA;\n"
+      "#1=APPLICATION_CONTEXT('automotive design');\n"
+      "#2=PRODUCT_CONTEXT('',#1,'mechanical');\n"
+      "#3=PRODUCT('P1','Part one','',(#2));\n"
+      "#4=PRODUCT_DEFINITION_FORMATION('1','',#3);\n"
+      "#5=PRODUCT_DEFINITION_CONTEXT('part definition',#1,'design');\n"
+      "#6=PRODUCT_DEFINITION('design','',#4,#5);\n"
+      "ENDSEC;\nEND-ISO-10303-21;\n";
   const std::string stadium = ReadAll(RAVELIN_FIXTURES "/host/curve-bounded-stadium.stp");
   const std::string xml = ReadAll(RAVELIN_FIXTURES "/xml/tree/asm_two_level.stpx");
   const std::string location = "bo_model bom.xsd\"";
@@ -114,9 +124,8 @@ TEST(HostileInputs, EachSaysWhyInItsOwnMessageWithItsExitCode) {
        "KOVStepMsg.Imp.EmptyFileSchema", "names no schema"},
       {"a NUL in the header", "nul.stp", Replace(part, "FILE_SCHEMA((", "FILE_SCHEMA(\0("s), 4,
        "KOVStepMsg.Imp.UnreadableHeader", "at line 5, column 13: invalid character: NUL byte"},
-      {"a NUL in a product name", "name.stp",
-       Replace(part, "PRODUCT('BRACKET_ASM','Bracket", "PRODUCT('BRACKET_ASM','Br\0acket"s), 0,
-       "KOVStepMsg.Imp.NulInText", "The NAME of #20 holds a NUL character"},
+      {"a NUL in a product name", "name.stp", Replace(part, "'Part one'", "'Part\0one'"s), 0,
+       "KOVStepMsg.Imp.NulInText", "The NAME of #3 holds a NUL character"},
       {"trimming parameters refused", "trim.stp",
        Replace(stadium, "#12=TRIMMED_CURVE('',#9,(#10),(#11),.T.,.CARTESIAN.);",
                "#12=TRIMMED_CURVE('',#9,(PARAMETER_VALUE(2.)),(PARAMETER_VALUE(1.)),.T.,.PARAMETER.);"),
