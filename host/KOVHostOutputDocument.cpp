@@ -139,6 +139,15 @@ bool KOVHostOutputDocument::RecordStarted() { return Output().started; }
 
 void KOVHostOutputDocument::SetBuildShapes(bool build) { BuildShapesFlag() = build; }
 
+namespace {
+std::atomic<bool>& KeepShapesFlag() {
+  static std::atomic<bool> flag{true};
+  return flag;
+}
+}  // namespace
+
+void KOVHostOutputDocument::SetKeepShapes(bool keep) { KeepShapesFlag() = keep; }
+
 bool KOVHostOutputDocument::BuildShapes() { return BuildShapesFlag(); }
 
 KOVHostOutputDocument::KOVHostOutputDocument(std::string name) : _name(std::move(name)) {}
@@ -262,12 +271,14 @@ void KOVHostOutputDocument::WalkDocumentRest(KOVIExchangeInputDocument* document
                                              bool productStructure) {
   KOVHostJsonOutput* json = _out;
   // The representations read before (the product structure) and those another walk adds (the configurations),
-  // each written and its elements let go.
+  // each written and its elements let go; without a record to write, let go unless they are to be kept. The others
+  // are written (and let go) as they are read.
   size_t written = 0;
+  const bool keep = !json && KeepShapesFlag();
   auto write = [&] {
-    if (!json) return;
+    if (keep) return;
     for (; written < out.representations.size(); ++written) {
-      KOVHostJsonWriter::WriteRepresentation(*json, out.representations[written]);
+      if (json) KOVHostJsonWriter::WriteRepresentation(*json, out.representations[written]);
       out.representations[written].ReleaseShapes();
     }
   };
@@ -276,7 +287,8 @@ void KOVHostOutputDocument::WalkDocumentRest(KOVIExchangeInputDocument* document
   const std::vector<std::string>& names = RepresentationNames();
   for (size_t i = 1; i < names.size(); ++i) {
     ReadRepresentation(document, names[i], out, productStructure, json);
-    written = out.representations.size();
+    if (json) written = out.representations.size();
+    else write();
   }
   WalkKinematics(document);
   KOVHostConfigWalk::Read(document, out);

@@ -1,6 +1,8 @@
 // KOVXmlTrailingScanner: a small state machine over blanks, <!-- comments --> and <? instructions ?>.
 #include "KOVXmlTrailingScanner.h"
 
+#include <cstring>
+
 KOVXmlTrailingScanner::Encoding KOVXmlTrailingScanner::EncodingOf(std::string_view first) {
   const auto at = [&](size_t i) { return i < first.size() ? static_cast<unsigned char>(first[i]) : 0x100u; };
   if (at(0) == 0 && at(1) == 0) return {0, true};  // four-byte units, big-endian
@@ -19,9 +21,50 @@ void KOVXmlTrailingScanner::Fail(Fault fault, long line, long column) {
   _faultColumn = column;
 }
 
+size_t KOVXmlTrailingScanner::Skip(std::string_view piece, size_t i) {
+  const char* text = piece.data();
+  const size_t n = piece.size();
+  while (i < n) {
+    if (_line < _rootLine) {
+      // Before the root's line only the line ends count: the next LF, or a lone CR before it.
+      const void* lf = std::memchr(text + i, '\n', n - i);
+      size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text) : n;
+      if (const void* cr = std::memchr(text + i, '\r', end - i))
+        end = static_cast<size_t>(static_cast<const char*>(cr) - text);
+      if (end > i) _afterCR = false;
+      _units += end - i;
+      if (end == n) return n;
+      Unit(static_cast<unsigned char>(text[end]));
+      i = end + 1;
+      continue;
+    }
+    if (_line > _rootLine || _column >= _rootColumn) return i;
+    // On the root's line: the columns up to its end, a continuation byte none, a four-byte sequence's lead two.
+    long column = _column;
+    const long end = _rootColumn;  // a local: the bytes read could alias a member
+    size_t j = i;
+    for (; j < n && column < end; ++j) {
+      const auto b = static_cast<unsigned char>(text[j]);
+      if (b == '\n' || b == '\r') break;
+      column += ((b & 0xC0) != 0x80) + (b >= 0xF0);
+    }
+    if (j > i) _afterCR = false;
+    _units += j - i;
+    _column = column;
+    i = j;
+    if (i < n && _column < _rootColumn) Unit(static_cast<unsigned char>(text[i++]));
+  }
+  return i;
+}
+
 bool KOVXmlTrailingScanner::Feed(std::string_view piece) {
   if (_encoding.unit == 0) return true;
   for (size_t i = 0; i < piece.size() && _fault == Fault::None; ++i) {
+    // The text before the root's end is only counted, a line at a time where it can be.
+    if (_encoding.unit == 1 && !_checking && _units >= 3) {
+      i = Skip(piece, i);
+      if (i == piece.size()) break;
+    }
     const auto b = static_cast<unsigned char>(piece[i]);
     if (_encoding.unit == 1) {
       Unit(b);

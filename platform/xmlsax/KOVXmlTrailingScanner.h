@@ -1,6 +1,7 @@
 // KOVXmlTrailingScanner: what follows the root element of a document: only blanks, comments and processing
 // instructions may.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -48,6 +49,8 @@ class KOV_EXPORT KOVXmlTrailingScanner {
     InstructionEnd
   };
   void Unit(unsigned value);
+  // Counts the bytes of one-byte units before the root's end from i; answers where checking begins, or the size.
+  size_t Skip(std::string_view piece, size_t i);
   void Fail(Fault fault, long line, long column);
 
   Encoding _encoding;
