@@ -4,6 +4,7 @@
 
 #include "KOVISAXContentHandler.h"
 #include "KOVISAXErrorHandler.h"
+#include "KOVXercesNameCache.h"
 
 class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
  public:
@@ -58,6 +59,8 @@ class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
   Locator _handlerLocator;
   std::string _utf8;
   KOVUnicodeString _text;
+  // One cache per name argument, so that the three names of one element never share an entry.
+  KOVXercesNameCache _uris, _localNames, _qNames;
   bool _loading = false;
   bool _aborted = false;
   bool _fatal = false;

@@ -1,0 +1,23 @@
+// KOVXercesNameCache: a direct-mapped table by the parser's pointer, checked against the text it holds.
+#include "KOVXercesNameCache.h"
+
+#include "KOVXercesText.h"
+
+const KOVUnicodeString& KOVXercesNameCache::Get(const XMLCh* text) {
+  if (!text) return _empty;
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  Entry& entry = _entries[(address >> 1 ^ address >> 9) % kEntries];
+  if (entry.key == text) {
+    size_t i = 0;
+    const size_t n = entry.copy.size();
+    while (i < n && text[i] == entry.copy[i]) ++i;
+    if (i == n && text[n] == 0) return entry.text;
+  }
+  size_t length = 0;
+  while (text[length]) ++length;
+  entry.key = text;
+  entry.copy.assign(text, text + length);
+  KOVXercesText::ToUTF8(text, length, _utf8);
+  entry.text.Assign(_utf8);
+  return entry.text;
+}
