@@ -8,11 +8,11 @@
 
 
 namespace {
-// FNV-1a with a final mix: uids of a file often differ only in their last characters, which plain
-// FNV-1a leaves in nearby low bits, the bits the table is indexed by.
+// The library's word-at-a-time string hash, folded to 32 bits with a final mix: uids of a file often differ only
+// in their last characters, and the table is indexed by the low bits.
 std::uint32_t HashOf(std::string_view text) {
-  std::uint32_t hash = 0x811c9dc5u;
-  for (unsigned char c : text) hash = (hash ^ c) * 0x01000193u;
+  const std::uint64_t wide = std::hash<std::string_view>{}(text);
+  std::uint32_t hash = static_cast<std::uint32_t>(wide ^ (wide >> 32));
   hash ^= hash >> 16;
   hash *= 0x85ebca6bu;
   hash ^= hash >> 13;

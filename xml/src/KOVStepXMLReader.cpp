@@ -251,6 +251,16 @@ const KOVUnicodeString& KOVStepXMLReader::ElementNameOf(const KOVUnicodeString& 
   return _lastNamespaceIsAP242 ? localName : qName;
 }
 
+const KOVStepXMLReader::ElementName* KOVStepXMLReader::InternName(const KOVUnicodeString& name) {
+  const auto address = reinterpret_cast<std::uintptr_t>(&name);
+  auto& [text, entry] = _recentNames[(address >> 4 ^ address >> 10) % _recentNames.size()];
+  if (text != &name || entry->text.str() != name.str()) {
+    text = &name;
+    entry = Intern(name.str());
+  }
+  return entry;
+}
+
 void KOVStepXMLReader::PushName(const ElementName* name) {
   _namePositions[name->foldId].push_back(_nameStack.size());
   _nameStack.push_back(name);
@@ -522,7 +532,7 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
                0);
     return E_ABORT;
   }
-  const ElementName* entry = Intern(ElementNameOf(nameSpace, localName, qName).str());
+  const ElementName* entry = InternName(ElementNameOf(nameSpace, localName, qName));
   _textBuffer.clear();
   if (KOVStepXMLNode* current = GetCurrentNode()) {
     const ElementName* currentName = NameOfNode(current);
