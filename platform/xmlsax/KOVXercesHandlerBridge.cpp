@@ -46,7 +46,7 @@ void KOVXercesHandlerBridge::endDocument() {
 void KOVXercesHandlerBridge::startElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname,
                                           const xercesc::Attributes& attrs) {
   if (!_content || Stopped()) return;
-  KOVXercesAttributes attributes(attrs);
+  KOVXercesAttributes attributes(attrs, &_values);
   // Without a prefix the parser passes one text as both names: it is converted once.
   const KOVUnicodeString& local = _localNames.Get(localname);
   Check(_content->StartElement(_uris.Get(uri), local, localname == qname ? local : _qNames.Get(qname), &attributes));

@@ -58,6 +58,7 @@ class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
   const xercesc::Locator* _locator = nullptr;
   Locator _handlerLocator;
   std::string _utf8;
+  std::string _values;
   KOVUnicodeString _text;
   // One cache per name argument, so that the three names of one element never share an entry.
   KOVXercesNameCache _uris, _localNames, _qNames;

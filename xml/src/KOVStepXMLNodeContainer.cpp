@@ -259,33 +259,42 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::FindNode(const KOVUnicodeString& uid) c
 
 KOVStepXMLNodeContainer::ElementIds KOVStepXMLNodeContainer::ReadElementIds(const KOVISAXAttributes* attributes) {
   ElementIds ids;
-  if (!attributes) return ids;
+  ReadElementIds(attributes, ids);
+  return ids;
+}
+
+void KOVStepXMLNodeContainer::ReadElementIds(const KOVISAXAttributes* attributes, ElementIds& ids) {
+  ids.hasUid = ids.hasUidRef = false;
+  ids.uid.Assign({});
+  ids.uidRef.Assign({});
+  ids.type.Assign({});
+  if (!attributes) return;
   // One pass over the attributes, comparing names in the parser's own text: this runs for every element.
   const size_t count = attributes->GetLength();
   size_t typeAt = count;
   for (size_t i = 0; i < count; ++i) {
     if (!ids.hasUid && attributes->QNameIs(i, "uid")) {
       ids.hasUid = true;
-      ids.uid = attributes->GetValue(i);
+      attributes->ReadValue(i, ids.uid);
     } else if (!ids.hasUidRef && attributes->QNameIs(i, "uidRef")) {
       ids.hasUidRef = true;
-      ids.uidRef = attributes->GetValue(i);
+      attributes->ReadValue(i, ids.uidRef);
     } else if (typeAt == count && attributes->LocalNameMatches(i, "type")) {
       typeAt = i;
     }
   }
   // The type only counts for an element with a uid or a reference.
-  if ((!ids.uid.IsNull() || !ids.uidRef.IsNull()) && typeAt < count) ids.type = attributes->GetValue(typeAt);
-  return ids;
+  if ((!ids.uid.IsNull() || !ids.uidRef.IsNull()) && typeAt < count) attributes->ReadValue(typeAt, ids.type);
 }
 
 HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName,
                                                    const KOVISAXAttributes* attributes, KOVStepXMLNode*& node,
                                                    bool& isReference) {
-  return CreateElementNode(Intern(elementName.str()), ReadElementIds(attributes), node, isReference);
+  ElementIds ids = ReadElementIds(attributes);
+  return CreateElementNode(Intern(elementName.str()), ids, node, isReference);
 }
 
-HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds ids,
+HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds& ids,
                                                    KOVStepXMLNode*& node, bool& isReference, NodeOrigin* origin) {
   node = nullptr;
   isReference = false;

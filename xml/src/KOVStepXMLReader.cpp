@@ -455,13 +455,13 @@ HRESULT KOVStepXMLReader::OpenObject(const ElementName* name, const KOVISAXAttri
     _objectStack.push_front(nullptr);
     return E_FAIL;
   }
-  KOVStepXMLNodeContainer::ElementIds ids = KOVStepXMLNodeContainer::ReadElementIds(attributes);
+  KOVStepXMLNodeContainer::ElementIds& ids = _ids;
+  KOVStepXMLNodeContainer::ReadElementIds(attributes, ids);
   WarnEmptyUid(name->text, ids);
   KOVStepXMLNode* current = GetCurrentNode();
   using Origin = KOVStepXMLNodeContainer::NodeOrigin;
   Origin origin = Origin::Made;
-  if (FAILED(_container->CreateElementNode(name->nodeText, std::move(ids), node, _referenceFlag, &origin)))
-    node = nullptr;
+  if (FAILED(_container->CreateElementNode(name->nodeText, ids, node, _referenceFlag, &origin))) node = nullptr;
   if (node && origin == Origin::RepeatedUid) WarnRepeatedUid(name, node);
   if (node && origin == Origin::ForwardReference)
     _forwardReferences.push_back(

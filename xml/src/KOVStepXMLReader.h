@@ -126,6 +126,8 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   KOVStepXMLNode* _root = nullptr;
   KOVVar<KOVStepXMLNodeContainer> _container;
   std::unordered_map<std::string, std::vector<KOVStepXMLNode*>> _tracked;
+  // The ids of the element being opened, kept so that their texts keep their room.
+  KOVStepXMLNodeContainer::ElementIds _ids;
   // Node-based, so that the interned names keep their addresses.
   std::unordered_map<std::string, ElementName> _names;
   std::unordered_map<std::string, size_t> _foldIds;
