@@ -1,5 +1,6 @@
 // KOVXercesHandlerBridge: receives the parser's callbacks and forwards them to the registered handlers.
 #pragma once
+#include <functional>
 #include <xercesc/sax2/DefaultHandler.hpp>
 
 #include "KOVISAXContentHandler.h"
@@ -22,6 +23,12 @@ class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
   void ReportFatal(const KOVUnicodeString& message, long line = 0, long column = 0);
   // AP242 XML carries no document type declaration; one is refused before anything in it is used.
   void RefuseDoctype();
+  // Called when the root element has ended, at the parser's position after it.
+  void SetRootEndHook(std::function<void()> hook) { _onRootEnd = std::move(hook); }
+  // May correct a fatal error's text and position before the handler receives it.
+  void SetFatalFilter(std::function<void(KOVUnicodeString&, long&, long&)> filter) { _fatalFilter = std::move(filter); }
+  long Line() const;
+  long Column() const;
 
   void startDocument() override;
   void endDocument() override;
@@ -62,6 +69,9 @@ class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
   KOVUnicodeString _text;
   // One cache per name argument, so that the three names of one element never share an entry.
   KOVXercesNameCache _uris, _localNames, _qNames;
+  std::function<void()> _onRootEnd;
+  std::function<void(KOVUnicodeString&, long&, long&)> _fatalFilter;
+  long _depth = 0;
   bool _loading = false;
   bool _aborted = false;
   bool _fatal = false;
