@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--parser")) parserToo = true;
     else if (!std::strcmp(argv[i], "--keep") && i + 1 < argc) kept = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s [--size MB] [--source FILE.xml] [--repeat N] [--parser] [--keep FILE]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--size MB] [--source FILE.xml] [--repeat N] [--parser] [--keep FILE]\n",
+                   argv[0]);
       return 2;
     }
   }

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
 #include <xercesc/util/XercesDefs.hpp>
 
 #include "KOVUnicodeString.h"
