@@ -3,8 +3,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
-
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
@@ -101,6 +101,8 @@ HRESULT KOVXercesSAX2Reader::Parse(KOVIXMLInputSource* source) {
   } catch (const XMLException& e) {
     _bridge->ReportFatal(KOVUnicodeString(KOVXercesText::ToUTF8(e.getMessage())));
   } catch (const OutOfMemoryException&) {
+    _bridge->ReportFatal("out of memory");
+  } catch (const std::bad_alloc&) {
     _bridge->ReportFatal("out of memory");
   } catch (...) {
     _bridge->ReportFatal("the parse was interrupted by an exception");
