@@ -120,6 +120,7 @@ HRESULT KOVStepSdaiLink::GetResolvedInputFilter(KOVIResolvedInputFilter_var& fil
 void KOVStepSdaiLink::ReleaseModel() {
   _assembly.reset();
   _managers->ForgetModel();
+  _pmiModel.reset();
   if (_model && _repository) _repository->DeleteModel(_model);
   _model = nullptr;
 }
@@ -241,6 +242,7 @@ void KOVStepSdaiLink::CloseSdaiModel() {
   // The builder's records point into the model: they go first.
   _assembly.reset();
   _managers->ForgetModel();
+  _pmiModel.reset();
   if (_repository && _model) _repository->DeleteModel(_model);
   _model = nullptr;
   if (_session) _session->StopEventLogging();
@@ -311,7 +313,7 @@ int KOVStepSdaiLink::FindAnnotations(int rank, KOVStepSdaiPVN*& pvn) {
   KOVStpAsmProd* product = GetProd(rank);
   if (product && !product->shapeRepresentations.empty() && product->shapeRepresentations.front())
     context = KOVSdaiRead::Instance(product->shapeRepresentations.front(), "CONTEXT_OF_ITEMS");
-  int n = pvn->CreateTableAnno(_model, context);
+  int n = pvn->CreateTableAnno(_model, context, _pmiModel);
   if (n != 0) return n;
   delete pvn;
   pvn = nullptr;
