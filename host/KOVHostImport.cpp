@@ -294,6 +294,7 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   // Each import starts without the computed properties, part table and status of an earlier one.
   KOVDXGvp::ResetStatics();
   const size_t checksBefore = StaticReport() ? StaticReport()->GetPropertyChecks().size() : 0;
+  const size_t linesBefore = StaticReport() ? StaticReport()->GetLines().size() : 0;
 
   KOVUnicodeString caller("ravelin-import");
   KOVVar<KOVStepToZ5> task;
@@ -317,6 +318,7 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
     std::vector<KOVReport::PropertyCheck> checks = report->GetPropertyChecks();
     if (checks.size() > checksBefore)
       record->validationChecks.insert(record->validationChecks.end(), checks.begin() + checksBefore, checks.end());
+    record->reportCounts = KOVHostRecord::ReportCountsOf(*report, linesBefore);
   }
   record->createdDocument = static_cast<bool>(task->GetCreatedDocument());
   if (record->options.empty()) {

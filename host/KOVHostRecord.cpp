@@ -303,6 +303,7 @@ KOVHostRecord::ShapeDigest KOVHostRecord::Representation::Digest() const {
   for (const auto& [id, edge] : topology.edges) ids.insert(id);
   for (const auto& [id, vertex] : topology.vertices) ids.insert(id);
   digest.ids.assign(ids.begin(), ids.end());
+  for (const KOVHostShapeWalk::Element& e : elements) digest.lengthFactors.insert(e.lengthFactor);
   return digest;
 }
 
@@ -355,4 +356,26 @@ std::vector<std::pair<std::string, double>> KOVHostRecord::CheckFigures(const KO
     figures.emplace_back(kNames[i], check.figures[i]);
   }
   return figures;
+}
+
+std::vector<KOVHostRecord::ReportCount> KOVHostRecord::ReportCountsOf(const KOVReport& report, size_t firstLine) {
+  // The report writes each count as "NAME : code C : count N".
+  std::map<std::pair<std::string, int>, int> counts;
+  const std::vector<KOVReport::Line> lines = report.GetLines();
+  for (size_t i = firstLine; i < lines.size(); ++i) {
+    if (lines[i].call != "PutReport") continue;
+    const std::string& text = lines[i].text;
+    const size_t code = text.rfind(" : code "), count = text.rfind(" : count ");
+    if (code == std::string::npos || count == std::string::npos || count < code) continue;
+    int c = 0, n = 0;
+    const char* codeText = text.data() + code + 8;
+    const char* countText = text.data() + count + 9;
+    if (std::from_chars(codeText, text.data() + count, c).ec != std::errc() ||
+        std::from_chars(countText, text.data() + text.size(), n).ec != std::errc())
+      continue;
+    counts[{text.substr(0, code), c}] += n;
+  }
+  std::vector<ReportCount> out;
+  for (const auto& [key, n] : counts) out.push_back({key.first, key.second, n});
+  return out;
 }

@@ -119,6 +119,7 @@ class KOVHostRecord {
     std::set<std::string> groups;
     size_t hidden = 0;
     std::vector<int> ids;  // of the elements, shells, faces, loops, edges and vertices, sorted
+    std::set<double> lengthFactors;  // of the elements' contexts: what brought the file's lengths to mm
   };
 
   // One representation asked by name: what the document answered and what the host read from it.
@@ -237,6 +238,16 @@ class KOVHostRecord {
   static std::vector<std::pair<std::string, double>> CheckFigures(const KOVReport::PropertyCheck& check);
   bool createdDocument = false;
   bool converted = false;
+  // The conversion report's counts of the run by entity name and code (3: the kind has no conversion, 6: its
+  // construction stopped on an error, 0: its trimming failed, 1: converted), one entry per name and code, by name.
+  struct ReportCount {
+    std::string name;
+    int code = 0;
+    int count = 0;
+  };
+  std::vector<ReportCount> reportCounts;
+  // The counts of the report's lines from firstLine on, as reportCounts holds them.
+  static std::vector<ReportCount> ReportCountsOf(const KOVReport& report, size_t firstLine);
 
   // Distinct colours, layers and group names the elements of every document received, and the hidden elements.
   struct PresentationCounts {

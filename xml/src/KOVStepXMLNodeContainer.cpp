@@ -62,6 +62,8 @@ KOVStepXMLNodeContainer::~KOVStepXMLNodeContainer() {
 
 void KOVStepXMLNodeContainer::ReleaseCachedObjects() {
   _cachesObjects = false;
+  // The documents that still use a referenced file keep it; the tree no longer does.
+  _openedDocuments.clear();
   // Moved out first: an object released here may release another cached object of this tree.
   std::vector<KOVBaseUnknown_var> released;
   for (KOVStepXMLNode* node : _nodes)
@@ -284,16 +286,23 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& eleme
 }
 
 HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds ids,
-                                                   KOVStepXMLNode*& node, bool& isReference) {
+                                                   KOVStepXMLNode*& node, bool& isReference, NodeOrigin* origin) {
   node = nullptr;
   isReference = false;
+  NodeOrigin made = NodeOrigin::Known;
   // An empty uid or uidRef counts as absent, so that the element still gets a node of its own.
   const bool byReference = ids.uid.IsNull() && !ids.uidRef.IsNull();
   KOVUnicodeString& given = byReference ? ids.uidRef : ids.uid;
   const bool found = !given.IsNull();
   KOVUnicodeString uid;
   if (found) node = FindNode(given);
-  if (!node) {
+  // A uid of the generated form may name one of this tree's own nodes: it is merged as before, not reported.
+  if (node && !byReference && !node->GetName().IsNull() && !given.StartsWith(kGeneratedPrefix)) {
+    node = AddNode(std::move(given), true);
+    if (!node) return E_FAIL;
+    made = NodeOrigin::RepeatedUid;
+  } else if (!node) {
+    made = found && byReference ? NodeOrigin::ForwardReference : NodeOrigin::Made;
     // Generated ids never repeat one another: they enter the uid table only once the file uses their form.
     if (!found) {
       // One allocation: most elements of a file are wrappers that get a generated id.
@@ -322,5 +331,20 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVDXUnicodeString* ele
     isReference = true;
   }
   if (!ids.type.IsNull()) node->SetType(UnprefixedType(ids.type.str()));
+  if (origin) *origin = made;
   return S_OK;
+}
+
+bool KOVStepXMLNodeContainer::FindOpenedDocument(const std::string& file, KOVBaseUnknown_var& document,
+                                                 HRESULT& result) const {
+  auto it = _openedDocuments.find(file);
+  if (it == _openedDocuments.end()) return false;
+  document = it->second.first;
+  result = it->second.second;
+  return true;
+}
+
+void KOVStepXMLNodeContainer::KeepOpenedDocument(const std::string& file, KOVBaseUnknown* document, HRESULT result) {
+  if (!_cachesObjects) return;
+  _openedDocuments[file] = {KOVBaseUnknown_var(document), result};
 }

@@ -113,6 +113,9 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void AddBackLink(KOVStepXMLNode* node, const ElementName* ownName);
   void Track(const ElementName* name, KOVStepXMLNode* node);
   void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVStepXMLNodeContainer::ElementIds& ids);
+  void WarnRepeatedUid(const ElementName* name, const KOVStepXMLNode* node);
+  // The references to uids no element of the file defines, once the whole file is read.
+  void WarnUnresolvedReferences();
 
   std::vector<Message> _messages;
   KOVListValKOVIExchangeRepresentation_var _representations;
@@ -142,6 +145,19 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   std::vector<size_t> _openDepths;
   std::vector<KOVStepXMLNode*> _roots;
   std::set<std::string> _missingReported;
+  // The nodes that references made before any element defined them, each with where its first reference stands:
+  // those still undefined at the end name nothing.
+  struct ForwardReference {
+    const KOVStepXMLNode* node;
+    const KOVDXUnicodeString* element;
+    long line, column;
+  };
+  std::vector<ForwardReference> _forwardReferences;
+  std::unordered_set<std::string> _repeatedUids;
+  // The uids of elements that are not objects of the tree.
+  std::unordered_set<std::string> _otherDefinitions;
+  // Faults of one kind reported one by one: past that many, the rest are counted in one message.
+  static constexpr size_t kListedFaults = 20;
   const KOVISAXLocator* _locator = nullptr;
   size_t _maximumDepth = kDefaultMaximumDepth;
   bool _refused = false;
