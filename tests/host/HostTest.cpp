@@ -768,12 +768,16 @@ TEST(HostImport, AnAllocationThatFailsIsAFailedImportWithAMessage) {
     const char* when;
     const char* attribute;  // whose reads find no memory
     HRESULT result;         // the task's: the open fails, or the conversion stops
-  } cases[] = {{"opening", "NAME", E_FAIL}, {"converting", "POINTS", E_OUTOFMEMORY}};
+  } cases[] = {{"opening", "NAME", E_FAIL}, {"converting", "EDGE_GEOMETRY", E_OUTOFMEMORY}};
+  const fs::path dir = MakeTempDir("ravelin-no-memory");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
     DXSdaiErrorEvent::SetFailingAttribute(c.attribute, [](std::string_view) { throw std::bad_alloc(); });
     KOVHostImport::Request request;
-    request.path = RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp";
+    request.path = RAVELIN_FIXTURES "/shape/cube-brep-mm.stp";
+    // Written as the host walks: the elements, and so their geometry, are read.
+    request.recordPath = (dir / "record.json").string();
+    request.laterOutputs.emplace_back("the record", request.recordPath);
     const KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
     DXSdaiErrorEvent::SetFailingAttribute("", nullptr);
     EXPECT_EQ(outcome.exitCode, 4);
@@ -784,6 +788,7 @@ TEST(HostImport, AnAllocationThatFailsIsAFailedImportWithAMessage) {
                             [](const auto& m) { return m.key == "KOVStepMsg.Imp.OutOfMemory"; }),
               1);
   }
+  fs::remove_all(dir);
 }
 
 TEST_F(Cli, AnArchiveImportsEndToEnd) {
