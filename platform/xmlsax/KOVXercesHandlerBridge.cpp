@@ -21,6 +21,7 @@ void KOVXercesHandlerBridge::Start(bool loadingSchema) {
   _aborted = false;
   _fatal = false;
   _schemaErrors = 0;
+  _depth = 0;
   _locator = nullptr;
   _handlerLocator.parser = nullptr;
 }
@@ -31,9 +32,15 @@ void KOVXercesHandlerBridge::ReportFatal(const KOVUnicodeString& message, long l
     ++_schemaErrors;
     return;
   }
-  KOVSAXParseException exc(message, line, column);
+  KOVUnicodeString text = message;
+  if (_fatalFilter) _fatalFilter(text, line, column);
+  KOVSAXParseException exc(text, line, column);
   if (_error) _error->FatalError(&exc);
 }
+
+long KOVXercesHandlerBridge::Line() const { return _locator ? static_cast<long>(_locator->getLineNumber()) : 0; }
+
+long KOVXercesHandlerBridge::Column() const { return _locator ? static_cast<long>(_locator->getColumnNumber()) : 0; }
 
 void KOVXercesHandlerBridge::startDocument() {
   if (_content && !Stopped()) Check(_content->StartDocument());
@@ -45,6 +52,7 @@ void KOVXercesHandlerBridge::endDocument() {
 
 void KOVXercesHandlerBridge::startElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname,
                                           const xercesc::Attributes& attrs) {
+  ++_depth;
   if (!_content || Stopped()) return;
   KOVXercesAttributes attributes(attrs);
   // Without a prefix the parser passes one text as both names: it is converted once.
@@ -53,6 +61,7 @@ void KOVXercesHandlerBridge::startElement(const XMLCh* uri, const XMLCh* localna
 }
 
 void KOVXercesHandlerBridge::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
+  if (--_depth == 0 && _onRootEnd && !Stopped()) _onRootEnd();
   if (!_content || Stopped()) return;
   const KOVUnicodeString local = Text(localname);
   Check(_content->EndElement(Text(uri), local, localname == qname ? local : Text(qname)));

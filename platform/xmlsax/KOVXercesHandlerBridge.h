@@ -1,5 +1,6 @@
 // KOVXercesHandlerBridge: receives the parser's callbacks and forwards them to the registered handlers.
 #pragma once
+#include <functional>
 #include <xercesc/sax2/DefaultHandler.hpp>
 
 #include "KOVISAXContentHandler.h"
@@ -21,6 +22,12 @@ class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
   void ReportFatal(const KOVUnicodeString& message, long line = 0, long column = 0);
   // AP242 XML carries no document type declaration; one is refused before anything in it is used.
   void RefuseDoctype();
+  // Called when the root element has ended, at the parser's position after it.
+  void SetRootEndHook(std::function<void()> hook) { _onRootEnd = std::move(hook); }
+  // May correct a fatal error's text and position before the handler receives it.
+  void SetFatalFilter(std::function<void(KOVUnicodeString&, long&, long&)> filter) { _fatalFilter = std::move(filter); }
+  long Line() const;
+  long Column() const;
 
   void startDocument() override;
   void endDocument() override;
@@ -58,6 +65,9 @@ class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
   Locator _handlerLocator;
   std::string _utf8;
   KOVUnicodeString _text;
+  std::function<void()> _onRootEnd;
+  std::function<void(KOVUnicodeString&, long&, long&)> _fatalFilter;
+  long _depth = 0;
   bool _loading = false;
   bool _aborted = false;
   bool _fatal = false;
