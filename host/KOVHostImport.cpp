@@ -13,11 +13,14 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 
 #include "KOVDXFileServices.h"
 #include "KOVDXGvp.h"
 #include "KOVDisplayAdvController.h"
 #include "KOVExchangeErr.h"
+#include "KOVHostJsonOutput.h"
+#include "KOVHostJsonWriter.h"
 #include "KOVHostLogFile.h"
 #include "KOVHostMessageTexts.h"
 #include "KOVHostOutputDocument.h"
@@ -279,6 +282,14 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
       return new KOVHostLogFile(logPath, logError);
     });
 
+  // The record is written as the host walks the import, through a buffer; a file that cannot be opened fails the
+  // run once the import is over, as one that cannot be written does.
+  std::unique_ptr<KOVHostJsonOutput> recordOutput;
+  if (!request.recordPath.empty()) {
+    recordOutput = std::make_unique<KOVHostJsonOutput>(request.recordPath);
+    if (!recordOutput->Failed()) KOVHostOutputDocument::SetRecordOutput(recordOutput.get());
+  }
+
   KOVHostOutputDocument::SetBuildShapes(request.properties);
   // Each import starts without the computed properties, part table and status of an earlier one.
   KOVDXGvp::ResetStatics();
@@ -316,6 +327,14 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   if (KOVExchangeErr* err = GetExchangeErr())
     for (const auto& m : err->GetMessages())
       record->messages.push_back({m.severity, m.catalogue, m.key, m.text, m.parameters});
+  if (recordOutput) {
+    if (KOVHostOutputDocument::RecordStarted()) KOVHostJsonWriter::EndRecord(*recordOutput, *record);
+    else if (!recordOutput->Failed()) KOVHostJsonWriter::WriteRecord(*recordOutput, *record);
+    KOVHostOutputDocument::SetRecordOutput(nullptr);
+    std::string why;
+    if (!recordOutput->Close(why)) outcome.recordError = "cannot write " + request.recordPath + " (" + why + ")";
+    recordOutput.reset();
+  }
   KOVStepOptionsFromVURN::DeleteInstance();
   int traceError = 0;
   if (!request.tracePath.empty()) {

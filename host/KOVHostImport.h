@@ -18,6 +18,8 @@ class KOVHostImport {
     // Files the caller writes after the run (the record, the report): checked with the log and trace before
     // anything is opened for writing, so that none of them can name the input.
     std::vector<std::pair<std::string, std::string>> laterOutputs;  // what it is ("the record"), its path
+    // The JSON record, written while the host walks (empty: none); its path is also to be among laterOutputs.
+    std::string recordPath;
     bool progress = false;                                      // progress line on standard error
     bool properties = false;  // the host builds the shapes received and computes their properties
   };
@@ -28,6 +30,7 @@ class KOVHostImport {
     int exitCode = 0;
     std::string reason;  // one line when exitCode is not 0
     std::shared_ptr<KOVHostRecord> record;
+    std::string recordError;  // why the record could not be written ("cannot write PATH (reason)"), or empty
   };
 
   static Outcome Run(const Request& request);

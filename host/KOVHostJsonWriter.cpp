@@ -1,446 +1,721 @@
-// Writes a host record as JSON: nlohmann-json objects keep keys sorted, arrays keep the order received.
+// Writes a host record as JSON, straight through KOVHostJsonOutput: no tree of the record is built. Keys keyed by
+// name come out sorted (they come from sorted maps), arrays in the order received.
 #include "KOVHostJsonWriter.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <type_traits>
 
+#include "KOVHostJsonOutput.h"
 #include "KOVHostSummary.h"
-
-using nlohmann::json;
 
 namespace {
 
-json Properties(const std::vector<KOVHostRecord::Property>& list, bool withType) {
-  json a = json::array();
-  for (const auto& p : list) {
-    json o = {{"name", p.name}, {"value", p.value}};
-    if (withType) o["type"] = p.type;
-    a.push_back(std::move(o));
+using Out = KOVHostJsonOutput;
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// A value as it stands: texts, booleans, integers, doubles unrounded, optionals (null when empty) and sequences of
+// these.
+template <class T>
+void Put(Out& w, const T& v) {
+  if constexpr (std::is_same_v<T, bool>) w.Bool(v);
+  else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) w.Integer(v);
+  else if constexpr (std::is_integral_v<T>) w.Unsigned(v);
+  else if constexpr (std::is_floating_point_v<T>) w.Number(static_cast<double>(v));
+  else if constexpr (std::is_convertible_v<const T&, std::string_view>) w.String(v);
+  else if constexpr (IsOptional<T>::value) {
+    if (v) Put(w, *v);
+    else w.Null();
+  } else {
+    w.BeginArray();
+    for (const auto& item : v) Put(w, item);
+    w.EndArray();
   }
-  return a;
 }
 
 template <class T>
-json Optional(const std::optional<T>& v) {
-  return v ? json(*v) : json(nullptr);
+void Field(Out& w, std::string_view key, const T& v) {
+  w.Key(key);
+  Put(w, v);
 }
 
-// Semantic PMI: each item with the parts its kind answers, and the shape aspects by id.
-json PMIValue(const KOVHostSemanticPMIWalk::Value& v) {
-  return {{"value", v.value}, {"unit", v.unit}, {"decimals", v.decimals}};
-}
+void Real(Out& w, double v) { w.Number(KOVHostJsonWriter::Rounded(v)); }
 
-template <class T>
-json OptionalValue(const std::optional<T>& v) {
-  return v ? PMIValue(*v) : json(nullptr);
-}
-
-json PMIContext(const std::optional<std::array<std::string, 4>>& c) {
-  if (!c) return nullptr;
-  return {{"name", (*c)[0]}, {"description", (*c)[1]}, {"identifier", (*c)[2]}, {"key", (*c)[3]}};
-}
-
-json PMIShapeAspect(const KOVHostSemanticPMIWalk::ShapeAspect& sa) {
-  json o = {{"id", sa.id},           {"name", sa.name},     {"type", sa.type},
-            {"kind", sa.kind},       {"composite", sa.composite}, {"datum_feature", sa.datumFeature},
-            {"related", sa.related}, {"context", PMIContext(sa.context)}};
-  if (!sa.components.empty()) o["components"] = sa.components;
-  json geometry = json::array();
-  for (const auto& [reference, document] : sa.geometry)
-    geometry.push_back({{"reference", reference}, {"document", document}});
-  o["geometry"] = std::move(geometry);
-  return o;
-}
-
-json PMIItem(const KOVHostSemanticPMIWalk::Item& item) {
-  json o = {{"kind", item.kind},
-            {"id", item.id},
-            {"name", item.name},
-            {"description", item.description},
-            {"type", item.type},
-            {"shape_aspects", item.shapeAspects},
-            {"context", PMIContext(item.context)}};
-  if (item.failed) o["failed"] = true;
-  if (item.kind == "dimension") {
-    o["dimension_type"] = item.dimensionType;
-    o["angular"] = item.angular;
-    o["angle_selection"] = item.angleSelection;
-    if (!item.origin.empty() || !item.target.empty()) {
-      o["origin"] = item.origin;
-      o["target"] = item.target;
-      o["directed"] = item.directed;
-    }
-    json values = json::array();
-    for (const auto& v : item.values)
-      values.push_back({{"value", PMIValue(v.value)}, {"formats", v.formats}, {"qualifiers", v.qualifiers}});
-    o["values"] = std::move(values);
-    json limits = json::array();
-    for (const auto& [lower, upper] : item.limits) limits.push_back({{"lower", PMIValue(lower)}, {"upper", PMIValue(upper)}});
-    o["tolerances"] = std::move(limits);
-    json fits = json::array();
-    for (const auto& f : item.fits)
-      fits.push_back({{"deviation", f.deviation}, {"fitting_type", f.fittingType}, {"grade", f.grade}});
-    o["limits_and_fits"] = std::move(fits);
-  } else if (item.kind == "tolerance") {
-    o["tolerance_type"] = item.toleranceType;
-    o["qualifying_note"] = item.qualifyingNote;
-    o["applied_to"] = item.appliedTo;
-    json elements = json::array();
-    for (const auto& e : item.elements) {
-      json zones = json::array();
-      for (const auto& z : e.zones) {
-        json projections = json::array();
-        for (const auto& p : z.projections)
-          projections.push_back({{"id", p.id}, {"length", PMIValue(p.length)}, {"end", p.end}});
-        zones.push_back({{"id", z.id}, {"form_type", z.formType}, {"projections", std::move(projections)}});
-      }
-      elements.push_back({{"value", OptionalValue(e.value)},
-                          {"zones", std::move(zones)},
-                          {"modifiers", e.modifiers},
-                          {"displacement", OptionalValue(e.displacement)},
-                          {"area_unit_type", Optional(e.areaUnitType)},
-                          {"first_size", OptionalValue(e.firstSize)},
-                          {"second_size", OptionalValue(e.secondSize)},
-                          {"datum_systems", e.datumSystems}});
-    }
-    o["elements"] = std::move(elements);
-  } else if (item.kind == "datum") {
-    o["identification"] = item.identification;
-    o["datum_feature"] = item.datumFeature;
-    o["targets"] = item.targets;
-  } else if (item.kind == "datum_target") {
-    o["target_type"] = item.targetType;
-    o["target_id"] = item.targetId;
-  } else if (item.kind == "datum_system") {
-    json compartments = json::array();
-    for (const auto& c : item.compartments) {
-      json elements = json::array();
-      for (const auto& e : c.elements) elements.push_back({{"id", e.id}, {"datum", e.datum}, {"modifiers", e.modifiers}});
-      compartments.push_back(
-          {{"id", c.id}, {"datum", c.datum}, {"modifiers", c.modifiers}, {"elements", std::move(elements)}});
-    }
-    o["compartments"] = std::move(compartments);
-  } else if (item.kind == "text") {
-    o["text"] = item.text;
-  }
-  return o;
-}
-
-json AnnotationSet(const KOVHostSemanticPMIWalk::AnnotationSet& set) {
-  json items = json::array(), features = json::array(), derived = json::array(), reached = json::array();
-  for (const auto& item : set.items) items.push_back(PMIItem(item));
-  for (const auto& sa : set.features) features.push_back(PMIShapeAspect(sa));
-  for (const auto& sa : set.derived) derived.push_back(PMIShapeAspect(sa));
-  for (const auto& sa : set.reached) reached.push_back(PMIShapeAspect(sa));
-  return {{"items", std::move(items)},
-          {"feature_shape_aspects", std::move(features)},
-          {"derived_shape_aspects", std::move(derived)},
-          {"other_shape_aspects", std::move(reached)}};
-}
-
-json Attributes(const std::vector<KOVHostShapeWalk::Attribute>& list) {
-  json a = json::array();
-  for (const auto& p : list)
-    a.push_back({{"name", p.name},
-                 {"value", p.value},
-                 {"type", p.type},
-                 {"value_with_unit", Optional(p.valueWithUnit)},
-                 {"unit", Optional(p.unit)}});
-  return a;
+void RealField(Out& w, std::string_view key, double v) {
+  w.Key(key);
+  Real(w, v);
 }
 
 template <class Values>
-json Doubles(const Values& values) {
-  json a = json::array();
-  for (double d : values) a.push_back(KOVHostJsonWriter::Rounded(d));
-  return a;
+void Reals(Out& w, const Values& values) {
+  w.BeginArray();
+  for (double d : values) Real(w, d);
+  w.EndArray();
+}
+
+template <class Values>
+void RealsField(Out& w, std::string_view key, const Values& values) {
+  w.Key(key);
+  Reals(w, values);
+}
+
+void ResultField(Out& w, std::string_view key, HRESULT hr) { Field(w, key, KOVHostJsonWriter::ResultName(hr)); }
+
+void Properties(Out& w, const std::vector<KOVHostRecord::Property>& list, bool withType) {
+  w.BeginArray();
+  for (const auto& p : list) {
+    w.BeginObject();
+    Field(w, "name", p.name);
+    Field(w, "value", p.value);
+    if (withType) Field(w, "type", p.type);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void PropertiesField(Out& w, std::string_view key, const std::vector<KOVHostRecord::Property>& list, bool withType) {
+  w.Key(key);
+  Properties(w, list, withType);
+}
+
+// Semantic PMI: each item with the parts its kind answers, and the shape aspects by id.
+void PMIValue(Out& w, const KOVHostSemanticPMIWalk::Value& v) {
+  w.BeginObject();
+  Field(w, "value", v.value);
+  Field(w, "unit", v.unit);
+  Field(w, "decimals", v.decimals);
+  w.EndObject();
+}
+
+void OptionalValue(Out& w, std::string_view key, const std::optional<KOVHostSemanticPMIWalk::Value>& v) {
+  w.Key(key);
+  if (v) PMIValue(w, *v);
+  else w.Null();
+}
+
+void PMIContext(Out& w, const std::optional<std::array<std::string, 4>>& c) {
+  w.Key("context");
+  if (!c) {
+    w.Null();
+    return;
+  }
+  w.BeginObject();
+  Field(w, "name", (*c)[0]);
+  Field(w, "description", (*c)[1]);
+  Field(w, "identifier", (*c)[2]);
+  Field(w, "key", (*c)[3]);
+  w.EndObject();
+}
+
+void PMIShapeAspect(Out& w, const KOVHostSemanticPMIWalk::ShapeAspect& sa) {
+  w.BeginObject();
+  Field(w, "id", sa.id);
+  Field(w, "name", sa.name);
+  Field(w, "type", sa.type);
+  Field(w, "kind", sa.kind);
+  Field(w, "composite", sa.composite);
+  Field(w, "datum_feature", sa.datumFeature);
+  Field(w, "related", sa.related);
+  if (!sa.components.empty()) Field(w, "components", sa.components);
+  w.Key("geometry");
+  w.BeginArray();
+  for (const auto& [reference, document] : sa.geometry) {
+    w.BeginObject();
+    Field(w, "reference", reference);
+    Field(w, "document", document);
+    w.EndObject();
+  }
+  w.EndArray();
+  PMIContext(w, sa.context);
+  w.EndObject();
+}
+
+void PMIItem(Out& w, const KOVHostSemanticPMIWalk::Item& item) {
+  w.BeginObject();
+  Field(w, "kind", item.kind);
+  Field(w, "id", item.id);
+  Field(w, "name", item.name);
+  Field(w, "description", item.description);
+  Field(w, "type", item.type);
+  Field(w, "shape_aspects", item.shapeAspects);
+  PMIContext(w, item.context);
+  if (item.failed) Field(w, "failed", true);
+  if (item.kind == "dimension") {
+    Field(w, "dimension_type", item.dimensionType);
+    Field(w, "angular", item.angular);
+    Field(w, "angle_selection", item.angleSelection);
+    if (!item.origin.empty() || !item.target.empty()) {
+      Field(w, "origin", item.origin);
+      Field(w, "target", item.target);
+      Field(w, "directed", item.directed);
+    }
+    w.Key("values");
+    w.BeginArray();
+    for (const auto& v : item.values) {
+      w.BeginObject();
+      w.Key("value");
+      PMIValue(w, v.value);
+      Field(w, "formats", v.formats);
+      Field(w, "qualifiers", v.qualifiers);
+      w.EndObject();
+    }
+    w.EndArray();
+    w.Key("tolerances");
+    w.BeginArray();
+    for (const auto& [lower, upper] : item.limits) {
+      w.BeginObject();
+      w.Key("lower");
+      PMIValue(w, lower);
+      w.Key("upper");
+      PMIValue(w, upper);
+      w.EndObject();
+    }
+    w.EndArray();
+    w.Key("limits_and_fits");
+    w.BeginArray();
+    for (const auto& f : item.fits) {
+      w.BeginObject();
+      Field(w, "deviation", f.deviation);
+      Field(w, "fitting_type", f.fittingType);
+      Field(w, "grade", f.grade);
+      w.EndObject();
+    }
+    w.EndArray();
+  } else if (item.kind == "tolerance") {
+    Field(w, "tolerance_type", item.toleranceType);
+    Field(w, "qualifying_note", item.qualifyingNote);
+    Field(w, "applied_to", item.appliedTo);
+    w.Key("elements");
+    w.BeginArray();
+    for (const auto& e : item.elements) {
+      w.BeginObject();
+      OptionalValue(w, "value", e.value);
+      w.Key("zones");
+      w.BeginArray();
+      for (const auto& z : e.zones) {
+        w.BeginObject();
+        Field(w, "id", z.id);
+        Field(w, "form_type", z.formType);
+        w.Key("projections");
+        w.BeginArray();
+        for (const auto& p : z.projections) {
+          w.BeginObject();
+          Field(w, "id", p.id);
+          w.Key("length");
+          PMIValue(w, p.length);
+          Field(w, "end", p.end);
+          w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+      }
+      w.EndArray();
+      Field(w, "modifiers", e.modifiers);
+      OptionalValue(w, "displacement", e.displacement);
+      Field(w, "area_unit_type", e.areaUnitType);
+      OptionalValue(w, "first_size", e.firstSize);
+      OptionalValue(w, "second_size", e.secondSize);
+      Field(w, "datum_systems", e.datumSystems);
+      w.EndObject();
+    }
+    w.EndArray();
+  } else if (item.kind == "datum") {
+    Field(w, "identification", item.identification);
+    Field(w, "datum_feature", item.datumFeature);
+    Field(w, "targets", item.targets);
+  } else if (item.kind == "datum_target") {
+    Field(w, "target_type", item.targetType);
+    Field(w, "target_id", item.targetId);
+  } else if (item.kind == "datum_system") {
+    w.Key("compartments");
+    w.BeginArray();
+    for (const auto& c : item.compartments) {
+      w.BeginObject();
+      Field(w, "id", c.id);
+      Field(w, "datum", c.datum);
+      Field(w, "modifiers", c.modifiers);
+      w.Key("elements");
+      w.BeginArray();
+      for (const auto& e : c.elements) {
+        w.BeginObject();
+        Field(w, "id", e.id);
+        Field(w, "datum", e.datum);
+        Field(w, "modifiers", e.modifiers);
+        w.EndObject();
+      }
+      w.EndArray();
+      w.EndObject();
+    }
+    w.EndArray();
+  } else if (item.kind == "text") {
+    Field(w, "text", item.text);
+  }
+  w.EndObject();
+}
+
+void AnnotationSet(Out& w, const KOVHostSemanticPMIWalk::AnnotationSet& set) {
+  w.BeginObject();
+  w.Key("items");
+  w.BeginArray();
+  for (const auto& item : set.items) PMIItem(w, item);
+  w.EndArray();
+  const std::pair<const char*, const std::vector<KOVHostSemanticPMIWalk::ShapeAspect>*> lists[] = {
+      {"feature_shape_aspects", &set.features},
+      {"derived_shape_aspects", &set.derived},
+      {"other_shape_aspects", &set.reached}};
+  for (const auto& [key, list] : lists) {
+    w.Key(key);
+    w.BeginArray();
+    for (const auto& sa : *list) PMIShapeAspect(w, sa);
+    w.EndArray();
+  }
+  w.EndObject();
+}
+
+void Attributes(Out& w, const std::vector<KOVHostShapeWalk::Attribute>& list) {
+  w.BeginArray();
+  for (const auto& p : list) {
+    w.BeginObject();
+    Field(w, "name", p.name);
+    Field(w, "value", p.value);
+    Field(w, "type", p.type);
+    Field(w, "value_with_unit", p.valueWithUnit);
+    Field(w, "unit", p.unit);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void AttributesField(Out& w, std::string_view key, const std::vector<KOVHostShapeWalk::Attribute>& list) {
+  w.Key(key);
+  Attributes(w, list);
 }
 
 // The presentation keys of an element (or of any other exchanged object) beside its own keys.
-void AddPresentation(const KOVHostShapeWalk::Presentation& p, json& o) {
-  if (p.colour) o["colour"] = Doubles(*p.colour);
-  if (p.transparency) o["transparency"] = KOVHostJsonWriter::Rounded(*p.transparency);
-  if (p.lineType) o["line_type"] = *p.lineType;
-  if (p.lineWidth) o["line_width"] = KOVHostJsonWriter::Rounded(*p.lineWidth);
-  if (p.pointType) o["point_type"] = *p.pointType;
-  if (p.layer) o["layer"] = *p.layer;
-  o["shown"] = p.shown;
-  if (!p.groups.empty()) o["groups"] = p.groups;
+void AddPresentation(Out& w, const KOVHostShapeWalk::Presentation& p) {
+  if (p.colour) RealsField(w, "colour", *p.colour);
+  if (p.transparency) RealField(w, "transparency", *p.transparency);
+  if (p.lineType) Field(w, "line_type", *p.lineType);
+  if (p.lineWidth) RealField(w, "line_width", *p.lineWidth);
+  if (p.pointType) Field(w, "point_type", *p.pointType);
+  if (p.layer) Field(w, "layer", *p.layer);
+  Field(w, "shown", p.shown);
+  if (!p.groups.empty()) Field(w, "groups", p.groups);
 }
 
-json Shells(const std::vector<KOVHostShapeWalk::Shell>& shells);
-
-json Identifiers(const std::vector<KOVHostRecord::Identifier>& list) {
-  json a = json::array();
-  for (const auto& i : list) a.push_back({{"value", i.value}, {"role", i.role}, {"context", i.context}});
-  return a;
+void Identifiers(Out& w, std::string_view key, const std::vector<KOVHostRecord::Identifier>& list) {
+  w.Key(key);
+  w.BeginArray();
+  for (const auto& i : list) {
+    w.BeginObject();
+    Field(w, "value", i.value);
+    Field(w, "role", i.role);
+    Field(w, "context", i.context);
+    w.EndObject();
+  }
+  w.EndArray();
 }
 
-json LifeCycle(const std::optional<KOVHostRecord::LifeCycle>& l) {
-  if (!l) return nullptr;
-  return {{"version_identifiers", Identifiers(l->versionIdentifiers)},
-          {"product_identifiers", Identifiers(l->productIdentifiers)},
-          {"product_name", Optional(l->productName)},
-          {"version_id", Optional(l->versionId)},
-          {"version_rank", Optional(l->versionRank)},
-          {"creation_date", Optional(l->creationDate)},
-          {"modification_date", Optional(l->modificationDate)},
-          {"approval_status", Optional(l->approvalStatus)},
-          {"attributes", Properties(l->attributes, false)}};
+void LifeCycle(Out& w, const std::optional<KOVHostRecord::LifeCycle>& l) {
+  w.Key("life_cycle");
+  if (!l) {
+    w.Null();
+    return;
+  }
+  w.BeginObject();
+  Identifiers(w, "version_identifiers", l->versionIdentifiers);
+  Identifiers(w, "product_identifiers", l->productIdentifiers);
+  Field(w, "product_name", l->productName);
+  Field(w, "version_id", l->versionId);
+  Field(w, "version_rank", l->versionRank);
+  Field(w, "creation_date", l->creationDate);
+  Field(w, "modification_date", l->modificationDate);
+  Field(w, "approval_status", l->approvalStatus);
+  PropertiesField(w, "attributes", l->attributes, false);
+  w.EndObject();
 }
 
-json Effectivities(const std::vector<KOVHostRecord::Effectivity>& list) {
+void Effectivities(Out& w, const std::vector<KOVHostRecord::Effectivity>& list) {
   static const char* const kinds[] = {"unknown", "serial", "dates", "condition", "variability"};
-  json a = json::array();
+  w.BeginArray();
   for (const auto& e : list) {
-    json o = {{"kind", kinds[e.kind >= 1 && e.kind <= 4 ? e.kind : 0]}, {"indication", e.indication},
-              {"context", e.context}};
-    if (e.start) o["start"] = *e.start;
-    if (e.end) o["end"] = *e.end;
-    if (e.conditionOperator) o["operator"] = *e.conditionOperator;
-    if (e.kind == 3) o["parameters"] = Effectivities(e.parameters);
-    if (e.variabilityMode)
-      o["variability"] = {{"mode", *e.variabilityMode}, {"variants", e.variants}, {"category", e.category}};
-    a.push_back(std::move(o));
-  }
-  return a;
-}
-json ConfigAttributes(const KOVHostRecord::ConfigAttributes& a, json o = json::object()) {
-  o["id"] = Optional(a.id);
-  o["version_id"] = Optional(a.versionId);
-  o["description"] = Optional(a.description);
-  o["name"] = Optional(a.name);
-  return o;
-}
-
-json Configuration(const KOVHostRecord::Configuration& c) {
-  json o = {{"model_result", KOVHostJsonWriter::ResultName(c.modelResult)}};
-  if (c.modelResult != S_OK) return o;
-  json model = ConfigAttributes(c.attributes);
-  model["owner"] = Properties(c.owner, false);
-  model["revision"] = Optional(c.revision);
-  model["life_cycle"] = LifeCycle(c.lifeCycle);
-  json versions = json::array();
-  for (const auto& v : c.versions) {
-    json version = ConfigAttributes(v.attributes);
-    version["life_cycle"] = LifeCycle(v.lifeCycle);
-    json classes = json::array();
-    for (const auto& k : v.classes) {
-      json variantClass = ConfigAttributes(k.attributes, {{"identifier", Optional(k.id)}});
-      variantClass["optional"] = Optional(k.optional);
-      variantClass["exclusive"] = Optional(k.exclusive);
-      variantClass["owner"] = Properties(k.owner, false);
-      variantClass["creation_date"] = Optional(k.creationDate);
-      variantClass["modification_date"] = Optional(k.modificationDate);
-      json variants = json::array();
-      for (const auto& variant : k.variants)
-        variants.push_back(ConfigAttributes(
-            variant.attributes, {{"relationship", variant.relationship}, {"identifier", Optional(variant.id)}}));
-      variantClass["variants"] = std::move(variants);
-      classes.push_back(std::move(variantClass));
+    w.BeginObject();
+    Field(w, "kind", kinds[e.kind >= 1 && e.kind <= 4 ? e.kind : 0]);
+    Field(w, "indication", e.indication);
+    Field(w, "context", e.context);
+    if (e.start) Field(w, "start", *e.start);
+    if (e.end) Field(w, "end", *e.end);
+    if (e.conditionOperator) Field(w, "operator", *e.conditionOperator);
+    if (e.kind == 3) {
+      w.Key("parameters");
+      Effectivities(w, e.parameters);
     }
-    version["variant_classes"] = std::move(classes);
-    versions.push_back(std::move(version));
+    if (e.variabilityMode) {
+      w.Key("variability");
+      w.BeginObject();
+      Field(w, "mode", *e.variabilityMode);
+      Field(w, "variants", e.variants);
+      Field(w, "category", e.category);
+      w.EndObject();
+    }
+    w.EndObject();
   }
-  model["versions"] = std::move(versions);
-  o["model"] = std::move(model);
-  return o;
+  w.EndArray();
 }
 
-json Filters(const std::vector<KOVHostRecord::Filter>& filters) {
-  json a = json::array();
-  for (const auto& f : filters)
-    a.push_back({{"id", f.id},
-                 {"name", f.name},
-                 {"description", f.description},
-                 {"products", f.products},
-                 {"criteria", Effectivities(f.criteria)}});
-  return a;
+// The attribute keys of a configuration object, inside the object open.
+void ConfigAttributes(Out& w, const KOVHostRecord::ConfigAttributes& a) {
+  Field(w, "id", a.id);
+  Field(w, "version_id", a.versionId);
+  Field(w, "description", a.description);
+  Field(w, "name", a.name);
 }
 
-json Alternates(const std::vector<KOVHostRecord::AlternateSet>& sets) {
-  json a = json::array();
+void Configuration(Out& w, const KOVHostRecord::Configuration& c) {
+  w.BeginObject();
+  ResultField(w, "model_result", c.modelResult);
+  if (c.modelResult == S_OK) {
+    w.Key("model");
+    w.BeginObject();
+    ConfigAttributes(w, c.attributes);
+    PropertiesField(w, "owner", c.owner, false);
+    Field(w, "revision", c.revision);
+    LifeCycle(w, c.lifeCycle);
+    w.Key("versions");
+    w.BeginArray();
+    for (const auto& v : c.versions) {
+      w.BeginObject();
+      ConfigAttributes(w, v.attributes);
+      LifeCycle(w, v.lifeCycle);
+      w.Key("variant_classes");
+      w.BeginArray();
+      for (const auto& k : v.classes) {
+        w.BeginObject();
+        Field(w, "identifier", k.id);
+        ConfigAttributes(w, k.attributes);
+        Field(w, "optional", k.optional);
+        Field(w, "exclusive", k.exclusive);
+        PropertiesField(w, "owner", k.owner, false);
+        Field(w, "creation_date", k.creationDate);
+        Field(w, "modification_date", k.modificationDate);
+        w.Key("variants");
+        w.BeginArray();
+        for (const auto& variant : k.variants) {
+          w.BeginObject();
+          Field(w, "relationship", variant.relationship);
+          Field(w, "identifier", variant.id);
+          ConfigAttributes(w, variant.attributes);
+          w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+      }
+      w.EndArray();
+      w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+  }
+  w.EndObject();
+}
+
+void Filters(Out& w, const std::vector<KOVHostRecord::Filter>& filters) {
+  w.BeginArray();
+  for (const auto& f : filters) {
+    w.BeginObject();
+    Field(w, "id", f.id);
+    Field(w, "name", f.name);
+    Field(w, "description", f.description);
+    Field(w, "products", f.products);
+    w.Key("criteria");
+    Effectivities(w, f.criteria);
+    w.EndObject();
+  }
+  w.EndArray();
+}
+
+void Alternates(Out& w, const std::vector<KOVHostRecord::AlternateSet>& sets) {
+  w.BeginArray();
   for (const auto& set : sets) {
-    json alternates = json::array();
+    w.BeginObject();
+    Field(w, "base", set.base);
+    Field(w, "base_version", set.baseVersion);
+    w.Key("alternates");
+    w.BeginArray();
     for (const auto& alternate : set.alternates) {
-      json o = {{"product", alternate.product}, {"version", alternate.version}};
-      if (alternate.occurrence)
-        o["replaces"] = {{"assembly", Optional(alternate.assembly)}, {"occurrence", *alternate.occurrence}};
-      alternates.push_back(std::move(o));
+      w.BeginObject();
+      Field(w, "product", alternate.product);
+      Field(w, "version", alternate.version);
+      if (alternate.occurrence) {
+        w.Key("replaces");
+        w.BeginObject();
+        Field(w, "assembly", alternate.assembly);
+        Field(w, "occurrence", *alternate.occurrence);
+        w.EndObject();
+      }
+      w.EndObject();
     }
-    a.push_back({{"base", set.base}, {"base_version", set.baseVersion}, {"alternates", std::move(alternates)}});
+    w.EndArray();
+    w.EndObject();
   }
-  return a;
+  w.EndArray();
 }
 
-json Faces(const std::vector<KOVHostShapeWalk::Face>& faces);
-json Elements(const std::vector<KOVHostShapeWalk::Element>& elements);
+void Element(Out& w, const KOVHostShapeWalk::Element& e);
+void Shells(Out& w, const std::vector<KOVHostShapeWalk::Shell>& shells);
+void Faces(Out& w, const std::vector<KOVHostShapeWalk::Face>& faces);
 
-json Element(const KOVHostShapeWalk::Element& e) {
-    json o = {{"kind", e.kind},
-              {"id", e.id},
-              {"name", e.name},
-              {"type", e.type},
-              {"factors", Doubles(std::array<double, 2>{e.angleFactor, e.lengthFactor})},
-              {"result", KOVHostJsonWriter::ResultName(e.result)}};
-    o["data"] = json::object();
-    for (const auto& [key, values] : e.data) o["data"][key] = Doubles(values);
-    o["answers"] = json::object();
-    for (const auto& [key, hr] : e.answers) o["answers"][key] = KOVHostJsonWriter::ResultName(hr);
-    AddPresentation(e.presentation, o);
-    if (!e.text.empty()) o["text"] = e.text;
-    if (!e.role.empty()) o["role"] = e.role;
-    if (!e.children.empty()) o["children"] = Elements(e.children);
-    if (!e.shells.empty()) o["shells"] = Shells(e.shells);
-    if (!e.faces.empty()) o["faces"] = Faces(e.faces);
-    if (e.kind == "edge") o["edge"] = e.edge;
-    if (!e.attributes.empty()) o["attributes"] = Attributes(e.attributes);
-    return o;
+void Elements(Out& w, const std::vector<KOVHostShapeWalk::Element>& elements) {
+  w.BeginArray();
+  for (const KOVHostShapeWalk::Element& e : elements) Element(w, e);
+  w.EndArray();
 }
 
-json Elements(const std::vector<KOVHostShapeWalk::Element>& elements) {
-  json list = json::array();
-  for (const KOVHostShapeWalk::Element& e : elements) list.push_back(Element(e));
-  return list;
+void Element(Out& w, const KOVHostShapeWalk::Element& e) {
+  w.BeginObject();
+  Field(w, "kind", e.kind);
+  Field(w, "id", e.id);
+  Field(w, "name", e.name);
+  Field(w, "type", e.type);
+  RealsField(w, "factors", std::array<double, 2>{e.angleFactor, e.lengthFactor});
+  ResultField(w, "result", e.result);
+  w.Key("data");
+  w.BeginObject();
+  for (const auto& [key, values] : e.data) RealsField(w, key, values);
+  w.EndObject();
+  w.Key("answers");
+  w.BeginObject();
+  for (const auto& [key, hr] : e.answers) ResultField(w, key, hr);
+  w.EndObject();
+  AddPresentation(w, e.presentation);
+  if (!e.text.empty()) {
+    w.Key("text");
+    w.BeginObject();
+    for (const auto& [key, text] : e.text) Field(w, key, text);
+    w.EndObject();
+  }
+  if (!e.role.empty()) Field(w, "role", e.role);
+  if (!e.children.empty()) {
+    w.Key("children");
+    Elements(w, e.children);
+  }
+  if (!e.shells.empty()) {
+    w.Key("shells");
+    Shells(w, e.shells);
+  }
+  if (!e.faces.empty()) {
+    w.Key("faces");
+    Faces(w, e.faces);
+  }
+  if (e.kind == "edge") Field(w, "edge", e.edge);
+  if (!e.attributes.empty()) AttributesField(w, "attributes", e.attributes);
+  w.EndObject();
 }
 
-json IdOrNull(int id) { return id ? json(id) : json(nullptr); }
+void IdOrNull(Out& w, std::string_view key, int id) {
+  w.Key(key);
+  if (id) w.Integer(id);
+  else w.Null();
+}
 
-json Faces(const std::vector<KOVHostShapeWalk::Face>& faces) {
-  json list = json::array();
+void Faces(Out& w, const std::vector<KOVHostShapeWalk::Face>& faces) {
+  w.BeginArray();
   for (const KOVHostShapeWalk::Face& f : faces) {
-    json loops = json::array();
+    w.BeginObject();
+    Field(w, "id", f.id);
+    Field(w, "orientation", f.orientation);
+    ResultField(w, "result", f.result);
+    Field(w, "param_reversed", f.paramReversed);
+    w.Key("surface");
+    if (f.surface) Element(w, *f.surface);
+    else w.Null();
+    w.Key("loops");
+    w.BeginArray();
     for (const KOVHostShapeWalk::Loop& l : f.loops) {
-      json uses = json::array();
-      for (const KOVHostShapeWalk::EdgeUse& u : l.uses)
-        uses.push_back({{"edge", IdOrNull(u.edge)},
-                        {"orientation", u.orientation},
-                        {"result", KOVHostJsonWriter::ResultName(u.result)}});
-      loops.push_back({{"id", l.id},
-                       {"outer", l.outer},
-                       {"result", KOVHostJsonWriter::ResultName(l.result)},
-                       {"uses", std::move(uses)}});
+      w.BeginObject();
+      Field(w, "id", l.id);
+      Field(w, "outer", l.outer);
+      ResultField(w, "result", l.result);
+      w.Key("uses");
+      w.BeginArray();
+      for (const KOVHostShapeWalk::EdgeUse& u : l.uses) {
+        w.BeginObject();
+        IdOrNull(w, "edge", u.edge);
+        Field(w, "orientation", u.orientation);
+        ResultField(w, "result", u.result);
+        w.EndObject();
+      }
+      w.EndArray();
+      w.EndObject();
     }
-    list.push_back({{"id", f.id},
-                    {"orientation", f.orientation},
-                    {"result", KOVHostJsonWriter::ResultName(f.result)},
-                    {"param_reversed", f.paramReversed},
-                    {"surface", f.surface ? Element(*f.surface) : json(nullptr)},
-                    {"loops", std::move(loops)}});
-    AddPresentation(f.presentation, list.back());
-    if (!f.attributes.empty()) list.back()["attributes"] = Attributes(f.attributes);
+    w.EndArray();
+    AddPresentation(w, f.presentation);
+    if (!f.attributes.empty()) AttributesField(w, "attributes", f.attributes);
+    w.EndObject();
   }
-  return list;
+  w.EndArray();
 }
 
-json Shells(const std::vector<KOVHostShapeWalk::Shell>& shells) {
-  json list = json::array();
+void Shells(Out& w, const std::vector<KOVHostShapeWalk::Shell>& shells) {
+  w.BeginArray();
   for (const KOVHostShapeWalk::Shell& s : shells) {
-    list.push_back({{"id", s.id},
-                    {"closed", s.closed},
-                    {"orientation", s.orientation < 0 ? json(nullptr) : json(s.orientation)},
-                    {"faces", Faces(s.faces)}});
-    if (!s.attributes.empty()) list.back()["attributes"] = Attributes(s.attributes);
+    w.BeginObject();
+    Field(w, "id", s.id);
+    Field(w, "closed", s.closed);
+    w.Key("orientation");
+    if (s.orientation < 0) w.Null();
+    else w.Integer(s.orientation);
+    w.Key("faces");
+    Faces(w, s.faces);
+    if (!s.attributes.empty()) AttributesField(w, "attributes", s.attributes);
+    w.EndObject();
   }
-  return list;
+  w.EndArray();
 }
 
-void Topology(const KOVHostShapeWalk::Topology& t, json& o) {
-  json edges = json::array();
+void Topology(Out& w, const KOVHostShapeWalk::Topology& t) {
+  w.Key("edges");
+  w.BeginArray();
   for (const auto& [id, e] : t.edges) {
-    edges.push_back({{"id", id},
-                     {"result", KOVHostJsonWriter::ResultName(e.result)},
-                     {"reversed", e.reversed},
-                     {"curve", e.curve ? Element(*e.curve) : json(nullptr)},
-                     {"start", IdOrNull(e.start)},
-                     {"end", IdOrNull(e.end)}});
-    if (!e.attributes.empty()) edges.back()["attributes"] = Attributes(e.attributes);
+    w.BeginObject();
+    Field(w, "id", id);
+    ResultField(w, "result", e.result);
+    Field(w, "reversed", e.reversed);
+    w.Key("curve");
+    if (e.curve) Element(w, *e.curve);
+    else w.Null();
+    IdOrNull(w, "start", e.start);
+    IdOrNull(w, "end", e.end);
+    if (!e.attributes.empty()) AttributesField(w, "attributes", e.attributes);
+    w.EndObject();
   }
-  json vertices = json::array();
+  w.EndArray();
+  w.Key("vertices");
+  w.BeginArray();
   for (const auto& [id, v] : t.vertices) {
-    vertices.push_back({{"id", id},
-                        {"result", KOVHostJsonWriter::ResultName(v.result)},
-                        {"point", v.result == S_OK ? Doubles(v.point) : json(nullptr)}});
-    if (!v.attributes.empty()) vertices.back()["attributes"] = Attributes(v.attributes);
+    w.BeginObject();
+    Field(w, "id", id);
+    ResultField(w, "result", v.result);
+    w.Key("point");
+    if (v.result == S_OK) Reals(w, v.point);
+    else w.Null();
+    if (!v.attributes.empty()) AttributesField(w, "attributes", v.attributes);
+    w.EndObject();
   }
-  o["edges"] = std::move(edges);
-  o["vertices"] = std::move(vertices);
+  w.EndArray();
 }
 
-json Failures(const std::vector<KOVHostModeller::Failure>& failures) {
-  json list = json::array();
-  for (const KOVHostModeller::Failure& f : failures)
-    list.push_back({{"id", f.id}, {"kind", f.kind}, {"reason", f.reason}});
-  return list;
+void Failures(Out& w, std::string_view key, const std::vector<KOVHostModeller::Failure>& failures) {
+  w.Key(key);
+  w.BeginArray();
+  for (const KOVHostModeller::Failure& f : failures) {
+    w.BeginObject();
+    Field(w, "id", f.id);
+    Field(w, "kind", f.kind);
+    Field(w, "reason", f.reason);
+    w.EndObject();
+  }
+  w.EndArray();
 }
 
-void Measures(const KOVHostModeller::Properties& p, json& o) {
-  o["volume"] = KOVHostJsonWriter::Rounded(p.volume);
-  o["area"] = KOVHostJsonWriter::Rounded(p.area);
-  o["centroid"] = Doubles(p.centroid);
-  o["surface_centroid"] = Doubles(p.surfaceCentroid);
-  o["box"] = p.hasBox ? Doubles(p.box) : json(nullptr);
+void Measures(Out& w, const KOVHostModeller::Properties& p) {
+  RealField(w, "volume", p.volume);
+  RealField(w, "area", p.area);
+  RealsField(w, "centroid", p.centroid);
+  RealsField(w, "surface_centroid", p.surfaceCentroid);
+  w.Key("box");
+  if (p.hasBox) Reals(w, p.box);
+  else w.Null();
 }
 
-json Shapes(const KOVHostModeller::Part& part) {
-  json o;
-  Measures(part.properties, o);
-  json solids = json::array();
+void Shapes(Out& w, const KOVHostModeller::Part& part) {
+  w.BeginObject();
+  Measures(w, part.properties);
+  w.Key("solids");
+  w.BeginArray();
   for (const KOVHostModeller::Solid& s : part.solids) {
-    json so = {{"id", s.id}, {"name", s.name}, {"faces", s.faces}, {"tessellated", s.tessellated}};
-    Measures(s.properties, so);
+    w.BeginObject();
+    Field(w, "id", s.id);
+    Field(w, "name", s.name);
+    Field(w, "faces", s.faces);
+    Field(w, "tessellated", s.tessellated);
+    Measures(w, s.properties);
     size_t failed = 0;
     for (const auto& f : s.failures) failed += f.kind == "face" ? 1 : 0;
-    so["faces_not_built"] = failed;
-    so["failures"] = Failures(s.failures);
-    so["open_shells"] = s.openShells;
-    solids.push_back(std::move(so));
+    Field(w, "faces_not_built", failed);
+    Failures(w, "failures", s.failures);
+    Field(w, "open_shells", s.openShells);
+    w.EndObject();
   }
-  o["solids"] = std::move(solids);
-  json sheets = json::array();
+  w.EndArray();
+  w.Key("sheets");
+  w.BeginArray();
   for (const KOVHostModeller::Sheet& s : part.sheets) {
-    json so = {{"id", s.id}, {"kind", s.kind}, {"area", KOVHostJsonWriter::Rounded(s.properties.area)},
-               {"surface_centroid", Doubles(s.properties.surfaceCentroid)}};
-    so["box"] = s.properties.hasBox ? Doubles(s.properties.box) : json(nullptr);
-    sheets.push_back(std::move(so));
+    w.BeginObject();
+    Field(w, "id", s.id);
+    Field(w, "kind", s.kind);
+    RealField(w, "area", s.properties.area);
+    RealsField(w, "surface_centroid", s.properties.surfaceCentroid);
+    w.Key("box");
+    if (s.properties.hasBox) Reals(w, s.properties.box);
+    else w.Null();
+    w.EndObject();
   }
-  o["sheets"] = std::move(sheets);
-  o["failures"] = Failures(part.failures);
-  o["built"] = json::object();
-  for (const auto& [kind, n] : part.built) o["built"][kind] = n;
-  return o;
+  w.EndArray();
+  Failures(w, "failures", part.failures);
+  w.Key("built");
+  w.BeginObject();
+  for (const auto& [kind, n] : part.built) Field(w, kind, n);
+  w.EndObject();
+  w.EndObject();
 }
 
-json TessNodes(const std::vector<KOVHostTessWalk::Node>& nodes) {
-  json out = json::array();
+void TessNodes(Out& w, const std::vector<KOVHostTessWalk::Node>& nodes) {
+  w.BeginArray();
   for (const auto& n : nodes) {
-    json o = {{"kind", n.kind}, {"type", n.type}, {"entity", n.entity}, {"type_name", n.typeName}, {"id", n.id},
-              {"colour_result", KOVHostJsonWriter::ResultName(n.colourResult)}};
-    if (n.colourResult == S_OK) o["colour"] = {n.colour[0], n.colour[1], n.colour[2], n.colour[3]};
-    if (n.placement) o["placement"] = std::vector<float>(n.placement->begin(), n.placement->end());
+    w.BeginObject();
+    Field(w, "kind", n.kind);
+    Field(w, "type", n.type);
+    Field(w, "entity", n.entity);
+    Field(w, "type_name", n.typeName);
+    Field(w, "id", n.id);
+    ResultField(w, "colour_result", n.colourResult);
+    if (n.colourResult == S_OK) Field(w, "colour", n.colour);
+    if (n.placement) Field(w, "placement", *n.placement);
     if (n.geometryResult != S_FALSE) {
-      o["geometry_result"] = KOVHostJsonWriter::ResultName(n.geometryResult);
-      const std::pair<const char*, int> counts[] = {
-          {"points", n.points},       {"normals", n.normals},           {"triangles", n.triangles},
-          {"strips", n.strips},       {"strip_triangles", n.stripTriangles}, {"fans", n.fans},
-          {"fan_triangles", n.fanTriangles}, {"line_strip_points", n.lineStripPoints},
-          {"edge_indices", n.edgeIndices}};
+      ResultField(w, "geometry_result", n.geometryResult);
+      const std::pair<const char*, int> counts[] = {{"points", n.points},
+                                                    {"normals", n.normals},
+                                                    {"triangles", n.triangles},
+                                                    {"strips", n.strips},
+                                                    {"strip_triangles", n.stripTriangles},
+                                                    {"fans", n.fans},
+                                                    {"fan_triangles", n.fanTriangles},
+                                                    {"line_strip_points", n.lineStripPoints},
+                                                    {"edge_indices", n.edgeIndices}};
       for (const auto& [key, value] : counts)
-        if (value) o[key] = value;
+        if (value) Field(w, key, value);
     }
     if (!n.validation.empty()) {
-      o["validation_properties"] = json::object();
-      for (const auto& [key, values] : n.validation) o["validation_properties"][key] = Doubles(values);
+      w.Key("validation_properties");
+      w.BeginObject();
+      for (const auto& [key, values] : n.validation) RealsField(w, key, values);
+      w.EndObject();
     }
-    if (!n.children.empty()) o["children"] = TessNodes(n.children);
-    out.push_back(std::move(o));
+    if (!n.children.empty()) {
+      w.Key("children");
+      TessNodes(w, n.children);
+    }
+    w.EndObject();
   }
-  return out;
+  w.EndArray();
 }
 
 // A float as the shortest decimal that reads back as it: 0.35f is written 0.35, not 0.349999994.
@@ -452,280 +727,546 @@ double FloatValue(float v) {
   return KOVHostJsonWriter::Rounded(value);
 }
 
-void PmiGraphics(const KOVHostPmiWalk::Graphics& g, json& o) {
-  if (g.colour) o["colour"] = {(*g.colour)[0], (*g.colour)[1], (*g.colour)[2], (*g.colour)[3]};
-  if (g.width) o["width"] = FloatValue(*g.width);
-  if (g.visible) o["visible"] = *g.visible;
-  if (g.pattern) o["pattern"] = *g.pattern;
-  if (g.lineType) o["line_type"] = *g.lineType;
+template <class Floats>
+void FloatsField(Out& w, std::string_view key, const Floats& values) {
+  w.Key(key);
+  w.BeginArray();
+  for (float v : values) w.Number(FloatValue(v));
+  w.EndArray();
 }
 
-json Floats(const std::vector<float>& values) {
-  json out = json::array();
-  for (float v : values) out.push_back(FloatValue(v));
-  return out;
+void PmiGraphics(Out& w, const KOVHostPmiWalk::Graphics& g) {
+  if (g.colour) Field(w, "colour", *g.colour);
+  if (g.width) {
+    w.Key("width");
+    w.Number(FloatValue(*g.width));
+  }
+  if (g.visible) Field(w, "visible", *g.visible);
+  if (g.pattern) Field(w, "pattern", *g.pattern);
+  if (g.lineType) Field(w, "line_type", *g.lineType);
 }
 
-template <size_t N>
-json Floats(const std::array<float, N>& values) {
-  return Floats(std::vector<float>(values.begin(), values.end()));
-}
-
-json PmiNodes(const std::vector<KOVHostPmiWalk::Node>& nodes) {
-  json out = json::array();
+void PmiNodes(Out& w, const std::vector<KOVHostPmiWalk::Node>& nodes) {
+  w.BeginArray();
   for (const auto& n : nodes) {
-    json o = {{"kind", n.kind}, {"type", n.type}, {"subtype", n.subType}, {"name", n.name}};
-    o["label"] = Optional(n.label);
-    if (n.plane) o["plane"] = Floats(*n.plane);
-    PmiGraphics(n.graphics, o);
-    o["links_result"] = KOVHostJsonWriter::ResultName(n.linksResult);
-    o["links"] = n.links;
-    if (!n.associated.empty()) o["associated"] = n.associated;
-    if (n.camera) o["camera"] = Floats(*n.camera);
-    if (n.view) o["view"] = *n.view;
-    if (n.text) o["text"] = *n.text;
-    if (!n.semanticLinks.empty()) o["semantic_links"] = n.semanticLinks;
-    json elements = json::array();
-    for (const auto& e : n.elements) {
-      json eo = {{"usage", e.usage}, {"result", KOVHostJsonWriter::ResultName(e.result)}};
-      if (e.result == S_OK && e.usage == 3)
-        eo["arc"] = {{"centre", {KOVHostJsonWriter::Rounded(e.arc[0]), KOVHostJsonWriter::Rounded(e.arc[1])}},
-                     {"radius", KOVHostJsonWriter::Rounded(e.arc[2])},
-                     {"start", KOVHostJsonWriter::Rounded(e.arc[3])},
-                     {"end", KOVHostJsonWriter::Rounded(e.arc[4])}};
-      else if (e.result == S_OK) eo["points"] = Floats(e.points);
-      if (!e.loops.empty()) eo["loops"] = e.loops;
-      PmiGraphics(e.graphics, eo);
-      elements.push_back(std::move(eo));
+    w.BeginObject();
+    Field(w, "kind", n.kind);
+    Field(w, "type", n.type);
+    Field(w, "subtype", n.subType);
+    Field(w, "name", n.name);
+    Field(w, "label", n.label);
+    if (n.plane) FloatsField(w, "plane", *n.plane);
+    PmiGraphics(w, n.graphics);
+    ResultField(w, "links_result", n.linksResult);
+    Field(w, "links", n.links);
+    if (!n.associated.empty()) Field(w, "associated", n.associated);
+    if (n.camera) FloatsField(w, "camera", *n.camera);
+    if (n.view) Field(w, "view", *n.view);
+    if (n.text) Field(w, "text", *n.text);
+    if (!n.semanticLinks.empty()) Field(w, "semantic_links", n.semanticLinks);
+    if (!n.elements.empty()) {
+      w.Key("elements");
+      w.BeginArray();
+      for (const auto& e : n.elements) {
+        w.BeginObject();
+        Field(w, "usage", e.usage);
+        ResultField(w, "result", e.result);
+        if (e.result == S_OK && e.usage == 3) {
+          w.Key("arc");
+          w.BeginObject();
+          RealsField(w, "centre", std::array<double, 2>{e.arc[0], e.arc[1]});
+          RealField(w, "radius", e.arc[2]);
+          RealField(w, "start", e.arc[3]);
+          RealField(w, "end", e.arc[4]);
+          w.EndObject();
+        } else if (e.result == S_OK) FloatsField(w, "points", e.points);
+        if (!e.loops.empty()) Field(w, "loops", e.loops);
+        PmiGraphics(w, e.graphics);
+        w.EndObject();
+      }
+      w.EndArray();
     }
-    if (!elements.empty()) o["elements"] = std::move(elements);
-    if (!n.leaders.empty()) o["leaders"] = PmiNodes(n.leaders);
-    out.push_back(std::move(o));
+    if (!n.leaders.empty()) {
+      w.Key("leaders");
+      PmiNodes(w, n.leaders);
+    }
+    w.EndObject();
   }
-  return out;
+  w.EndArray();
 }
 
-json Gvp(const KOVDXGvp& g) {
-  json o = json::object();
+void Gvp(Out& w, std::string_view key, bool has, const KOVDXGvp& g) {
+  w.Key(key);
+  if (!has) {
+    w.Null();
+    return;
+  }
+  w.BeginObject();
   double c[3], box[6];
-  if (g.HasVolume()) o["volume"] = KOVHostJsonWriter::Rounded(g.GetVolume());
-  if (g.HasArea()) o["area"] = KOVHostJsonWriter::Rounded(g.GetArea());
-  if (g.HasShellArea()) o["shell_area"] = KOVHostJsonWriter::Rounded(g.GetShellArea());
-  if (g.HasLength()) o["length"] = KOVHostJsonWriter::Rounded(g.GetLength());
-  if (g.HasCentroid()) g.GetCentroid(c), o["centroid"] = Doubles(std::array<double, 3>{c[0], c[1], c[2]});
-  if (g.HasShellCentroid())
-    g.GetShellCentroid(c), o["shell_centroid"] = Doubles(std::array<double, 3>{c[0], c[1], c[2]});
-  if (g.HasWireCentroid()) g.GetWireCentroid(c), o["wire_centroid"] = Doubles(std::array<double, 3>{c[0], c[1], c[2]});
-  if (g.GetBoundingBox(box)) o["box"] = Doubles(box);
-  return o;
+  if (g.HasVolume()) RealField(w, "volume", g.GetVolume());
+  if (g.HasArea()) RealField(w, "area", g.GetArea());
+  if (g.HasShellArea()) RealField(w, "shell_area", g.GetShellArea());
+  if (g.HasLength()) RealField(w, "length", g.GetLength());
+  if (g.HasCentroid()) g.GetCentroid(c), RealsField(w, "centroid", c);
+  if (g.HasShellCentroid()) g.GetShellCentroid(c), RealsField(w, "shell_centroid", c);
+  if (g.HasWireCentroid()) g.GetWireCentroid(c), RealsField(w, "wire_centroid", c);
+  if (g.GetBoundingBox(box)) RealsField(w, "box", box);
+  w.EndObject();
 }
 
-json ValidationChecks(const std::vector<KOVReport::PropertyCheck>& checks) {
-  json a = json::array();
+void ValidationChecks(Out& w, const std::vector<KOVReport::PropertyCheck>& checks) {
+  w.BeginArray();
   for (const KOVReport::PropertyCheck& check : checks) {
-    json o = {{"kind", check.kind},
-              {"owner", check.owner},
-              {"verdict", check.agreement ? "agree" : "disagree"},
-              {"computed", check.hasComputed ? Gvp(check.computed) : json(nullptr)},
-              {"file", check.hasFile ? Gvp(check.file) : json(nullptr)},
-              {"difference", json::object()}};
-    for (const auto& [name, value] : KOVHostRecord::CheckFigures(check))
-      o["difference"][name] = KOVHostJsonWriter::Rounded(value);
-    a.push_back(std::move(o));
+    w.BeginObject();
+    Field(w, "kind", check.kind);
+    Field(w, "owner", check.owner);
+    Field(w, "verdict", check.agreement ? "agree" : "disagree");
+    Gvp(w, "computed", check.hasComputed, check.computed);
+    Gvp(w, "file", check.hasFile, check.file);
+    // The figures by name; a name given twice keeps its last figure.
+    std::vector<std::pair<std::string, double>> figures = KOVHostRecord::CheckFigures(check);
+    std::stable_sort(figures.begin(), figures.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    w.Key("difference");
+    w.BeginObject();
+    for (size_t i = 0; i < figures.size(); ++i)
+      if (i + 1 == figures.size() || figures[i + 1].first != figures[i].first)
+        RealField(w, figures[i].first, figures[i].second);
+    w.EndObject();
+    w.EndObject();
   }
-  return a;
+  w.EndArray();
 }
 
-json BodySets(const std::vector<KOVHostBodyWalk::Set>& sets) {
-  json out = json::array();
+void BodySets(Out& w, const std::vector<KOVHostBodyWalk::Set>& sets) {
+  w.BeginArray();
   for (const auto& s : sets) {
-    json o = {{"id", s.id},           {"name", s.name},           {"type", s.type},
-              {"shown", s.shown != 0}, {"mesh", s.meshKind},       {"element_count", s.elementCount},
-              {"elements", s.elements}};
-    if (s.typeResult != S_OK) o["type_result"] = KOVHostJsonWriter::ResultName(s.typeResult);
-    if (!s.sets.empty()) o["sets"] = BodySets(s.sets);
-    out.push_back(std::move(o));
+    w.BeginObject();
+    Field(w, "id", s.id);
+    Field(w, "name", s.name);
+    Field(w, "type", s.type);
+    Field(w, "shown", s.shown != 0);
+    Field(w, "mesh", s.meshKind);
+    Field(w, "element_count", s.elementCount);
+    Field(w, "elements", s.elements);
+    if (s.typeResult != S_OK) ResultField(w, "type_result", s.typeResult);
+    if (!s.sets.empty()) {
+      w.Key("sets");
+      BodySets(w, s.sets);
+    }
+    w.EndObject();
   }
-  return out;
+  w.EndArray();
 }
 
 // The PDM keys are written only for what the library answered, so that a file without PDM information keeps
 // its record as it was.
-void AddPdm(const KOVHostRecord::Document& d, json& o) {
-  if (d.documentType) o["document_type"] = *d.documentType;
-  if (!d.userAttributes.empty()) o["user_attributes"] = Properties(d.userAttributes, false);
-  if (!d.owner.empty()) o["owner"] = Properties(d.owner, false);
-  if (!d.plmAttributes.empty()) o["plm_attributes"] = Properties(d.plmAttributes, true);
-  if (d.plmType) o["plm_type"] = *d.plmType;
-  if (d.lifeCycle) o["life_cycle"] = LifeCycle(d.lifeCycle);
-  if (d.configuration) o["configuration"] = Configuration(*d.configuration);
-  if (d.filters) o["filters"] = Filters(*d.filters);
-  if (d.alternates) o["alternates"] = Alternates(*d.alternates);
+void AddPdm(Out& w, const KOVHostRecord::Document& d) {
+  if (d.documentType) Field(w, "document_type", *d.documentType);
+  if (!d.userAttributes.empty()) PropertiesField(w, "user_attributes", d.userAttributes, false);
+  if (!d.owner.empty()) PropertiesField(w, "owner", d.owner, false);
+  if (!d.plmAttributes.empty()) PropertiesField(w, "plm_attributes", d.plmAttributes, true);
+  if (d.plmType) Field(w, "plm_type", *d.plmType);
+  if (d.lifeCycle) LifeCycle(w, d.lifeCycle);
+  if (d.configuration) {
+    w.Key("configuration");
+    Configuration(w, *d.configuration);
+  }
+  if (d.filters) {
+    w.Key("filters");
+    Filters(w, *d.filters);
+  }
+  if (d.alternates) {
+    w.Key("alternates");
+    Alternates(w, *d.alternates);
+  }
 }
 
-void AddPdm(const KOVHostRecord::Instance& i, json& o) {
-  if (!i.owner.empty()) o["owner"] = Properties(i.owner, false);
-  if (!i.plmAttributes.empty()) o["plm_attributes"] = Properties(i.plmAttributes, true);
-  if (i.plmType) o["plm_type"] = *i.plmType;
-  if (!i.userProperties.empty()) o["user_properties"] = Attributes(i.userProperties);
-  if (i.lifeCycle) o["life_cycle"] = LifeCycle(i.lifeCycle);
-  if (i.effectivities) o["effectivities"] = Effectivities(*i.effectivities);
+void AddPdm(Out& w, const KOVHostRecord::Instance& i) {
+  if (!i.owner.empty()) PropertiesField(w, "owner", i.owner, false);
+  if (!i.plmAttributes.empty()) PropertiesField(w, "plm_attributes", i.plmAttributes, true);
+  if (i.plmType) Field(w, "plm_type", *i.plmType);
+  if (!i.userProperties.empty()) AttributesField(w, "user_properties", i.userProperties);
+  if (i.lifeCycle) LifeCycle(w, i.lifeCycle);
+  if (i.effectivities) {
+    w.Key("effectivities");
+    Effectivities(w, *i.effectivities);
+  }
 }
 
-void AddPdm(const KOVHostRecord::Product& p, json& o) {
-  if (p.lifeCycle) o["life_cycle"] = LifeCycle(p.lifeCycle);
+void AddPdm(Out& w, const KOVHostRecord::Product& p) {
+  if (p.lifeCycle) LifeCycle(w, p.lifeCycle);
   if (!p.extensions.empty()) {
-    json extensions = json::array();
-    for (const auto& e : p.extensions) extensions.push_back({{"name", e.name}, {"properties", Attributes(e.properties)}});
-    o["extensions"] = std::move(extensions);
+    w.Key("extensions");
+    w.BeginArray();
+    for (const auto& e : p.extensions) {
+      w.BeginObject();
+      Field(w, "name", e.name);
+      AttributesField(w, "properties", e.properties);
+      w.EndObject();
+    }
+    w.EndArray();
   }
-  if (p.childCount || p.notionalSolidsCentroid)
-    o["assembly_validation_properties"] = {
-        {"children", Optional(p.childCount)},
-        {"notional_solids_centroid", p.notionalSolidsCentroid ? Doubles(*p.notionalSolidsCentroid) : json(nullptr)}};
+  if (p.childCount || p.notionalSolidsCentroid) {
+    w.Key("assembly_validation_properties");
+    w.BeginObject();
+    Field(w, "children", p.childCount);
+    w.Key("notional_solids_centroid");
+    if (p.notionalSolidsCentroid) Reals(w, *p.notionalSolidsCentroid);
+    else w.Null();
+    w.EndObject();
+  }
 }
 
-json Document(const KOVHostRecord::Document& d) {
-  json o;
-  o["path"] = d.path;
-  o["header"] = json::object();
-  for (const auto& [k, v] : d.header) o["header"][k] = v;
-  o["orientation"] = Optional(d.orientation);
-  o["validation_properties"] = json::object();
-  for (const auto& [k, values] : d.validationProperties) o["validation_properties"][k] = Doubles(values);
-  json reps = json::array();
-  for (const auto& r : d.representations) {
-    reps.push_back({{"name", r.name}, {"result", KOVHostJsonWriter::ResultName(r.result)}, {"present", r.present}});
-    if (!r.elements.empty()) reps.back()["elements"] = Elements(r.elements);
-    if (!r.topology.edges.empty() || !r.topology.vertices.empty()) Topology(r.topology, reps.back());
-    if (!r.tessellated.empty()) reps.back()["tessellated"] = TessNodes(r.tessellated);
-    if (!r.bodies.empty()) reps.back()["bodies"] = BodySets(r.bodies);
-    if (!r.pmi.empty()) reps.back()["pmi"] = PmiNodes(r.pmi);
-    if (r.annotationSet) reps.back()["annotation_set"] = AnnotationSet(*r.annotationSet);
+void Representation(Out& w, const KOVHostRecord::Representation& r) {
+  w.BeginObject();
+  Field(w, "name", r.name);
+  ResultField(w, "result", r.result);
+  Field(w, "present", r.present);
+  if (!r.elements.empty()) {
+    w.Key("elements");
+    Elements(w, r.elements);
   }
-  o["representations"] = std::move(reps);
-  o["roots"] = d.roots;
-  if (d.shapes) o["shapes"] = Shapes(*d.shapes);
-  AddPdm(d, o);
-  return o;
+  if (!r.topology.edges.empty() || !r.topology.vertices.empty()) Topology(w, r.topology);
+  if (!r.tessellated.empty()) {
+    w.Key("tessellated");
+    TessNodes(w, r.tessellated);
+  }
+  if (!r.bodies.empty()) {
+    w.Key("bodies");
+    BodySets(w, r.bodies);
+  }
+  if (!r.pmi.empty()) {
+    w.Key("pmi");
+    PmiNodes(w, r.pmi);
+  }
+  if (r.annotationSet) {
+    w.Key("annotation_set");
+    AnnotationSet(w, *r.annotationSet);
+  }
+  w.EndObject();
 }
 
-json Product(const KOVHostRecord::Product& p) {
-  json o;
-  o["name"] = p.name;
-  o["version"] = Optional(p.version);
-  o["product_name"] = Optional(p.productName);
-  o["description"] = Optional(p.description);
-  o["external_name"] = Optional(p.externalName);
-  o["source_type"] = Optional(p.sourceType);
-  o["uid"] = Optional(p.uid);
-  o["file_path"] = Optional(p.filePath);
-  o["plm_type"] = Optional(p.plmType);
-  o["approval"] = {{"status", Optional(p.approvalStatus)}, {"level", Optional(p.approvalLevel)}};
-  o["revision"] = Optional(p.revision);
-  o["file"] = {{"name", Optional(p.fileName)},
-               {"extension", Optional(p.fileExtension)},
-               {"current_path", Optional(p.currentFilePath)},
-               {"original_path", Optional(p.originalFilePath)},
-               {"internal", Optional(p.isInternalComponent)}};
-  o["user_properties"] = Attributes(p.userProperties);
-  o["plm_attributes"] = Properties(p.plmAttributes, true);
-  o["owner"] = Properties(p.owner, false);
-  o["approver"] = Properties(p.approver, false);
-  o["object_information"] = Properties(p.objectInformation, false);
-  json inst = json::array();
+// A document is written from its representations on, so that a walk can write each as it reads it; the other keys
+// follow them.
+void BeginDocument(Out& w) {
+  w.BeginObject();
+  w.Key("representations");
+  w.BeginArray();
+}
+
+void EndDocument(Out& w, const KOVHostRecord::Document& d) {
+  w.EndArray();
+  Field(w, "path", d.path);
+  w.Key("header");
+  w.BeginObject();
+  for (const auto& [k, v] : d.header) Field(w, k, v);
+  w.EndObject();
+  Field(w, "orientation", d.orientation);
+  w.Key("validation_properties");
+  w.BeginObject();
+  for (const auto& [k, values] : d.validationProperties) RealsField(w, k, values);
+  w.EndObject();
+  Field(w, "roots", d.roots);
+  if (d.shapes) {
+    w.Key("shapes");
+    Shapes(w, *d.shapes);
+  }
+  AddPdm(w, d);
+  w.EndObject();
+}
+
+void Document(Out& w, const KOVHostRecord::Document& d) {
+  BeginDocument(w);
+  for (const auto& r : d.representations) Representation(w, r);
+  EndDocument(w, d);
+}
+
+// A product up to its document, which follows as the last key.
+void BeginProduct(Out& w, const KOVHostRecord::Product& p) {
+  w.BeginObject();
+  Field(w, "name", p.name);
+  Field(w, "version", p.version);
+  Field(w, "product_name", p.productName);
+  Field(w, "description", p.description);
+  Field(w, "external_name", p.externalName);
+  Field(w, "source_type", p.sourceType);
+  Field(w, "uid", p.uid);
+  Field(w, "file_path", p.filePath);
+  Field(w, "plm_type", p.plmType);
+  w.Key("approval");
+  w.BeginObject();
+  Field(w, "status", p.approvalStatus);
+  Field(w, "level", p.approvalLevel);
+  w.EndObject();
+  Field(w, "revision", p.revision);
+  w.Key("file");
+  w.BeginObject();
+  Field(w, "name", p.fileName);
+  Field(w, "extension", p.fileExtension);
+  Field(w, "current_path", p.currentFilePath);
+  Field(w, "original_path", p.originalFilePath);
+  Field(w, "internal", p.isInternalComponent);
+  w.EndObject();
+  AttributesField(w, "user_properties", p.userProperties);
+  PropertiesField(w, "plm_attributes", p.plmAttributes, true);
+  PropertiesField(w, "owner", p.owner, false);
+  PropertiesField(w, "approver", p.approver, false);
+  PropertiesField(w, "object_information", p.objectInformation, false);
+  w.Key("instances");
+  w.BeginArray();
   for (const auto& i : p.instances) {
-    json io;
-    io["name"] = i.name;
-    io["description"] = i.description;
-    io["product"] = i.product;
-    io["placement"] = (i.matrix && i.translation)
-                          ? json{{"matrix", Doubles(*i.matrix)}, {"translation", Doubles(*i.translation)}}
-                          : json(nullptr);
-    io["object_information"] = Properties(i.objectInformation, false);
-    AddPdm(i, io);
-    inst.push_back(std::move(io));
+    w.BeginObject();
+    Field(w, "name", i.name);
+    Field(w, "description", i.description);
+    Field(w, "product", i.product);
+    w.Key("placement");
+    if (i.matrix && i.translation) {
+      w.BeginObject();
+      RealsField(w, "matrix", *i.matrix);
+      RealsField(w, "translation", *i.translation);
+      w.EndObject();
+    } else w.Null();
+    PropertiesField(w, "object_information", i.objectInformation, false);
+    AddPdm(w, i);
+    w.EndObject();
   }
-  o["instances"] = std::move(inst);
-  o["document_result"] = KOVHostJsonWriter::ResultName(p.documentResult);
-  o["document"] = p.document ? Document(*p.document) : json(nullptr);
-  AddPdm(p, o);
-  return o;
+  w.EndArray();
+  ResultField(w, "document_result", p.documentResult);
+  AddPdm(w, p);
+  w.Key("document");
 }
 
-
-json OptionalNumber(const std::optional<double>& v) {
-  return v ? json(KOVHostJsonWriter::Rounded(*v)) : json(nullptr);
+void Product(Out& w, const KOVHostRecord::Product& p) {
+  BeginProduct(w, p);
+  if (p.document) Document(w, *p.document);
+  else w.Null();
+  w.EndObject();
 }
 
-json Kinematics(const KOVHostKinematicsWalk::Record& k) {
-  json animations = json::array();
+void OptionalNumber(Out& w, std::string_view key, const std::optional<double>& v) {
+  w.Key(key);
+  if (v) Real(w, *v);
+  else w.Null();
+}
+
+void Kinematics(Out& w, const KOVHostKinematicsWalk::Record& k) {
+  w.BeginObject();
+  w.Key("animations");
+  w.BeginArray();
   for (const auto& a : k.animations) {
-    json items = json::array();
+    w.BeginObject();
+    Field(w, "identifier", a.identifier);
+    RealField(w, "start", a.start);
+    RealField(w, "end", a.end);
+    RealField(w, "step", a.step);
+    w.Key("items");
+    w.BeginArray();
     for (const auto& item : a.items) {
-      json positions = json::array();
-      for (const auto& p : item.positions)
-        positions.push_back({{"time", KOVHostJsonWriter::Rounded(p.time)},
-                             {"rotation", Doubles(p.rotation)},
-                             {"position", Doubles(p.position)}});
-      items.push_back({{"path", item.path},
-                       {"path_result", KOVHostJsonWriter::ResultName(item.pathResult)},
-                       {"positions", std::move(positions)}});
-    }
-    animations.push_back({{"identifier", a.identifier},
-                          {"start", KOVHostJsonWriter::Rounded(a.start)},
-                          {"end", KOVHostJsonWriter::Rounded(a.end)},
-                          {"step", KOVHostJsonWriter::Rounded(a.step)},
-                          {"items", std::move(items)}});
-  }
-  json mechanisms = json::array();
-  for (const auto& m : k.mechanisms) {
-    json joints = json::array();
-    for (const auto& j : m.joints) {
-      json frames = json::array();
-      for (const auto& f : j.frames)
-        frames.push_back(f ? json{{"position", Doubles(f->position)},
-                                  {"axis", Doubles(f->axis)},
-                                  {"ref_direction", Doubles(f->refDirection)}}
-                           : json(nullptr));
-      json degrees = json::object();
-      for (const auto& [name, d] : j.degrees) {
-        degrees[name] = {{"lower", OptionalNumber(d.lower)}, {"upper", OptionalNumber(d.upper)},
-                         {"actuation", d.actuation}};
-        if (!d.actuationName.empty()) degrees[name]["actuation_name"] = d.actuationName;
+      w.BeginObject();
+      Field(w, "path", item.path);
+      ResultField(w, "path_result", item.pathResult);
+      w.Key("positions");
+      w.BeginArray();
+      for (const auto& p : item.positions) {
+        w.BeginObject();
+        RealField(w, "time", p.time);
+        RealsField(w, "rotation", p.rotation);
+        RealsField(w, "position", p.position);
+        w.EndObject();
       }
-      json joint = {{"id", j.id},
-                    {"name", j.name},
-                    {"kind", Optional(j.kind)},
-                    {"frames", std::move(frames)},
-                    {"links", json::array({json(j.links[0]), json(j.links[1])})},
-                    {"degrees", std::move(degrees)}};
-      if (!j.actuationName.empty()) joint["actuation_name"] = j.actuationName;
-      if (j.gearRatio) joint["gear_ratio"] = KOVHostJsonWriter::Rounded(*j.gearRatio);
-      if (j.pitch) joint["pitch"] = KOVHostJsonWriter::Rounded(*j.pitch);
-      if (j.radius) joint["radius"] = KOVHostJsonWriter::Rounded(*j.radius);
-      if (!j.curvesOrSurfaces.empty()) joint["curves_or_surfaces"] = j.curvesOrSurfaces;
-      joints.push_back(std::move(joint));
+      w.EndArray();
+      w.EndObject();
     }
-    json properties = json::object();
-    for (const auto& [code, value] : m.validationProperties) properties[std::to_string(code)] = value;
-    mechanisms.push_back({{"source", m.source},
-                          {"product", m.product},
-                          {"uid", m.uid},
-                          {"name", m.name},
-                          {"base_link", m.baseLink},
-                          {"joints", std::move(joints)},
-                          {"related_representations", m.related},
-                          {"validation_properties", std::move(properties)}});
+    w.EndArray();
+    w.EndObject();
   }
-  json checks = json::array();
-  for (const auto& c : k.checks)
-    checks.push_back({{"owner", c.owner},
-                      {"property", c.property},
-                      {"file", c.file},
-                      {"counted", c.counted},
-                      {"agree", c.agree()}});
-  return {{"animations", std::move(animations)}, {"mechanisms", std::move(mechanisms)}, {"checks", std::move(checks)}};
+  w.EndArray();
+  w.Key("mechanisms");
+  w.BeginArray();
+  for (const auto& m : k.mechanisms) {
+    w.BeginObject();
+    Field(w, "source", m.source);
+    Field(w, "product", m.product);
+    Field(w, "uid", m.uid);
+    Field(w, "name", m.name);
+    Field(w, "base_link", m.baseLink);
+    w.Key("joints");
+    w.BeginArray();
+    for (const auto& j : m.joints) {
+      w.BeginObject();
+      Field(w, "id", j.id);
+      Field(w, "name", j.name);
+      Field(w, "kind", j.kind);
+      w.Key("frames");
+      w.BeginArray();
+      for (const auto& f : j.frames) {
+        if (!f) {
+          w.Null();
+          continue;
+        }
+        w.BeginObject();
+        RealsField(w, "position", f->position);
+        RealsField(w, "axis", f->axis);
+        RealsField(w, "ref_direction", f->refDirection);
+        w.EndObject();
+      }
+      w.EndArray();
+      Field(w, "links", j.links);
+      w.Key("degrees");
+      w.BeginObject();
+      for (const auto& [name, d] : j.degrees) {
+        w.Key(name);
+        w.BeginObject();
+        OptionalNumber(w, "lower", d.lower);
+        OptionalNumber(w, "upper", d.upper);
+        Field(w, "actuation", d.actuation);
+        if (!d.actuationName.empty()) Field(w, "actuation_name", d.actuationName);
+        w.EndObject();
+      }
+      w.EndObject();
+      if (!j.actuationName.empty()) Field(w, "actuation_name", j.actuationName);
+      if (j.gearRatio) RealField(w, "gear_ratio", *j.gearRatio);
+      if (j.pitch) RealField(w, "pitch", *j.pitch);
+      if (j.radius) RealField(w, "radius", *j.radius);
+      if (!j.curvesOrSurfaces.empty()) Field(w, "curves_or_surfaces", j.curvesOrSurfaces);
+      w.EndObject();
+    }
+    w.EndArray();
+    Field(w, "related_representations", m.related);
+    // Codes as keys, sorted as texts.
+    std::vector<std::pair<std::string, int>> properties;
+    for (const auto& [code, value] : m.validationProperties) properties.emplace_back(std::to_string(code), value);
+    std::sort(properties.begin(), properties.end());
+    w.Key("validation_properties");
+    w.BeginObject();
+    for (const auto& [code, value] : properties) Field(w, code, value);
+    w.EndObject();
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Key("checks");
+  w.BeginArray();
+  for (const auto& c : k.checks) {
+    w.BeginObject();
+    Field(w, "owner", c.owner);
+    Field(w, "property", c.property);
+    Field(w, "file", c.file);
+    Field(w, "counted", c.counted);
+    Field(w, "agree", c.agree());
+    w.EndObject();
+  }
+  w.EndArray();
+  w.EndObject();
+}
+
+void Counts(Out& w, const KOVHostRecord& r) {
+  w.Key("counts");
+  w.BeginObject();
+  Field(w, "products", r.ProductCount());
+  Field(w, "instances", r.InstanceCount());
+  Field(w, "documents", r.DocumentCount());
+  Field(w, "messages", r.messages.size());
+  Field(w, "attributes", r.AttributeCount());
+  const KOVHostRecord::PresentationCounts presentation = r.CountPresentation();
+  Field(w, "colours", presentation.colours);
+  Field(w, "layers", presentation.layers);
+  Field(w, "groups", presentation.groups);
+  const KOVHostShapeWalk::TopologyCounts topology = r.TopologyCount();
+  Field(w, "solids", topology.solids);
+  Field(w, "shells", topology.shells);
+  Field(w, "faces", topology.faces);
+  Field(w, "edges", topology.edges);
+  Field(w, "vertices", topology.vertices);
+  double volume = 0, area = 0;
+  if (r.ShapeTotals(volume, area)) {
+    RealField(w, "volume", volume);
+    RealField(w, "area", area);
+  }
+  const KOVHostBodyWalk::Counts bodies = r.BodyCount();
+  Field(w, "bodies", bodies.bodies);
+  Field(w, "geometrical_sets", bodies.sets);
+  const KOVHostTessWalk::Counts tessellated = r.TessellatedCount();
+  Field(w, "tessellated_nodes", tessellated.nodes);
+  Field(w, "triangles", tessellated.triangles);
+  const KOVHostPmiWalk::Counts presented = r.PmiCount();
+  Field(w, "pmi", presented.pmi);
+  Field(w, "pmi_views", presented.views);
+  Field(w, "saved_views", presented.savedViews);
+  const KOVHostSemanticPMIWalk::Counts pmi = r.SemanticPMICount();
+  Field(w, "annotation_sets", pmi.sets);
+  Field(w, "dimensions", pmi.dimensions);
+  Field(w, "tolerances", pmi.tolerances);
+  Field(w, "datums", pmi.datums);
+  Field(w, "datum_systems", pmi.datumSystems);
+  Field(w, "shape_aspects", pmi.shapeAspects);
+  Field(w, "configurations", r.ConfigurationCount());
+  Field(w, "variants", r.VariantCount());
+  Field(w, "alternates", r.AlternateCount());
+  Field(w, "substitutions", r.SubstitutionCount());
+  Field(w, "mechanisms", r.kinematics.mechanisms.size());
+  Field(w, "joints", r.kinematics.JointCount());
+  Field(w, "animations", r.kinematics.animations.size());
+  w.EndObject();
+}
+
+// What follows the products and the top document.
+void EndRecord(Out& w, const KOVHostRecord& r) {
+  Field(w, "format", "ravelin-import/1");
+  Field(w, "input", r.input);
+  w.Key("task");
+  w.BeginObject();
+  ResultField(w, "result", r.taskResult);
+  Field(w, "status", r.status);
+  Field(w, "gvp_status", r.gvpStatus);
+  Field(w, "created_document", r.createdDocument);
+  Field(w, "converted", r.converted);
+  Field(w, "output_document", r.outputDocument);
+  w.EndObject();
+  w.Key("options");
+  w.BeginArray();
+  for (const auto& [n, v] : r.options) {
+    w.BeginObject();
+    Field(w, "name", n);
+    Field(w, "value", v);
+    w.EndObject();
+  }
+  w.EndArray();
+  Field(w, "roots", r.roots);
+  Counts(w, r);
+  w.Key("kinematics");
+  Kinematics(w, r.kinematics);
+  w.Key("messages");
+  w.BeginArray();
+  for (const auto& m : r.messages) {
+    w.BeginObject();
+    Field(w, "severity", KOVHostSummary::SeverityText(m.severity));
+    Field(w, "catalogue", m.catalogue);
+    Field(w, "key", m.key);
+    Field(w, "text", m.text);
+    if (!m.parameters.empty()) Field(w, "parameters", m.parameters);
+    w.EndObject();
+  }
+  w.EndArray();
+  Field(w, "walk_errors", r.walkErrors);
+  w.Key("validation_checks");
+  ValidationChecks(w, r.validationChecks);
+  w.EndObject();
+  w.Raw("\n");
+}
+
+// The products come first and the top document next, in the order a walk that writes them as it goes reaches them.
+void Record(Out& w, const KOVHostRecord& r) {
+  w.BeginObject();
+  w.Key("products");
+  w.BeginObject();
+  for (const auto& [key, p] : r.products) {
+    w.Key(key);
+    Product(w, p);
+  }
+  w.EndObject();
+  w.Key("document");
+  Document(w, r.document);
+  EndRecord(w, r);
 }
 
 }  // namespace
@@ -755,93 +1296,60 @@ std::string KOVHostJsonWriter::ResultName(HRESULT hr) {
   return buf;
 }
 
-std::string KOVHostJsonWriter::ToText(const KOVHostRecord& r) {
-  json o;
-  o["format"] = "ravelin-import/1";
-  o["input"] = r.input;
-  o["task"] = {{"result", ResultName(r.taskResult)},
-               {"status", r.status},
-               {"gvp_status", r.gvpStatus},
-               {"created_document", r.createdDocument},
-               {"converted", r.converted},
-               {"output_document", r.outputDocument}};
-  o["validation_checks"] = ValidationChecks(r.validationChecks);
-  json opts = json::array();
-  for (const auto& [n, v] : r.options) opts.push_back({{"name", n}, {"value", v}});
-  o["options"] = std::move(opts);
-  o["document"] = Document(r.document);
-  o["roots"] = r.roots;
-  o["products"] = json::object();
-  for (const auto& [key, p] : r.products) o["products"][key] = Product(p);
-  o["counts"] = {{"products", r.ProductCount()},
-                 {"instances", r.InstanceCount()},
-                 {"documents", r.DocumentCount()},
-                 {"messages", r.messages.size()},
-                 {"attributes", r.AttributeCount()}};
-  const KOVHostRecord::PresentationCounts presentation = r.CountPresentation();
-  o["counts"]["colours"] = presentation.colours;
-  o["counts"]["layers"] = presentation.layers;
-  o["counts"]["groups"] = presentation.groups;
-  const KOVHostShapeWalk::TopologyCounts topology = r.TopologyCount();
-  o["counts"]["solids"] = topology.solids;
-  o["counts"]["shells"] = topology.shells;
-  o["counts"]["faces"] = topology.faces;
-  o["counts"]["edges"] = topology.edges;
-  o["counts"]["vertices"] = topology.vertices;
-  double volume = 0, area = 0;
-  if (r.ShapeTotals(volume, area)) {
-    o["counts"]["volume"] = Rounded(volume);
-    o["counts"]["area"] = Rounded(area);
-  }
-  const KOVHostBodyWalk::Counts bodies = r.BodyCount();
-  o["counts"]["bodies"] = bodies.bodies;
-  o["counts"]["geometrical_sets"] = bodies.sets;
-  const KOVHostTessWalk::Counts tessellated = r.TessellatedCount();
-  o["counts"]["tessellated_nodes"] = tessellated.nodes;
-  o["counts"]["triangles"] = tessellated.triangles;
-  const KOVHostPmiWalk::Counts presented = r.PmiCount();
-  o["counts"]["pmi"] = presented.pmi;
-  o["counts"]["pmi_views"] = presented.views;
-  o["counts"]["saved_views"] = presented.savedViews;
-  const KOVHostSemanticPMIWalk::Counts pmi = r.SemanticPMICount();
-  o["counts"]["annotation_sets"] = pmi.sets;
-  o["counts"]["dimensions"] = pmi.dimensions;
-  o["counts"]["tolerances"] = pmi.tolerances;
-  o["counts"]["datums"] = pmi.datums;
-  o["counts"]["datum_systems"] = pmi.datumSystems;
-  o["counts"]["shape_aspects"] = pmi.shapeAspects;
-  o["counts"]["configurations"] = r.ConfigurationCount();
-  o["counts"]["variants"] = r.VariantCount();
-  o["counts"]["alternates"] = r.AlternateCount();
-  o["counts"]["substitutions"] = r.SubstitutionCount();
-  o["counts"]["mechanisms"] = r.kinematics.mechanisms.size();
-  o["counts"]["joints"] = r.kinematics.JointCount();
-  o["counts"]["animations"] = r.kinematics.animations.size();
-  o["kinematics"] = Kinematics(r.kinematics);
-  json msgs = json::array();
-  for (const auto& m : r.messages) {
-    msgs.push_back({{"severity", KOVHostSummary::SeverityText(m.severity)},
-                    {"catalogue", m.catalogue},
-                    {"key", m.key},
-                    {"text", m.text}});
-    if (!m.parameters.empty()) msgs.back()["parameters"] = m.parameters;
-  }
-  o["messages"] = std::move(msgs);
-  o["walk_errors"] = r.walkErrors;
-  return o.dump(2) + "\n";
+void KOVHostJsonWriter::WriteRecord(KOVHostJsonOutput& out, const KOVHostRecord& record) { Record(out, record); }
+
+void KOVHostJsonWriter::BeginProducts(KOVHostJsonOutput& out) {
+  out.BeginObject();
+  out.Key("products");
+  out.BeginObject();
+}
+
+void KOVHostJsonWriter::BeginProduct(KOVHostJsonOutput& out, const KOVHostRecord::Product& product) {
+  out.Key(product.key);
+  ::BeginProduct(out, product);
+}
+
+void KOVHostJsonWriter::EndProduct(KOVHostJsonOutput& out) { out.EndObject(); }
+
+void KOVHostJsonWriter::BeginDocument(KOVHostJsonOutput& out) { ::BeginDocument(out); }
+
+void KOVHostJsonWriter::WriteRepresentation(KOVHostJsonOutput& out,
+                                            const KOVHostRecord::Representation& representation) {
+  Representation(out, representation);
+}
+
+void KOVHostJsonWriter::EndDocument(KOVHostJsonOutput& out, const KOVHostRecord::Document& document) {
+  ::EndDocument(out, document);
+}
+
+void KOVHostJsonWriter::WriteDocument(KOVHostJsonOutput& out, const KOVHostRecord::Document& document) {
+  Document(out, document);
+}
+
+void KOVHostJsonWriter::WriteNull(KOVHostJsonOutput& out) { out.Null(); }
+
+void KOVHostJsonWriter::BeginTopDocument(KOVHostJsonOutput& out) {
+  out.EndObject();
+  out.Key("document");
+}
+
+void KOVHostJsonWriter::EndRecord(KOVHostJsonOutput& out, const KOVHostRecord& record) { ::EndRecord(out, record); }
+
+std::string KOVHostJsonWriter::ToText(const KOVHostRecord& record) {
+  std::string text;
+  KOVHostJsonOutput out(text);
+  Record(out, record);
+  std::string unused;
+  out.Close(unused);
+  return text;
 }
 
 bool KOVHostJsonWriter::WriteFile(const KOVHostRecord& record, const std::string& path, std::string& reason) {
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    reason = "cannot write " + path + " (" + std::strerror(errno ? errno : EIO) + ")";
-    return false;
-  }
-  out << ToText(record);
-  out.close();
-  if (!out) {
-    reason = "cannot write " + path + " (" + std::strerror(errno ? errno : EIO) + ")";
+  KOVHostJsonOutput out(path);
+  if (!out.Failed()) Record(out, record);
+  std::string why;
+  if (!out.Close(why)) {
+    reason = "cannot write " + path + " (" + why + ")";
     return false;
   }
   return true;

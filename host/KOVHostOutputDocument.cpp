@@ -8,6 +8,7 @@
 #include "KOVDXTvp.h"
 #include "KOVHostConfigWalk.h"
 #include "KOVHostCreatedDocument.h"
+#include "KOVHostJsonWriter.h"
 #include "KOVHostPdmWalk.h"
 #include "KOVIExchangeAnnotationSetRepresentation.h"
 #include "KOVIExchangeBoundaryRepresentation.h"
@@ -129,6 +130,21 @@ std::atomic<bool>& BuildShapesFlag() {
 }
 }  // namespace
 
+namespace {
+struct RecordOutput {
+  KOVHostJsonOutput* out = nullptr;
+  bool started = false;
+};
+RecordOutput& Output() {
+  static RecordOutput output;
+  return output;
+}
+}  // namespace
+
+void KOVHostOutputDocument::SetRecordOutput(KOVHostJsonOutput* out) { Output() = {out, false}; }
+
+bool KOVHostOutputDocument::RecordStarted() { return Output().started; }
+
 void KOVHostOutputDocument::SetBuildShapes(bool build) { BuildShapesFlag() = build; }
 
 bool KOVHostOutputDocument::BuildShapes() { return BuildShapesFlag(); }
@@ -166,8 +182,32 @@ HRESULT KOVHostOutputDocument::Convert(const KOVIExchangeInputDocument_var& inpu
   _record->outputDocument = _name;
   _record->options = _options;
   _path.clear();
+  _partDocuments.clear();
+  // One record is written per output: a second conversion is held only.
+  KOVHostJsonOutput* out = Output().started ? nullptr : Output().out;
+  if (out) Output().started = true;
+  _out = out;
   WalkDocument(input.get(), _record->document, true);
   _record->roots = _record->document.roots;
+  // The products' documents are read in key order, the order of the record, each written as it is read.
+  if (out) KOVHostJsonWriter::BeginProducts(*out);
+  for (auto& [key, p] : _record->products) {
+    if (out) KOVHostJsonWriter::BeginProduct(*out, p);
+    const auto part = _partDocuments.find(key);
+    if (part != _partDocuments.end() && p.document) {
+      KOVIExchangeInputDocument* document = part->second.document.get();
+      WalkDocumentRest(document, *p.document, part->second.referenced);
+      if (_built.count(document)) KOVDXGvp::SetPartGVP(KOVUnicodeString(p.name), _built[document]);
+    } else if (out && p.document) {
+      KOVHostJsonWriter::WriteDocument(*out, *p.document);
+    } else if (out) {
+      KOVHostJsonWriter::WriteNull(*out);
+    }
+    if (out) KOVHostJsonWriter::EndProduct(*out);
+  }
+  _partDocuments.clear();
+  if (out) KOVHostJsonWriter::BeginTopDocument(*out);
+  WalkDocumentRest(input.get(), _record->document, true);
   // Sub-documents are closed before the top document, last opened first. A document's Close hands the part the
   // host's last computed properties: those of that document's shapes.
   const bool built = BuildShapes();
@@ -192,6 +232,7 @@ HRESULT KOVHostOutputDocument::Convert(const KOVIExchangeInputDocument_var& inpu
     KOVDXGvp::SetLastGeometricProperties(whole);
   }
   _built.clear();
+  _out = nullptr;
   _record->converted = true;
   _created.Attach(new KOVHostCreatedDocument(_record));
   KOVHostRecord::SetLast(_record);
@@ -222,48 +263,74 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
   ReadValidationProperties(document, out);
   KOVHostPdmWalk::ReadDocument(document, out);
 
-  for (const std::string& name : RepresentationNames()) {
-    KOVIExchangeRepresentation_var rep;
-    HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
-    out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}, {}, {}});
-    if (KOVIExchangeBoundaryRepresentation_var brep = rep) {
-      out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get(), out.representations.back().topology);
-      out.representations.back().bodies = KOVHostBodyWalk::Walk(brep.get());
-      if (BuildShapes()) {
-        out.shapes = KOVHostModeller::Build(brep.get());
-        if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
-        CheckSolids(*out.shapes, out.representations.back().elements);
-      }
+  ReadRepresentation(document, RepresentationNames().front(), out, productStructure);
+}
+
+void KOVHostOutputDocument::WalkDocumentRest(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out,
+                                             bool productStructure) {
+  KOVHostJsonOutput* json = _out;
+  size_t written = 0;
+  // The representations read so far and those read now, each written and its elements let go once it is read.
+  auto write = [&] {
+    if (!json) return;
+    for (; written < out.representations.size(); ++written) {
+      KOVHostJsonWriter::WriteRepresentation(*json, out.representations[written]);
+      out.representations[written].Release();
     }
-    if (KOVIExchangeTessellatedRepresentation_var tess = rep) {
-      out.representations.back().tessellated = KOVHostTessWalk::Walk(tess.get());
-      if (BuildShapes()) _builtTvp[document] = KOVHostTessWalk::Properties(out.representations.back().tessellated);
-      // The top document presents its parts' tessellated shapes too: they are built in the parts' documents.
-      if (BuildShapes() && !(productStructure && !_subDocuments.empty())) {
-        KOVHostModeller::Part built = KOVHostModeller::Build(tess.get());
-        if (!built.built.empty() || !built.failures.empty()) {
-          if (!out.shapes) out.shapes.emplace();
-          KOVHostModeller::Merge(*out.shapes, std::move(built));
-          if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
-        }
-      }
-    }
-    if (KOVIExchangeTessellatedAnnotationRepresentation_var pmi = rep)
-      out.representations.back().pmi = KOVHostPmiWalk::Walk(pmi.get());
-    if (KOVIExchangeAnnotationSetRepresentation_var annotations = rep)
-      out.representations.back().annotationSet = KOVHostSemanticPMIWalk::Walk(annotations.get());
-    if (!rep || !productStructure || name != "ProductStructureRepresentation") continue;
-    KOVIExchangeProductRepresentation_var structure(rep);
-    if (!structure) continue;
-    KOVListValKOVIExchangeProduct_var roots;
-    if (FAILED(structure->GetRootProducts(roots))) continue;
-    for (const auto& root : roots) {
-      std::string key = WalkProduct(root);
-      if (!key.empty()) out.roots.push_back(key);
-    }
+  };
+  if (json) KOVHostJsonWriter::BeginDocument(*json);
+  write();
+  const std::vector<std::string>& names = RepresentationNames();
+  for (size_t i = 1; i < names.size(); ++i) {
+    ReadRepresentation(document, names[i], out, productStructure);
+    write();
   }
   WalkKinematics(document);
   KOVHostConfigWalk::Read(document, out);
+  write();
+  if (json) KOVHostJsonWriter::EndDocument(*json, out);
+}
+
+void KOVHostOutputDocument::ReadRepresentation(KOVIExchangeInputDocument* document, const std::string& name,
+                                               KOVHostRecord::Document& out, bool productStructure) {
+  KOVIExchangeRepresentation_var rep;
+  HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
+  out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}, {}, {}});
+  if (KOVIExchangeBoundaryRepresentation_var brep = rep) {
+    out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get(), out.representations.back().topology);
+    out.representations.back().bodies = KOVHostBodyWalk::Walk(brep.get());
+    if (BuildShapes()) {
+      out.shapes = KOVHostModeller::Build(brep.get());
+      if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
+      CheckSolids(*out.shapes, out.representations.back().elements);
+    }
+  }
+  if (KOVIExchangeTessellatedRepresentation_var tess = rep) {
+    out.representations.back().tessellated = KOVHostTessWalk::Walk(tess.get());
+    if (BuildShapes()) _builtTvp[document] = KOVHostTessWalk::Properties(out.representations.back().tessellated);
+    // The top document presents its parts' tessellated shapes too: they are built in the parts' documents.
+    if (BuildShapes() && !(productStructure && !_subDocuments.empty())) {
+      KOVHostModeller::Part built = KOVHostModeller::Build(tess.get());
+      if (!built.built.empty() || !built.failures.empty()) {
+        if (!out.shapes) out.shapes.emplace();
+        KOVHostModeller::Merge(*out.shapes, std::move(built));
+        if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
+      }
+    }
+  }
+  if (KOVIExchangeTessellatedAnnotationRepresentation_var pmi = rep)
+    out.representations.back().pmi = KOVHostPmiWalk::Walk(pmi.get());
+  if (KOVIExchangeAnnotationSetRepresentation_var annotations = rep)
+    out.representations.back().annotationSet = KOVHostSemanticPMIWalk::Walk(annotations.get());
+  if (!rep || !productStructure || name != "ProductStructureRepresentation") return;
+  KOVIExchangeProductRepresentation_var structure(rep);
+  if (!structure) return;
+  KOVListValKOVIExchangeProduct_var roots;
+  if (FAILED(structure->GetRootProducts(roots))) return;
+  for (const auto& root : roots) {
+    std::string key = WalkProduct(root);
+    if (!key.empty()) out.roots.push_back(key);
+  }
 }
 
 // The motions or the mechanisms the document lists, as the STEP options asked for them.
@@ -443,7 +510,7 @@ void KOVHostOutputDocument::FinishProduct(ProductFrame& frame) {
       if (referenced) ++_documentDepth;
       WalkDocument(document.get(), *p.document, referenced);
       if (referenced) --_documentDepth;
-      if (_built.count(document.get())) KOVDXGvp::SetPartGVP(KOVUnicodeString(p.name), _built[document.get()]);
+      _partDocuments[frame.key] = {document, referenced};
     }
   }
   _onPath.erase(frame.key);

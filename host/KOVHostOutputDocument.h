@@ -15,6 +15,8 @@
 #include "KOVIExchangeOutputDocument.h"
 #include "KOVIExchangeProduct.h"
 
+class KOVHostJsonOutput;
+
 class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXImportedObject {
   KOV_IMPLEMENTS(KOVHostOutputDocument, KOVIExchangeOutputDocument, KOVIDXImportedObject)
  public:
@@ -38,6 +40,13 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   static void SetBuildShapes(bool build);
   static bool BuildShapes();
 
+  // Where Convert writes the record as it walks, or null (the record is then only held). The products are then
+  // walked first and their documents after, in key order, so that each is written as it is read; the elements and
+  // topology written are let go, their digest kept. The caller writes the record's end once the task is over
+  // (when RecordStarted() says the walk began it) and owns out.
+  static void SetRecordOutput(KOVHostJsonOutput* out);
+  static bool RecordStarted();
+
   // The representation names asked of every document, in this order.
   static const std::vector<std::string>& RepresentationNames();
 
@@ -46,7 +55,13 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
 
  private:
   struct ProductFrame;
+  // Reads a document up to its product structure, and the products it reaches.
   void WalkDocument(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out, bool productStructure);
+  // Reads (and writes, with a record output) the rest of a document: its other representations, kinematics and
+  // configurations.
+  void WalkDocumentRest(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out, bool productStructure);
+  void ReadRepresentation(KOVIExchangeInputDocument* document, const std::string& name, KOVHostRecord::Document& out,
+                          bool productStructure);
   void WalkKinematics(KOVIExchangeInputDocument* document);
   // Walks a product and everything below it with a stack of its own, however deep the structure.
   std::string WalkProduct(const KOVIExchangeProduct_var& product);
@@ -62,6 +77,13 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   KOVIExchangeLogError_var _log;
   KOVBaseUnknown_var _created;
   std::vector<KOVIExchangeInputDocument_var> _subDocuments;  // closed before the top document
+  // The documents of the products whose heads were read, by product key: the rest is read after the products.
+  struct PartDocument {
+    KOVIExchangeInputDocument_var document;
+    bool referenced = false;
+  };
+  std::map<std::string, PartDocument> _partDocuments;
+  KOVHostJsonOutput* _out = nullptr;                         // where this conversion writes its record, or null
   std::vector<std::string> _path;                            // products on the current walk, to refuse cycles
   std::unordered_set<std::string> _onPath;                   // the same keys, for a look-up that stays cheap
   int _documentDepth = 0;                                    // referenced documents open on the current walk

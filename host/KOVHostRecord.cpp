@@ -73,26 +73,40 @@ size_t KOVHostRecord::AlternateCount() const { return CountAlternates(*this, fal
 
 size_t KOVHostRecord::SubstitutionCount() const { return CountAlternates(*this, true); }
 
+namespace {
+// The distinct colours, layers and groups of the elements and the faces they hold, and the hidden ones.
+void PresentationOf(const std::vector<KOVHostShapeWalk::Element>& elements, KOVHostRecord::ShapeDigest& digest) {
+  auto count = [&](const KOVHostShapeWalk::Presentation& p) {
+    if (p.colour) digest.colours.insert(*p.colour);
+    if (p.layer) digest.layers.insert(*p.layer);
+    digest.groups.insert(p.groups.begin(), p.groups.end());
+    if (!p.shown) ++digest.hidden;
+  };
+  // Faces are received inside their shells and volumes; each face is counted where it is received.
+  for (const KOVHostShapeWalk::Element& e : elements) {
+    count(e.presentation);
+    for (const KOVHostShapeWalk::Shell& shell : e.shells)
+      for (const KOVHostShapeWalk::Face& face : shell.faces) count(face.presentation);
+    for (const KOVHostShapeWalk::Face& face : e.faces) count(face.presentation);
+  }
+}
+}  // namespace
+
 KOVHostRecord::PresentationCounts KOVHostRecord::CountPresentation() const {
   std::set<std::array<double, 3>> colours;
   std::set<int> layers;
   std::set<std::string> groups;
   PresentationCounts counts;
-  auto count = [&](const KOVHostShapeWalk::Presentation& p) {
-    if (p.colour) colours.insert(*p.colour);
-    if (p.layer) layers.insert(*p.layer);
-    groups.insert(p.groups.begin(), p.groups.end());
-    if (!p.shown) ++counts.hidden;
-  };
-  // Faces are received inside their shells and volumes; each face is counted where it is received.
   auto countDocument = [&](const Document& d) {
-    for (const Representation& rep : d.representations)
-      for (const KOVHostShapeWalk::Element& e : rep.elements) {
-        count(e.presentation);
-        for (const KOVHostShapeWalk::Shell& shell : e.shells)
-          for (const KOVHostShapeWalk::Face& face : shell.faces) count(face.presentation);
-        for (const KOVHostShapeWalk::Face& face : e.faces) count(face.presentation);
-      }
+    for (const Representation& rep : d.representations) {
+      ShapeDigest held;
+      if (!rep.released) PresentationOf(rep.elements, held);
+      const ShapeDigest& digest = rep.released ? *rep.released : held;
+      colours.insert(digest.colours.begin(), digest.colours.end());
+      layers.insert(digest.layers.begin(), digest.layers.end());
+      groups.insert(digest.groups.begin(), digest.groups.end());
+      counts.hidden += digest.hidden;
+    }
   };
   countDocument(document);
   for (const auto& [key, p] : products)
@@ -106,7 +120,8 @@ KOVHostRecord::PresentationCounts KOVHostRecord::CountPresentation() const {
 size_t KOVHostRecord::AttributeCount() const {
   auto ofDocument = [](const Document& d) {
     size_t n = 0;
-    for (const Representation& r : d.representations) n += KOVHostShapeWalk::CountAttributes(r.elements, r.topology);
+    for (const Representation& r : d.representations)
+      n += r.released ? r.released->attributes : KOVHostShapeWalk::CountAttributes(r.elements, r.topology);
     return n;
   };
   size_t n = ofDocument(document);
@@ -121,7 +136,8 @@ KOVHostShapeWalk::TopologyCounts KOVHostRecord::TopologyCount() const {
   KOVHostShapeWalk::TopologyCounts total;
   auto add = [&total](const Document& d) {
     for (const Representation& r : d.representations) {
-      const KOVHostShapeWalk::TopologyCounts c = KOVHostShapeWalk::CountTopology(r.elements, r.topology);
+      const KOVHostShapeWalk::TopologyCounts c =
+          r.released ? r.released->topology : KOVHostShapeWalk::CountTopology(r.elements, r.topology);
       total.solids += c.solids;
       total.shells += c.shells;
       total.faces += c.faces;
@@ -133,6 +149,10 @@ KOVHostShapeWalk::TopologyCounts KOVHostRecord::TopologyCount() const {
   for (const auto& [key, p] : products)
     if (p.document) add(*p.document);
   return total;
+}
+
+std::map<std::string, int> KOVHostRecord::ElementKinds(const Representation& r) {
+  return r.released ? r.released->kinds : KOVHostShapeWalk::Count(r.elements);
 }
 
 bool KOVHostRecord::ShapeTotals(double& volume, double& area) const {
@@ -253,6 +273,7 @@ void KOVHostRecord::PmiLinkResolution(size_t& linked, size_t& received) const {
   std::set<int> elements, links;
   auto add = [&](const Document& d) {
     for (const Representation& r : d.representations) {
+      if (r.released) elements.insert(r.released->ids.begin(), r.released->ids.end());
       CollectIds(r.elements, elements);
       CollectIds(r.tessellated, elements);
       CollectIds(r.bodies, elements);
@@ -268,6 +289,28 @@ void KOVHostRecord::PmiLinkResolution(size_t& linked, size_t& received) const {
   linked = links.size();
   received =
       static_cast<size_t>(std::count_if(links.begin(), links.end(), [&](int id) { return elements.count(id) > 0; }));
+}
+
+KOVHostRecord::ShapeDigest KOVHostRecord::Representation::Digest() const {
+  if (released) return *released;
+  ShapeDigest digest;
+  digest.kinds = KOVHostShapeWalk::Count(elements);
+  digest.topology = KOVHostShapeWalk::CountTopology(elements, topology);
+  digest.attributes = KOVHostShapeWalk::CountAttributes(elements, topology);
+  PresentationOf(elements, digest);
+  std::set<int> ids;
+  CollectIds(elements, ids);
+  for (const auto& [id, edge] : topology.edges) ids.insert(id);
+  for (const auto& [id, vertex] : topology.vertices) ids.insert(id);
+  digest.ids.assign(ids.begin(), ids.end());
+  return digest;
+}
+
+void KOVHostRecord::Representation::Release() {
+  if (released) return;
+  released = Digest();
+  std::vector<KOVHostShapeWalk::Element>().swap(elements);
+  topology = {};
 }
 
 const KOVHostRecord::Product* KOVHostRecord::Find(const std::string& key) const {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +108,19 @@ class KOVHostRecord {
     std::vector<KOVHostShapeWalk::Attribute> properties;
   };
 
+  // What the counts and the summary need of a representation's elements and topology: kept when these were written
+  // as they were walked and let go.
+  struct ShapeDigest {
+    std::map<std::string, int> kinds;  // elements by kind
+    KOVHostShapeWalk::TopologyCounts topology;
+    size_t attributes = 0;
+    std::set<std::array<double, 3>> colours;
+    std::set<int> layers;
+    std::set<std::string> groups;
+    size_t hidden = 0;
+    std::vector<int> ids;  // of the elements, shells, faces, loops, edges and vertices, sorted
+  };
+
   // One representation asked by name: what the document answered and what the host read from it.
   struct Representation {
     std::string name;
@@ -118,6 +132,13 @@ class KOVHostRecord {
     std::vector<KOVHostBodyWalk::Set> bodies;         // of a boundary representation
     std::vector<KOVHostPmiWalk::Node> pmi = {};       // the annotations of a tessellated annotation representation
     std::optional<KOVHostSemanticPMIWalk::AnnotationSet> annotationSet = std::nullopt;  // of an annotation set
+    // Set once the elements and topology were let go; the digest then stands for them.
+    std::optional<ShapeDigest> released = std::nullopt;
+
+    // The digest of the elements and topology, whether they are held or were let go.
+    ShapeDigest Digest() const;
+    // Keeps the digest and lets the elements and topology go.
+    void Release();
   };
 
   // Header and PDM information, orientation and validation properties of one input document.
@@ -234,6 +255,8 @@ class KOVHostRecord {
   size_t ProductCount() const { return products.size(); }
   // Distinct solids, shells, faces, edges and vertices over the documents received, each part once.
   KOVHostShapeWalk::TopologyCounts TopologyCount() const;
+  // The elements of a representation by kind, whether they are held or were let go.
+  static std::map<std::string, int> ElementKinds(const Representation& representation);
   // Volume and area summed over the solids of the documents received, each part once; false when no shapes were built.
   bool ShapeTotals(double& volume, double& area) const;
   // Bodies and the geometrical sets below them over the documents received.

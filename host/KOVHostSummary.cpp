@@ -362,7 +362,7 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   auto countReps = [&](const KOVHostRecord::Document& d) {
     for (const auto& rep : d.representations) {
       reps += rep.present ? 1 : 0;
-      for (const auto& [kind, n] : KOVHostShapeWalk::Count(rep.elements)) elementKinds[kind] += n;
+      for (const auto& [kind, n] : KOVHostRecord::ElementKinds(rep)) elementKinds[kind] += n;
     }
   };
   countReps(r.document);

@@ -13,7 +13,6 @@
 
 #include "KOVDXFileSystem.h"
 #include "KOVHostImport.h"
-#include "KOVHostJsonWriter.h"
 #include "KOVHostSummary.h"
 #include "KOVReport.h"
 
@@ -112,14 +111,15 @@ int main(int argc, char** argv) {
   }
   request.progress = ::isatty(STDERR_FILENO) != 0;
   if (!jsonPath.empty()) request.laterOutputs.emplace_back("the record", jsonPath);
+  request.recordPath = jsonPath;
   if (!reportPath.empty()) request.laterOutputs.emplace_back("the report", reportPath);
 
   KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
   if (outcome.record) std::cout << KOVHostSummary::ToText(*outcome.record);
 
   std::string reason;
-  if (outcome.record && !jsonPath.empty() && !KOVHostJsonWriter::WriteFile(*outcome.record, jsonPath, reason)) {
-    std::fprintf(stderr, "ravelin-import: %s\n", reason.c_str());
+  if (!outcome.recordError.empty()) {
+    std::fprintf(stderr, "ravelin-import: %s\n", outcome.recordError.c_str());
     return 6;
   }
   // No report is written where no import ran (a refused request): the report path may name the input.
