@@ -2,7 +2,7 @@
 # The host's volumes and areas against the modeller's own reading (ravelin-bench-reference) over a library of
 # models: every RAVELIN_SWEEP_EVERY-th STEP file (12 by default; 1 for all) below KICAD_MODELS, part by part
 # (product id), within a thousandth. Prints the count that agree and every part that does not, with the kinds of
-# surface the host built for it and its failures.
+# surface the host built for it and its failures, and the faces the reference made larger than their surface.
 # Usage: bench/kicad-sweep.sh OUT_DIR. OUT_DIR receives reference.tsv, host.tsv, compare.tsv and, for each file
 # that differs, the host's JSON record; RAVELIN_BUILD names the build folder, RAVELIN_SWEEP_JOBS the parallel runs.
 set -euo pipefail
@@ -58,6 +58,19 @@ awk -F'\t' -v OFS='\t' '
   function rel(a, b) { return b == 0 ? (a == 0 ? 0 : 1) : (a - b) / b }
   function abs(x) { return x < 0 ? -x : x }
   END {
+    # A file whose ids leave one part unmatched on each side pairs the two: the readers decode a name written in
+    # bytes outside ASCII differently.
+    for (k in seen) {
+      split(k, p, FS)
+      if (!(k in rs)) { honly[p[1]]++; hkey[p[1]] = k }
+      if (!(k in hs)) { ronly[p[1]]++; rkey[p[1]] = k }
+    }
+    for (f in honly)
+      if (honly[f] == 1 && ronly[f] == 1) {
+        h = hkey[f]; r = rkey[f]
+        rs[h] = rs[r]; rv[h] = rv[r]; ra[h] = ra[r]
+        delete seen[r]
+      }
     for (k in seen) {
       split(k, p, FS)
       if (p[1] in referr || p[1] in hosterr) continue
@@ -81,6 +94,11 @@ grep -v '^agree' "$out/compare.tsv" | while IFS=$'\t' read -r verdict file id re
   echo "$verdict	$file	$id	$rest"
   n=$(awk -F'\t' -v f="$file" '$2 == f { print $1; exit }' "$out/files.tsv")
   json="$out/runs/$n.json"
+  # Faces of revolution the modeller's own reading makes larger than their whole revolved profile: the reference
+  # is wrong there.
+  "$build/bench/ravelin-bench-reference" --faces "$file" 2> /dev/null |
+    awk -F'\t' 'NF == 4 && $4 > 0 && $3 > $4 * (1 + 1e-6) {
+      printf "    reference face %s: area %s, more than its whole surface of revolution %s\n", $1, $3, $4 }'
   [[ -n "$n" && -f "$json" ]] || continue
   cp -- "$json" "$out/json/$(basename "$file").json"
   jq -r --arg id "$id" '.products[] | select((.name | gsub(" "; "")) == $id) | .document.shapes // empty
