@@ -1,7 +1,8 @@
 // Writes a large valid AP214 assembly of drilled blocks: each part one solid of 7 faces, 15 edges, 10 vertices,
 // placed in the assembly on a grid. The top face of each block lies on a B-spline surface and its two edges
 // along x are cubic B-spline curves, so that every part carries free-form geometry as real parts do. With
-// "colours", every face has a styled item of one of eight shared colours.
+// "colours", every face has a styled item of one of eight shared colours. With "pmi", every part has a context of
+// its own and a draughting model in it: one tessellated dimension on an annotation plane, tied to the top face.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,10 +23,19 @@ std::string Ref(long id) {
 struct Context {
   long context, dx, dy, dz, origin;
   long styles[8];  // the shared style assignments of the coloured faces; 0 without colours
+  long curveStyle;        // the style assignment of the dimensions' curves; 0 without PMI
+  std::string contextOf;  // with PMI, the context partials of every part's own context
+};
+
+// What a block leaves for its part's PMI.
+struct Block {
+  long representation, context, topFace;
+  double length, width, height;
 };
 
 // A block L x W x H drilled through along z at its centre; faces outward, loops counter-clockwise.
-long WriteBlock(Writer& w, const Context& c, long seed) {
+Block WriteBlock(Writer& w, const Context& c, long seed) {
+  const long context = c.curveStyle ? w.Emit("%s", c.contextOf.c_str()) : c.context;
   const double L = 40.0 + seed % 7, W = 30.0 + seed % 5, H = 10.0 + seed % 3, r = 4.0 + seed % 2;
   long corner[2][2][2], vertex[2][2][2];
   for (int i = 0; i < 2; ++i)
@@ -86,8 +96,9 @@ long WriteBlock(Writer& w, const Context& c, long seed) {
   const long seam = w.Emit("EDGE_CURVE('',#%ld,#%ld,#%ld,.T.)", vb, vt, seamLine);
 
   std::string faces, styled;
+  long lastFace = 0;
   auto face = [&](const std::string& bounds, long surface, bool sense) {
-    const long f = w.Emit("ADVANCED_FACE('',(%s),#%ld,%s)", bounds.c_str(), surface, sense ? ".T." : ".F.");
+    const long f = lastFace = w.Emit("ADVANCED_FACE('',(%s),#%ld,%s)", bounds.c_str(), surface, sense ? ".T." : ".F.");
     if (!faces.empty()) faces += ',';
     faces += Ref(f);
     if (!c.styles[0]) return;
@@ -134,6 +145,7 @@ long WriteBlock(Writer& w, const Context& c, long seed) {
       ".UNSPECIFIED.)",
       grid.c_str(), L, W);
   face(loop(top) + hole(et, false), topSurface, true);
+  const long topFace = lastFace;
   face(loop(front), plane(0, 0, 0, minusY), true);
   face(loop(back), plane(0, W, 0, c.dy), true);
   face(loop(left), plane(0, 0, 0, minusX), true);
@@ -146,20 +158,51 @@ long WriteBlock(Writer& w, const Context& c, long seed) {
   const long shell = w.Emit("CLOSED_SHELL('',(%s))", faces.c_str());
   const long solid = w.Emit("MANIFOLD_SOLID_BREP('block %ld',#%ld)", seed, shell);
   if (c.styles[0])
-    w.Emit("MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(%s),#%ld)", styled.c_str(), c.context);
-  return w.Emit("ADVANCED_BREP_SHAPE_REPRESENTATION('block %ld',(#%ld,#%ld),#%ld)", seed, c.origin, solid, c.context);
+    w.Emit("MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(%s),#%ld)", styled.c_str(), context);
+  const long rep =
+      w.Emit("ADVANCED_BREP_SHAPE_REPRESENTATION('block %ld',(#%ld,#%ld),#%ld)", seed, c.origin, solid, context);
+  return {rep, context, topFace, L, W, H};
+}
+
+// A linear dimension of the block's length drawn above its top face: a tessellated curve set in a callout on an
+// annotation plane of the part's draughting model, tied to the top face through a shape aspect.
+void WritePmi(Writer& w, const Context& c, const Block& b, long shape, long seed) {
+  const double z = b.height, y = b.width / 2;
+  const long coordinates =
+      w.Emit("COORDINATES_LIST('',4,((0.,%.15g,%.15g),(%.15g,%.15g,%.15g),(0.,%.15g,%.15g),(%.15g,%.15g,%.15g)))", y, z,
+             b.length, y, z, y + 5, z, b.length, y + 5, z);
+  const long curves = w.Emit("TESSELLATED_CURVE_SET('',#%ld,((1,2),(1,3),(2,4)))", coordinates);
+  const long set = w.Emit("TESSELLATED_GEOMETRIC_SET('linear dimension',(#%ld))", curves);
+  const long occurrence = w.Emit("TESSELLATED_ANNOTATION_OCCURRENCE('',(#%ld),#%ld)", c.curveStyle, set);
+  const long callout = w.Emit("DRAUGHTING_CALLOUT('length %ld',(#%ld))", seed, occurrence);
+  const long at = w.Emit("CARTESIAN_POINT('',(0.,0.,%.15g))", z);
+  const long plane = w.Emit("PLANE('',#%ld)", w.Emit("AXIS2_PLACEMENT_3D('',#%ld,#%ld,#%ld)", at, c.dz, c.dx));
+  const long annotationPlane = w.Emit("ANNOTATION_PLANE('',(#%ld),#%ld,(#%ld))", c.curveStyle, plane, callout);
+  const long draughting = w.Emit("DRAUGHTING_MODEL('',(#%ld),#%ld)", annotationPlane, b.context);
+  const long aspect = w.Emit("SHAPE_ASPECT('top %ld','',#%ld,.T.)", seed, shape);
+  w.Emit("GEOMETRIC_ITEM_SPECIFIC_USAGE('','',#%ld,#%ld,#%ld)", aspect, b.representation, b.topFace);
+  w.Emit("DRAUGHTING_MODEL_ITEM_ASSOCIATION('','',#%ld,#%ld,#%ld)", aspect, draughting, callout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || (argc > 3 && std::string(argv[3]) != "colours")) {
-    std::fprintf(stderr, "usage: %s OUTPUT.stp MEGABYTES [colours]\n", argv[0]);
+  bool colours = false, pmi = false;
+  for (int i = 3; i < argc; ++i) {
+    const std::string option = argv[i];
+    colours = colours || option == "colours";
+    pmi = pmi || option == "pmi";
+    if (option != "colours" && option != "pmi") argc = 0;
+  }
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT.stp MEGABYTES [colours] [pmi]\n", argv[0]);
     return 2;
   }
   const double megabytes = std::atof(argv[2]);
+  // Tessellated annotations need the schema that has them.
   std::FILE* out = bench::OpenGenerated(argv[1], megabytes, "generated assembly of drilled blocks", "solids.stp",
-                                        "AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }");
+                                        pmi ? "AP242_MANAGED_MODEL_BASED_3D_ENGINEERING_MIM_LF { 1 0 10303 442 1 1 4 }"
+                                            : "AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }");
   if (!out) return 1;
   bench::Writer w(out);
   const long app = w.Emit("APPLICATION_CONTEXT('core data for automotive mechanical design processes')");
@@ -177,11 +220,20 @@ int main(int argc, char** argv) {
   c.dz = w.Emit("DIRECTION('',(0.,0.,1.))");
   const long zero = w.Emit("CARTESIAN_POINT('',(0.,0.,0.))");
   c.origin = w.Emit("AXIS2_PLACEMENT_3D('',#%ld,#%ld,#%ld)", zero, c.dz, c.dx);
-  for (int k = 0; argc > 3 && k < 8; ++k) {
+  for (int k = 0; colours && k < 8; ++k) {
     const long rgb = w.Emit("COLOUR_RGB('',%.3f,%.3f,0.5)", k / 8.0, 1 - k / 8.0);
     const long fill = w.Emit("FILL_AREA_STYLE('',(#%ld))", w.Emit("FILL_AREA_STYLE_COLOUR('',#%ld)", rgb));
     const long side = w.Emit("SURFACE_SIDE_STYLE('',(#%ld))", w.Emit("SURFACE_STYLE_FILL_AREA(#%ld)", fill));
     c.styles[k] = w.Emit("PRESENTATION_STYLE_ASSIGNMENT((#%ld))", w.Emit("SURFACE_STYLE_USAGE(.BOTH.,#%ld)", side));
+  }
+  if (pmi) {
+    const long font = w.Emit("DRAUGHTING_PRE_DEFINED_CURVE_FONT('continuous')");
+    const long blue = w.Emit("COLOUR_RGB('',0.,0.,1.)");
+    const long curve = w.Emit("CURVE_STYLE('',#%ld,POSITIVE_LENGTH_MEASURE(0.35),#%ld)", font, blue);
+    c.curveStyle = w.Emit("PRESENTATION_STYLE_ASSIGNMENT((#%ld))", curve);
+    c.contextOf = "(GEOMETRIC_REPRESENTATION_CONTEXT(3)GLOBAL_UNCERTAINTY_ASSIGNED_CONTEXT((" + Ref(unc) +
+                  "))GLOBAL_UNIT_ASSIGNED_CONTEXT((" + Ref(mm) + "," + Ref(rad) + "," + Ref(sr) +
+                  "))REPRESENTATION_CONTEXT('',''))";
   }
   const long pcontext = w.Emit("PRODUCT_CONTEXT('',#%ld,'mechanical')", app);
   const long dcontext = w.Emit("PRODUCT_DEFINITION_CONTEXT('part definition',#%ld,'design')", app);
@@ -197,11 +249,14 @@ int main(int argc, char** argv) {
   const long target = static_cast<long>(megabytes * 1024 * 1024);
   long seed = 1;
   for (; std::ftell(out) < target; ++seed) {
-    const long rep = WriteBlock(w, c, seed);
+    const Block block = WriteBlock(w, c, seed);
+    const long rep = block.representation;
     char name[32];
     std::snprintf(name, sizeof name, "block-%ld", seed);
     const long part = product(name);
-    w.Emit("SHAPE_DEFINITION_REPRESENTATION(#%ld,#%ld)", w.Emit("PRODUCT_DEFINITION_SHAPE('','',#%ld)", part), rep);
+    const long shape = w.Emit("PRODUCT_DEFINITION_SHAPE('','',#%ld)", part);
+    w.Emit("SHAPE_DEFINITION_REPRESENTATION(#%ld,#%ld)", shape, rep);
+    if (pmi) WritePmi(w, c, block, shape, seed);
     const long nauo =
         w.Emit("NEXT_ASSEMBLY_USAGE_OCCURRENCE('%ld','block','',#%ld,#%ld,$)", seed, assembly, part);
     const long at = w.Emit("CARTESIAN_POINT('',(%.15g,%.15g,0.))", 60.0 * (seed % 100), 50.0 * (seed / 100));

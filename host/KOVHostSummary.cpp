@@ -2,6 +2,7 @@
 #include "KOVHostSummary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -13,7 +14,30 @@
 
 namespace {
 
-std::string Num(double v);
+std::string Num(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", KOVHostJsonWriter::Rounded(v));
+  return buf;
+}
+
+// The host receives every length in mm: the library scales the file's lengths by their context's factor.
+std::string Mm(double v) { return Num(v) + " mm"; }
+std::string Mm2(double v) { return Num(v) + " mm\u00b2"; }
+std::string Mm3(double v) { return Num(v) + " mm\u00b3"; }
+std::string Point(const double* p) { return "(" + Num(p[0]) + ", " + Num(p[1]) + ", " + Num(p[2]) + ")"; }
+
+std::string Join(const std::vector<std::string>& parts, const char* separator) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!out.empty()) out += separator;
+    out += part;
+  }
+  return out;
+}
+
+// "1 solid", "2 solids", "0 solids".
+std::string N(size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 // The values a validation-property record holds.
 std::string GvpText(const KOVDXGvp& g) {
@@ -22,31 +46,93 @@ std::string GvpText(const KOVDXGvp& g) {
     if (has) text += (text.empty() ? "" : ", ") + part;
   };
   double c[3], box[6];
-  add(g.HasVolume(), "volume " + Num(g.GetVolume()));
-  add(g.HasArea(), "area " + Num(g.GetArea()));
-  add(g.HasShellArea(), "shell area " + Num(g.GetShellArea()));
-  add(g.HasLength(), "length " + Num(g.GetLength()));
-  auto point = [&](const double* p) { return "(" + Num(p[0]) + ", " + Num(p[1]) + ", " + Num(p[2]) + ")"; };
-  if (g.HasCentroid()) g.GetCentroid(c), add(true, "centroid " + point(c));
-  if (g.HasShellCentroid()) g.GetShellCentroid(c), add(true, "shell centroid " + point(c));
-  if (g.HasWireCentroid()) g.GetWireCentroid(c), add(true, "wire centroid " + point(c));
-  if (g.GetBoundingBox(box)) add(true, "box " + point(box) + " " + point(box + 3));
+  add(g.HasVolume(), "volume " + Mm3(g.GetVolume()));
+  add(g.HasArea(), "area " + Mm2(g.GetArea()));
+  add(g.HasShellArea(), "shell area " + Mm2(g.GetShellArea()));
+  add(g.HasLength(), "length " + Mm(g.GetLength()));
+  if (g.HasCentroid()) g.GetCentroid(c), add(true, "centroid " + Point(c) + " mm");
+  if (g.HasShellCentroid()) g.GetShellCentroid(c), add(true, "shell centroid " + Point(c) + " mm");
+  if (g.HasWireCentroid()) g.GetWireCentroid(c), add(true, "wire centroid " + Point(c) + " mm");
+  if (g.GetBoundingBox(box)) add(true, "box " + Point(box) + " to " + Point(box + 3) + " mm");
   return text.empty() ? "none" : text;
 }
 
-std::string Num(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", KOVHostJsonWriter::Rounded(v));
-  return buf;
+// The figures of a comparison that compare something both sides hold, with their units: a quantity one side
+// lacks was never compared, so its zero says nothing.
+std::string DifferenceText(const KOVReport::PropertyCheck& check) {
+  std::map<std::string, double> f;
+  for (const auto& [name, value] : KOVHostRecord::CheckFigures(check)) f[name] = value;
+  auto has = [&](const char* name) { return f.count(name) > 0; };
+  std::vector<std::string> parts;
+  if (check.kind == "tessellated") {
+    for (const char* what : {"facets", "segments"})
+      if (has(what))
+        parts.push_back(std::string(what) + " " + Num(f[what]) +
+                        (has((std::string("file_") + what).c_str())
+                             ? " (file " + Num(f[std::string("file_") + what]) + ")"
+                             : std::string()));
+    return Join(parts, ", ");
+  }
+  const KOVDXGvp &a = check.computed, &b = check.file;
+  auto both = [&](bool (KOVDXGvp::*h)() const) { return check.hasComputed && check.hasFile && (a.*h)() && (b.*h)(); };
+  auto percent = [&](const char* name) { return has(name) ? " (" + Num(f[name]) + " %)" : std::string(); };
+  if (has("centroid_distance") && both(&KOVDXGvp::HasCentroid))
+    parts.push_back("centroid " + Mm(f["centroid_distance"]));
+  if (has("shell_centroid_distance") && both(&KOVDXGvp::HasShellCentroid))
+    parts.push_back("shell centroid " + Mm(f["shell_centroid_distance"]));
+  if (has("wire_centroid_distance") && both(&KOVDXGvp::HasWireCentroid))
+    parts.push_back("wire centroid " + Mm(f["wire_centroid_distance"]));
+  if (has("area") && both(&KOVDXGvp::HasArea)) parts.push_back("area " + Mm2(f["area"]) + percent("area_percent"));
+  if (has("shell_area") && both(&KOVDXGvp::HasShellArea)) parts.push_back("shell area " + Mm2(f["shell_area"]));
+  if (has("volume") && both(&KOVDXGvp::HasVolume))
+    parts.push_back("volume " + Mm3(f["volume"]) + percent("volume_percent"));
+  if (has("length") && both(&KOVDXGvp::HasLength))
+    parts.push_back("length " + Mm(f["length"]) + percent("length_percent"));
+  if (has("box_distance")) parts.push_back("box " + Mm(f["box_distance"]) + percent("box_percent"));
+  if (has("counted")) parts.push_back("children counted " + Num(f["counted"]) + ", declared " + Num(f["declared"]));
+  return Join(parts, ", ");
+}
+
+// What a comparison is of, for the validation headline.
+std::string CheckNoun(const std::string& kind, size_t n) {
+  static const std::map<std::string, std::pair<const char*, const char*>> nouns = {
+      {"part", {"part", "parts"}},
+      {"product", {"product", "products"}},
+      {"occurrence", {"occurrence", "occurrences"}},
+      {"children", {"child count", "child counts"}},
+      {"tessellated", {"tessellated part", "tessellated parts"}},
+      {"solid", {"solid", "solids"}}};
+  const auto it = nouns.find(kind);
+  if (it == nouns.end()) return N(n, kind.c_str(), (kind + " checks").c_str());
+  return N(n, it->second.first, it->second.second);
+}
+
+// The file's length unit by the factor that brought it to mm.
+std::string UnitName(double factor) {
+  static const std::pair<double, const char*> units[] = {{25.4, "inches"},
+                                                         {304.8, "feet"},
+                                                         {1000, "metres"},
+                                                         {10, "centimetres"},
+                                                         {1e6, "kilometres"},
+                                                         {1e-3, "micrometres"},
+                                                         {0.0254, "thousandths of an inch"}};
+  for (const auto& [f, name] : units)
+    if (std::fabs(factor - f) <= 1e-9 * f) return name;
+  return "units of " + Num(factor) + " mm";
+}
+
+// The length factors of the elements received: one entry per distinct factor.
+void LengthFactors(const KOVHostRecord::Document& d, std::set<double>& factors) {
+  for (const auto& rep : d.representations) {
+    if (rep.released) factors.insert(rep.released->lengthFactors.begin(), rep.released->lengthFactors.end());
+    for (const auto& e : rep.elements) factors.insert(e.lengthFactor);
+  }
 }
 
 std::string Measures(const KOVHostModeller::Properties& p) {
-  const auto& c = p.centroid;
-  std::string text = "volume " + Num(p.volume) + ", area " + Num(p.area) + ", centroid (" + Num(c[0]) + ", " +
-                     Num(c[1]) + ", " + Num(c[2]) + ")";
-  if (p.hasBox)
-    text += ", box (" + Num(p.box[0]) + ", " + Num(p.box[1]) + ", " + Num(p.box[2]) + ") to (" + Num(p.box[3]) +
-            ", " + Num(p.box[4]) + ", " + Num(p.box[5]) + ")";
+  std::string text =
+      "volume " + Mm3(p.volume) + ", area " + Mm2(p.area) + ", centroid " + Point(p.centroid.data()) + " mm";
+  if (p.hasBox) text += ", box " + Point(p.box.data()) + " to " + Point(p.box.data() + 3) + " mm";
   return text;
 }
 
@@ -54,8 +140,8 @@ std::string Measures(const KOVHostModeller::Properties& p) {
 void Shapes(const std::string& owner, const KOVHostModeller::Part& part, std::ostringstream& out) {
   constexpr size_t kMaxLines = 10;
   if (!part.solids.empty()) {
-    out << "  " << owner << ": " << part.solids.size() << " solids, " << Measures(part.properties);
-    if (part.FailedFaces()) out << ", " << part.FailedFaces() << " faces not built";
+    out << "  " << owner << ": " << N(part.solids.size(), "solid", "solids") << ", " << Measures(part.properties);
+    if (part.FailedFaces()) out << ", " << N(part.FailedFaces(), "face", "faces") << " not built";
     out << "\n";
   }
   size_t lines = 0, skipped = 0;
@@ -139,16 +225,6 @@ class TreePrinter {
   std::set<std::string> _path;
 };
 
-std::string Join(const std::vector<std::string>& parts, const char* separator) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!out.empty()) out += separator;
-    out += part;
-  }
-  return out;
-}
-
 // "designer Doe (ACME)" per owner, then "project Apollo": the lists come as (Role, Person, Organization)
 // triples, the project last.
 std::string Owners(const std::vector<KOVHostRecord::Property>& owner) {
@@ -224,8 +300,8 @@ void ConfigurationLine(const KOVHostRecord& r, std::ostringstream& out) {
         }
         std::string model = "model " + c.attributes.id.value_or("?");
         if (c.attributes.name && !c.attributes.name->empty()) model += " (" + *c.attributes.name + ")";
-        parts.push_back(model + ", " + std::to_string(c.versions.size()) + " versions, " + std::to_string(classes) +
-                        " variant classes, " + std::to_string(variants) + " variants");
+        parts.push_back(model + ", " + N(c.versions.size(), "version", "versions") + ", " +
+                        N(classes, "variant class", "variant classes") + ", " + N(variants, "variant", "variants"));
       }
     }
     if (d->filters) {
@@ -236,8 +312,7 @@ void ConfigurationLine(const KOVHostRecord& r, std::ostringstream& out) {
         for (const auto& e : f.criteria) criteria.push_back(Effectivity(e));
         filters.push_back(f.id + (criteria.empty() ? "" : " (" + Join(criteria, ", ") + ")"));
       }
-      parts.push_back(std::to_string(d->filters->size()) + " filters" +
-                      (filters.empty() ? "" : ": " + Join(filters, ", ")));
+      parts.push_back(N(d->filters->size(), "filter", "filters") + (filters.empty() ? "" : ": " + Join(filters, ", ")));
     }
   }
   if (any) out << "Configurations: " << Join(parts, "; ") << "\n";
@@ -270,7 +345,8 @@ void AlternatesLine(const KOVHostRecord& r, std::ostringstream& out) {
     }
   }
   if (!any) return;
-  out << "Alternates: " << r.AlternateCount() << " alternates, " << r.SubstitutionCount() << " substitutions";
+  out << "Alternates: " << N(r.AlternateCount(), "alternate", "alternates") << ", "
+      << N(r.SubstitutionCount(), "substitution", "substitutions");
   if (!parts.empty()) out << "; " << Join(parts, "; ");
   out << "\n";
 }
@@ -287,7 +363,7 @@ void PdmBlock(const KOVHostRecord& r, std::ostringstream& out, size_t maxLines) 
     for (const auto& e : p.extensions) names.push_back(e.name);
     if (!names.empty()) props.push_back("extensions " + Join(names, ", "));
     std::string validation;
-    if (p.childCount) validation = std::to_string(*p.childCount) + " children";
+    if (p.childCount) validation = N(static_cast<size_t>(std::max(*p.childCount, 0)), "child", "children");
     if (p.notionalSolidsCentroid) {
       const auto& c = *p.notionalSolidsCentroid;
       validation = Join({validation, "centroid (" + Num(c[0]) + ", " + Num(c[1]) + ", " + Num(c[2]) + ")"}, ", ");
@@ -368,25 +444,48 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   countReps(r.document);
   for (const auto& [k, p] : r.products)
     if (p.document) countReps(*p.document);
-  out << "Received: " << r.ProductCount() << " products, " << r.InstanceCount() << " instances, " << r.DocumentCount()
-      << " part documents, " << reps << " representations, " << r.options.size() << " conversion options\n";
+  out << "Received: " << N(r.ProductCount(), "product", "products") << ", "
+      << N(r.InstanceCount(), "instance", "instances") << ", "
+      << N(r.DocumentCount(), "part document", "part documents") << ", " << N(reps, "representation", "representations")
+      << ", " << N(r.options.size(), "conversion option", "conversion options") << "\n";
   if (!elementKinds.empty()) {
     out << "Elements:";
     for (const auto& [kind, n] : elementKinds) out << " " << n << " " << kind;
     out << "\n";
+    std::set<double> factors;
+    LengthFactors(r.document, factors);
+    for (const auto& [k, p] : r.products)
+      if (p.document) LengthFactors(*p.document, factors);
+    std::vector<std::string> converted;
+    for (double f : factors)
+      if (f != 1.0) converted.push_back(UnitName(f));
+    out << "Units: lengths in mm, areas in mm\u00b2, volumes in mm\u00b3"
+        << (converted.empty() ? std::string(", as in the file")
+                              : "; the file's lengths in " + Join(converted, " and ") + " were converted to mm")
+        << "\n";
+  }
+  for (const KOVHostRecord::ReportCount& c : r.reportCounts) {
+    // 3: no conversion for the kind; 6: its construction stopped on an error; 0: its trimming failed.
+    if (c.name == "AlternateProduct" || (c.code != 3 && c.code != 6 && c.code != 0) || c.count <= 0) continue;
+    out << "Not converted: " << c.count << " " << c.name
+        << (c.code == 6   ? " (dropped on an error)"
+            : c.code == 0 ? " (its trimming failed)"
+                          : "")
+        << "\n";
   }
   if (const KOVHostRecord::PresentationCounts p = r.CountPresentation(); p.colours + p.layers + p.groups + p.hidden > 0)
-    out << "Presentation: " << p.colours << " colours, " << p.layers << " layers, " << p.groups << " groups, "
-        << p.hidden << " hidden elements\n";
+    out << "Presentation: " << N(p.colours, "colour", "colours") << ", " << N(p.layers, "layer", "layers") << ", "
+        << N(p.groups, "group", "groups") << ", " << N(p.hidden, "hidden element", "hidden elements") << "\n";
   const KOVHostShapeWalk::TopologyCounts topology = r.TopologyCount();
   if (topology.solids || topology.shells || topology.faces || topology.edges || topology.vertices)
-    out << "Topology: " << topology.solids << " solids, " << topology.shells << " shells, " << topology.faces
-        << " faces, " << topology.edges << " edges, " << topology.vertices << " vertices\n";
+    out << "Topology: " << N(topology.solids, "solid", "solids") << ", " << N(topology.shells, "shell", "shells")
+        << ", " << N(topology.faces, "face", "faces") << ", " << N(topology.edges, "edge", "edges") << ", "
+        << N(topology.vertices, "vertex", "vertices") << "\n";
   if (const size_t attributes = r.AttributeCount()) out << "User-defined attributes: " << attributes << "\n";
 
   double volume = 0, area = 0;
   if (r.ShapeTotals(volume, area)) {
-    out << "Shapes: volume " << Num(volume) << ", area " << Num(area) << "\n";
+    out << "Shapes: volume " << Mm3(volume) << ", area " << Mm2(area) << "\n";
     if (r.document.shapes) Shapes(r.document.path.empty() ? r.input : r.document.path, *r.document.shapes, out);
     for (const auto& [key, p] : r.products)
       if (p.document && p.document->shapes) Shapes(key, *p.document->shapes, out);
@@ -394,9 +493,10 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   if (const KOVHostBodyWalk::Counts bodies = r.BodyCount(); bodies.bodies)
     out << "Bodies: " << bodies.bodies << ", geometrical sets: " << bodies.sets << "\n";
   if (const KOVHostTessWalk::Counts tessellated = r.TessellatedCount(); tessellated.nodes)
-    out << "Tessellated: " << tessellated.nodes << " nodes, " << tessellated.triangles << " triangles\n";
+    out << "Tessellated: " << N(tessellated.nodes, "node", "nodes") << ", "
+        << N(tessellated.triangles, "triangle", "triangles") << "\n";
   if (const KOVHostPmiWalk::Counts pmi = r.PmiCount(); pmi.pmi + pmi.views + pmi.savedViews > 0) {
-    out << "PMI: " << pmi.pmi << " records";
+    out << "PMI: " << N(pmi.pmi, "record", "records");
     const char* separator = " (";
     for (const auto& [type, n] : pmi.byType) {
       const std::string shown = type.rfind("VURN_PVN_", 0) == 0 ? type.substr(9) : type;
@@ -406,16 +506,18 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
     if (!pmi.byType.empty()) out << ")";
     size_t linked = 0, received = 0;
     r.PmiLinkResolution(linked, received);
-    out << ", " << pmi.views << " views, " << pmi.savedViews << " saved views, " << linked << " linked elements ("
-        << received << " received), " << pmi.semanticLinks << " semantic links\n";
+    out << ", " << N(pmi.views, "view", "views") << ", " << N(pmi.savedViews, "saved view", "saved views") << ", "
+        << N(linked, "linked element", "linked elements") << " (" << received << " received), "
+        << N(pmi.semanticLinks, "semantic link", "semantic links") << "\n";
   }
   if (const KOVHostSemanticPMIWalk::Counts pmi = r.SemanticPMICount(); pmi.sets)
-    out << "Semantic PMI: " << pmi.sets << " annotation sets, " << pmi.dimensions << " dimensions, " << pmi.tolerances
-        << " tolerances, " << pmi.datums << " datums, " << pmi.datumSystems << " datum systems, " << pmi.shapeAspects
-        << " shape aspects\n";
+    out << "Semantic PMI: " << N(pmi.sets, "annotation set", "annotation sets") << ", "
+        << N(pmi.dimensions, "dimension", "dimensions") << ", " << N(pmi.tolerances, "tolerance", "tolerances") << ", "
+        << N(pmi.datums, "datum", "datums") << ", " << N(pmi.datumSystems, "datum system", "datum systems") << ", "
+        << N(pmi.shapeAspects, "shape aspect", "shape aspects") << "\n";
   if (const KOVHostKinematicsWalk::Record& k = r.kinematics; !k.mechanisms.empty() || !k.animations.empty()) {
-    out << "Kinematics: " << k.mechanisms.size() << " mechanisms, " << k.JointCount() << " joints, "
-        << k.animations.size() << " animations";
+    out << "Kinematics: " << N(k.mechanisms.size(), "mechanism", "mechanisms") << ", "
+        << N(k.JointCount(), "joint", "joints") << ", " << N(k.animations.size(), "animation", "animations");
     if (!k.checks.empty()) {
       const size_t agree = std::count_if(k.checks.begin(), k.checks.end(), [](const auto& c) { return c.agree(); });
       out << "; validation properties: " << agree << " agree, " << k.checks.size() - agree << " disagree";
@@ -431,21 +533,38 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
   ConfigurationLine(r, out);
   AlternatesLine(r, out);
 
+  // The headline follows the comparisons listed below it; the task's status alone speaks when none was recorded.
   out << "Validation: ";
-  switch (r.gvpStatus) {
-    case 0: out << "the validation properties agree\n"; break;
-    case 1: out << "the validation properties disagree\n"; break;
-    default: out << "no validation-property check made\n"; break;
+  const std::vector<KOVReport::PropertyCheck>& checks = r.validationChecks;
+  if (checks.empty()) {
+    switch (r.gvpStatus) {
+      case 0: out << "the validation properties agree\n"; break;
+      case 1: out << "the validation properties disagree\n"; break;
+      default: out << "no validation-property check made\n"; break;
+    }
+  } else {
+    std::vector<std::pair<std::string, size_t>> kinds;  // in the order first made
+    size_t disagree = 0;
+    for (const KOVReport::PropertyCheck& check : checks) {
+      disagree += check.agreement ? 0 : 1;
+      auto it = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == check.kind; });
+      if (it == kinds.end()) kinds.emplace_back(check.kind, 1);
+      else ++it->second;
+    }
+    std::vector<std::string> checked;
+    for (const auto& [kind, n] : kinds) checked.push_back(CheckNoun(kind, n));
+    out << "the validation properties " << (disagree || r.gvpStatus == 1 ? "disagree" : "agree") << " (checked "
+        << Join(checked, ", ");
+    if (disagree) out << "; " << disagree << " of " << checks.size() << (disagree == 1 ? " disagrees" : " disagree");
+    out << ")\n";
   }
-  for (const KOVReport::PropertyCheck& check : r.validationChecks) {
+  for (const KOVReport::PropertyCheck& check : checks) {
     out << "  " << check.kind << (check.owner.empty() ? "" : " " + check.owner) << ": "
         << (check.agreement ? "agree" : "disagree") << "\n";
     if (check.hasFile) out << "    file:       " << GvpText(check.file) << "\n";
     if (check.hasComputed) out << "    computed:   " << GvpText(check.computed) << "\n";
-    std::string figures;
-    for (const auto& [name, value] : KOVHostRecord::CheckFigures(check))
-      figures += (figures.empty() ? "" : ", ") + name + " " + Num(value);
-    if (!figures.empty()) out << "    difference: " << figures << "\n";
+    if (const std::string difference = DifferenceText(check); !difference.empty())
+      out << "    difference: " << difference << "\n";
   }
 
   out << "Messages:";

@@ -8,3 +8,4 @@ cmake --build --preset release --target ravelin-import
 mkdir -p build/sample
 ./build/release/ravelin-import examples/bracket-assembly.stp --json build/sample/bracket-assembly.json "$@"
 echo "The whole record: build/sample/bracket-assembly.json (layout: host/JSON.md)"
+[[ " $* " == *" --properties "* ]] || echo "Add --properties to build the solids and print their volumes and areas."

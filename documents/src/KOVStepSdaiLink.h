@@ -20,6 +20,7 @@ class KOVStepImpUDA;
 class KOVStepImportLayer;
 class KOVStepSdaiAssembly;
 class KOVStepSdaiPVN;
+class KOVStepSdaiPmiModel;
 class KOVStpAsmNode;
 class KOVStpAsmProd;
 
@@ -95,6 +96,8 @@ class KOVStepSdaiLink {
   int _assemblyKind = 0;
   std::unique_ptr<KOVStepSdaiAssembly> _assembly;
   std::unique_ptr<KOVStepImpFileManagers> _managers;
+  // The model-wide maps of the PMI readings of the products, read at the first and dropped with the model.
+  std::shared_ptr<KOVStepSdaiPmiModel> _pmiModel;
   KOVIResolvedInputFilter_var _filter;
   std::string _canonicalPath;
 

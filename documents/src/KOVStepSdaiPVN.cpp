@@ -2,7 +2,8 @@
 //
 // The reading works on lists of its own: the model's extents are never edited. Every look-up a PMI needs (its
 // annotation plane, its record, its datum targets, its default-view membership) goes through a map built once
-// per reading, so that the reading stays linear in the annotations.
+// per reading, so that the reading stays linear in the annotations; the maps of the whole model are read once per
+// model (KOVStepSdaiPmiModel), since the table is asked for once per product.
 #include "KOVStepSdaiPVN.h"
 
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "KOVStepImportServices.h"
 #include "KOVStepOptions.h"
 #include "KOVStepReadGeometry.h"
+#include "KOVStepSdaiPmiModel.h"
 #include "KOVStepTools.h"
 #include "KOVStepToolsPMI.h"
 #include "KOVTrace.h"
@@ -81,21 +83,39 @@ void KOVStepSdaiPVN::ResetTable() {
   Records.clear();
   RecordCount = PmiCount = RejectedCount = PlaneCount = FirstGroupIndex = GroupCount = 0;
   ViewSolidIds.clear();
-  AOToSAMapping.clear();
-  SAToGISUMapping.clear();
-  SARelationshipMapping.clear();
-  ElemToVPRepMapping.clear();
+  _shared.reset();
   _recordOfInstance.clear();
   _calloutOfContent.clear();
   _declaredViewCounts.clear();
-  _productShapes.clear();
-  _validationProperties.clear();
   _readAnnotationCount = _readViewCount = -1;
-  _planeIndexModel = nullptr;
-  _vertexFactorModel = nullptr;
+  _lastCoordinatesModel = nullptr;
   _lastCoordinates = nullptr;
   _lastVertices.clear();
-  _planeOfElement.clear();
+}
+
+KOVStepSdaiPmiModel& KOVStepSdaiPVN::Shared() {
+  if (!_shared || _shared->Model() != Model) _shared = std::make_shared<KOVStepSdaiPmiModel>(Model);
+  return *_shared;
+}
+
+namespace {
+const KOVAppInstanceMultiMap& NoMapping() {
+  static const KOVAppInstanceMultiMap none;
+  return none;
+}
+}  // namespace
+
+const KOVAppInstanceMultiMap& KOVStepSdaiPVN::GetAOToSAMapping() const {
+  return _shared ? _shared->AOToSA() : NoMapping();
+}
+const KOVAppInstanceMultiMap& KOVStepSdaiPVN::GetSAToGISUMapping() const {
+  return _shared ? _shared->SAToGISU() : NoMapping();
+}
+const KOVAppInstanceMultiMap& KOVStepSdaiPVN::GetSARelationshipMapping() const {
+  return _shared ? _shared->SARelationship() : NoMapping();
+}
+const KOVAppInstanceMultiMap& KOVStepSdaiPVN::GetElemToVPRepMapping() const {
+  return _shared ? _shared->ElemToVPRep() : NoMapping();
 }
 
 KOVStpPVN& KOVStepSdaiPVN::NextRecord() {
@@ -103,19 +123,13 @@ KOVStpPVN& KOVStepSdaiPVN::NextRecord() {
   return Records[static_cast<size_t>(RecordCount)];
 }
 
-bool KOVStepSdaiPVN::InContext(DXSdaiAppInstance* draughting, DXSdaiAppInstance* context) const {
-  return !context || KOVSdaiRead::Instance(draughting, "CONTEXT_OF_ITEMS") == context;
-}
-
-std::vector<DXSdaiAppInstance*> KOVStepSdaiPVN::CollectPmi(const std::vector<DXSdaiAppInstance*>& draughtingModels,
-                                                           DXSdaiAppInstance* context) {
+std::vector<DXSdaiAppInstance*> KOVStepSdaiPVN::CollectPmi(DXSdaiAppInstance* context) {
   std::vector<DXSdaiAppInstance*> list;
   std::unordered_set<DXSdaiAppInstance*> held;
   auto add = [&](DXSdaiAppInstance* instance) {
     if (instance && held.insert(instance).second) list.push_back(instance);
   };
-  for (DXSdaiAppInstance* draughting : draughtingModels) {
-    if (!KOVSdaiRead::Text(draughting, "NAME").str().empty() || !InContext(draughting, context)) continue;
+  for (DXSdaiAppInstance* draughting : Shared().UnnamedDraughtingModels(context, false)) {
     // Annotations this model lists before its first plane with elements give way to that plane's; those of the
     // models before it stay.
     const size_t modelStart = list.size();
@@ -282,24 +296,18 @@ bool KOVStepSdaiPVN::ReadPmiRecord(DXSdaiAppInstance* member, double angleFactor
 }
 
 void KOVStepSdaiPVN::LinkDatumTargets() {
-  // Relationships by relating callout, in model order.
-  std::unordered_map<DXSdaiAppInstance*, std::vector<DXSdaiAppInstance*>> targetsOf;
-  for (DXSdaiAppInstance* relationship : KOVSdaiRead::Extent(Model, "DRAUGHTING_CALLOUT_RELATIONSHIP")) {
-    DXSdaiAppInstance* relating = KOVSdaiRead::Instance(relationship, "RELATING_DRAUGHTING_CALLOUT");
-    DXSdaiAppInstance* related = KOVSdaiRead::Instance(relationship, "RELATED_DRAUGHTING_CALLOUT");
-    if (relating && related && related->IsKindOf("DRAUGHTING_CALLOUT")) targetsOf[relating].push_back(related);
-  }
+  const KOVStepSdaiPmiModel& shared = Shared();
   KOVTrace* trace = GetStepTrace();
   for (int i = 1; i < RecordCount; ++i) {
     KOVStpPVN& datum = Records[static_cast<size_t>(i)];
     if (datum.SubType.str() != "VURN_PVN_SUBTYPE_DatumSimple") continue;
     datum.AssociatedIndices.clear();
-    auto found = targetsOf.find(datum.Instance);
-    if (found == targetsOf.end()) {
+    const std::vector<DXSdaiAppInstance*>* targets = shared.RelatedCallouts(datum.Instance);
+    if (!targets) {
       datum.AssociatedCount = 0;
       continue;
     }
-    for (DXSdaiAppInstance* target : found->second) {
+    for (DXSdaiAppInstance* target : *targets) {
       auto index = _recordOfInstance.find(target);
       if (index == _recordOfInstance.end()) continue;
       KOVStpPVN& targetRecord = Records[static_cast<size_t>(index->second)];
@@ -337,6 +345,13 @@ void KOVStepSdaiPVN::LinkDatumTargets() {
 }
 
 int KOVStepSdaiPVN::CreateTableAnno(DXSdaiModel* model, DXSdaiAppInstance* context) {
+  // Alone, a reading cannot know whether a later model lives at this one's address: its maps are its own.
+  std::shared_ptr<KOVStepSdaiPmiModel> own;
+  return CreateTableAnno(model, context, own);
+}
+
+int KOVStepSdaiPVN::CreateTableAnno(DXSdaiModel* model, DXSdaiAppInstance* context,
+                                    std::shared_ptr<KOVStepSdaiPmiModel>& shared) {
   Model = model;
   ResetTable();
   if (!model) return 0;
@@ -345,48 +360,36 @@ int KOVStepSdaiPVN::CreateTableAnno(DXSdaiModel* model, DXSdaiAppInstance* conte
   if (KOVSdaiRead::ExtentCount(model, "ANNOTATION_OCCURRENCE") == 0 ||
       KOVSdaiRead::ExtentCount(model, "DRAUGHTING_MODEL") == 0)
     return 0;
+  if (!shared || shared->Model() != model) shared = std::make_shared<KOVStepSdaiPmiModel>(model);
+  _shared = shared;
   InitTabColorForPOLYLINE(model);
 
   if (!KOVSdaiRead::Knows(model, "ANNOTATION_OCCURRENCE") || !KOVSdaiRead::Knows(model, "DRAUGHTING_MODEL")) return 0;
-  std::vector<DXSdaiAppInstance*> draughtingModels = KOVSdaiRead::Extent(model, "DRAUGHTING_MODEL");
+  const double angleFactor = shared->AngleFactor(), lengthFactor = shared->LengthFactor();
 
-  double angleFactor = 1.0, lengthFactor = 1.0;
-  for (DXSdaiAppInstance* draughting : draughtingModels)
-    if (DXSdaiAppInstance* ctx = KOVSdaiRead::Instance(draughting, "CONTEXT_OF_ITEMS")) {
-      KOVStepGetUnitOfContext(ctx, angleFactor, lengthFactor);
-      break;
-    }
-
-  InitElemToVPRepMapping();
   std::vector<DXSdaiAppInstance*> visibleItems;
   const bool defaultView = SUCCEEDED(GetVisiblePMIList(context, visibleItems));
   std::unordered_set<DXSdaiAppInstance*> visible(visibleItems.begin(), visibleItems.end());
 
-  std::vector<DXSdaiAppInstance*> list = CollectPmi(draughtingModels, context);
+  std::vector<DXSdaiAppInstance*> list = CollectPmi(context);
   if (list.empty()) {
     ResetTable();
     return 0;
   }
   OrderDatumsLast(list);
 
-  Records.reserve(1 + list.size() + static_cast<size_t>(PlaneCount) + draughtingModels.size());
+  Records.reserve(1 + list.size() + static_cast<size_t>(PlaneCount) + shared->SavedViews(context).size());
   Records.emplace_back();
   RecordCount = 1;
   const bool tags = ReportTagsWanted();
   if (tags) StaticReport()->PutCharMsg("<I_PVN>");
-  InitAOToSAMapping();
-  InitSAToGISUMapping();
-  InitSARelationshipMapping();
 
   for (DXSdaiAppInstance* member : list) ReadPmiRecord(member, angleFactor, lengthFactor, defaultView, visible);
   LinkDatumTargets();
   if (tags) StaticReport()->PutCharMsg("</I_PVN>\n");
   PmiCount = RecordCount - 1;
 
-  for (DXSdaiAppInstance* sdr : KOVSdaiRead::Extent(Model, "SHAPE_DEFINITION_REPRESENTATION"))
-    if (DXSdaiAppInstance* used = KOVSdaiRead::Instance(sdr, "USED_REPRESENTATION")) _productShapes.insert(used);
-  CollectValidationProperties();
-  ReadViews(draughtingModels, context, angleFactor, lengthFactor);
+  ReadViews(context, angleFactor, lengthFactor);
   ReadSavedViews(context, angleFactor, lengthFactor);
   HandOverValidationProperties();
   ReadDeclaredValidationProperties(context);

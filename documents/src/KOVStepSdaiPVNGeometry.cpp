@@ -10,6 +10,7 @@
 #include "KOVStepImportServices.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVStepSdaiPVN.h"
+#include "KOVStepSdaiPmiModel.h"
 #include "KOVTrace.h"
 
 namespace {
@@ -69,37 +70,23 @@ bool TrimAngle(DXSdaiAppInstance* trimmed, const char* attribute, const double c
 }
 }  // namespace
 
-double KOVStepSdaiPVN::VertexLengthFactor() {
-  if (_vertexFactorModel == Model) return _vertexFactor;
-  _vertexFactorModel = Model;
-  _vertexFactor = 1.0;
-  _vertexFactorFound = false;
-  for (DXSdaiAppInstance* draughting : KOVSdaiRead::Extent(Model, "DRAUGHTING_MODEL")) {
-    _vertexFactorFound = true;
-    if (DXSdaiAppInstance* context = KOVSdaiRead::Instance(draughting, "CONTEXT_OF_ITEMS")) {
-      double angle = 1.0;
-      KOVStepGetUnitOfContext(context, angle, _vertexFactor);
-      break;
-    }
-  }
-  return _vertexFactor;
-}
-
 int KOVStepSdaiPVN::GetVertices(DXSdaiAppInstance* instance, std::vector<float>& xyz) {
   xyz.clear();
   if (!Model || !instance) return 0;
   DXSdaiAppInstance* coordinates = KOVSdaiRead::Instance(instance, "COORDINATES");
   if (!coordinates) return 0;
   // A PMI's curves and faces usually share one coordinates list: it is read once.
-  if (coordinates == _lastCoordinates && Model == _vertexFactorModel) {
+  if (coordinates == _lastCoordinates && Model == _lastCoordinatesModel) {
     xyz = _lastVertices;
     return static_cast<int>(xyz.size() / 3);
   }
   DXSdaiPrimitiveH positions = coordinates->GetAttribute("POSITION_COORDS");
   int n = positions.GetMemberCount();
   if (n <= 0) return 0;
-  double factor = VertexLengthFactor();
-  if (!_vertexFactorFound) return 0;
+  // The length factor of the model's first draughting model with a context; none without a draughting model.
+  const KOVStepSdaiPmiModel& shared = Shared();
+  if (shared.DraughtingModels().empty()) return 0;
+  const double factor = shared.LengthFactor();
   // Short coordinate lists read their missing components as 0.
   std::vector<double> rows(static_cast<size_t>(n) * 3);
   int fewest = 0, most = 0;
@@ -107,6 +94,7 @@ int KOVStepSdaiPVN::GetVertices(DXSdaiAppInstance* instance, std::vector<float>&
   if (n <= 0) return 0;
   xyz.resize(static_cast<size_t>(n) * 3);
   for (size_t i = 0; i < xyz.size(); ++i) xyz[i] = static_cast<float>(rows[i] * factor);
+  _lastCoordinatesModel = Model;
   _lastCoordinates = coordinates;
   _lastVertices = xyz;
   return n;

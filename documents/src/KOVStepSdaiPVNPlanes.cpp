@@ -4,26 +4,11 @@
 #include "DXSdaiAppInstance.h"
 #include "KOVStepImportServices.h"
 #include "KOVStepSdaiPVN.h"
-
-void KOVStepSdaiPVN::BuildAnnotationPlaneIndex() {
-  if (_planeIndexModel == Model) return;
-  _planeIndexModel = Model;
-  _planeOfElement.clear();
-  // One pass over the planes, so that each PMI's look-up costs no walk; the first plane in model order wins.
-  for (DXSdaiAppInstance* plane : KOVSdaiRead::Extent(Model, "ANNOTATION_PLANE")) {
-    DXSdaiAppInstance* item = KOVSdaiRead::Instance(plane, "ITEM");
-    DXSdaiAggrInstance* elements = KOVSdaiRead::Aggregate(plane, "ELEMENTS");
-    if (!item || !elements) continue;
-    for (DXSdaiAppInstance* element : KOVSdaiRead::Members(elements))
-      if (element) _planeOfElement.emplace(element, item);
-  }
-}
+#include "KOVStepSdaiPmiModel.h"
 
 DXSdaiAppInstance* KOVStepSdaiPVN::GetAnnotationPlane(DXSdaiAppInstance* instance) {
   if (!Model || !instance) return nullptr;
-  BuildAnnotationPlaneIndex();
-  auto found = _planeOfElement.find(instance);
-  return found == _planeOfElement.end() ? nullptr : found->second;
+  return Shared().AnnotationPlaneOf(instance);
 }
 
 DXSdaiAppInstance* KOVStepSdaiPVN::GetAxis2Plament3DRepositionItemOfAO(DXSdaiAppInstance* instance) {

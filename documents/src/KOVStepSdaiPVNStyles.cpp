@@ -11,6 +11,7 @@
 #include "KOVStepImportServices.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStepSdaiPVN.h"
+#include "KOVStepSdaiPmiModel.h"
 
 namespace {
 KOVStepColourImported* CurrentColourTable() {
@@ -91,35 +92,32 @@ void KOVStepSdaiPVN::InitTabColorForPOLYLINE(DXSdaiModel* model) {
     const char* extent;
     const char* const* names;
   } passes[] = {{"STYLED_ITEM", kStyled}, {"OVER_RIDING_STYLED_ITEM", kOverriding}};
-  for (const Pass& pass : passes) {
-    for (DXSdaiAppInstance* occurrence : KOVSdaiRead::Extent(model, pass.extent)) {
-      if (!occurrence) continue;
-      const std::string& type = occurrence->GetTypeName();
-      if (std::none_of(pass.names, pass.names + 4, [&](const char* name) { return type == name; })) continue;
-      CurveStyleValues values;
-      if (!KOVSdaiRead::Aggregate(occurrence, "STYLES")) continue;
-      ReadCurveStyles(occurrence, values, false);
-      DXSdaiAppInstance* set = KOVSdaiRead::Instance(occurrence, "ITEM");
-      if (!set || !(set->IsKindOf("GEOMETRIC_CURVE_SET") || set->IsKindOf("TESSELLATED_GEOMETRIC_SET"))) continue;
-      DXSdaiAggrInstance* members = KOVSdaiRead::Aggregate(set, "ELEMENTS");
-      if (!members) members = KOVSdaiRead::Aggregate(set, "CHILDREN");
-      if (!members) continue;
-      for (DXSdaiAppInstance* member : KOVSdaiRead::Members(members)) {
-        KOVStepColourImported* table = CurrentColourTable();
-        if (!member || !table) continue;
-        unsigned int id = static_cast<unsigned int>(member->GetId());
-        int existed = table->SetPropertieImport(id, values.colour[0], values.colour[1], values.colour[2], 1);
-        KOVStepAttrCurveStyleImp* curves = table->StepAttrCurveStyle();
-        if (existed == 0) {
-          if (curves) curves->SetLineTypeAndWidth(values.font, values.width, 1);
-          if (KOVStepAttrPointStyle* points = table->StepAttrPointStyle()) points->SetPointTypeImp("x");
-        } else if (curves) {
-          double r, g, b, a;
-          int visible;
-          int order = table->GetPropertieImport(static_cast<int>(id), &r, &g, &b, &a, &visible);
-          curves->UpdateLineTypeAndWidth(order, values.font, values.width, 1);
+  KOVStepSdaiPmiModel& shared = Shared();
+  if (!shared.CurveStylesRead()) {
+    std::vector<KOVStepSdaiPmiModel::CurveStyleWrite> writes;
+    for (const Pass& pass : passes) {
+      for (DXSdaiAppInstance* occurrence : KOVSdaiRead::Extent(model, pass.extent)) {
+        if (!occurrence) continue;
+        const std::string& type = occurrence->GetTypeName();
+        if (std::none_of(pass.names, pass.names + 4, [&](const char* name) { return type == name; })) continue;
+        CurveStyleValues values;
+        if (!KOVSdaiRead::Aggregate(occurrence, "STYLES")) continue;
+        ReadCurveStyles(occurrence, values, false);
+        DXSdaiAppInstance* set = KOVSdaiRead::Instance(occurrence, "ITEM");
+        if (!set || !(set->IsKindOf("GEOMETRIC_CURVE_SET") || set->IsKindOf("TESSELLATED_GEOMETRIC_SET"))) continue;
+        DXSdaiAggrInstance* members = KOVSdaiRead::Aggregate(set, "ELEMENTS");
+        if (!members) members = KOVSdaiRead::Aggregate(set, "CHILDREN");
+        if (!members) continue;
+        for (DXSdaiAppInstance* member : KOVSdaiRead::Members(members)) {
+          if (!member) continue;
+          writes.push_back({static_cast<unsigned int>(member->GetId()),
+                            {values.colour[0], values.colour[1], values.colour[2]},
+                            values.font,
+                            values.width});
         }
       }
     }
+    shared.SetCurveStyles(std::move(writes));
   }
+  shared.ApplyCurveStyles(CurrentColourTable());
 }

@@ -12,6 +12,7 @@
 #include "KOVStepOptions.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVStepSdaiPVN.h"
+#include "KOVStepSdaiPmiModel.h"
 #include "KOVStepTools.h"
 
 namespace {
@@ -157,37 +158,15 @@ void KOVStepSdaiPVN::WritePVNinReport(int index) {
   record.FacetCount = facets;
 }
 
-void KOVStepSdaiPVN::CollectValidationProperties() {
-  _validationProperties.clear();
-  std::vector<DXSdaiAppInstance*> properties;
-  CreateListWithNameEntity(Model, "PROPERTY_DEFINITION_REPRESENTATION", properties);
-  for (DXSdaiAppInstance* property : properties) {
-    DXSdaiAppInstance* definition = KOVSdaiRead::Instance(property, "DEFINITION");
-    DXSdaiAppInstance* representation = KOVSdaiRead::Instance(property, "USED_REPRESENTATION");
-    if (!definition || !representation) continue;
-    KOVUnicodeString name;
-    ReadAttrStringOfSdaiInstance(definition, "NAME", name);
-    if (name.str() != "pmi validation property" && name.str() != "annotation validation property") continue;
-    _validationProperties.push_back(
-        {definition, KOVSdaiRead::Instance(definition, "DEFINITION"), representation, name.str()});
-  }
-}
-
 HRESULT KOVStepSdaiPVN::GetVisiblePMIList(DXSdaiAppInstance* context, std::vector<DXSdaiAppInstance*>& items) {
   items.clear();
-  DXSdaiAppInstance* model = nullptr;
-  for (DXSdaiAppInstance* view : KOVSdaiRead::Extent(Model, "DEFAULT_MODEL_GEOMETRIC_VIEW")) {
-    DXSdaiAppInstance* rep = KOVSdaiRead::Instance(view, "REP");
-    if (rep && (!context || KOVSdaiRead::Instance(rep, "CONTEXT_OF_ITEMS") == context)) {
-      model = rep;
-      break;
-    }
-  }
+  const KOVStepSdaiPmiModel& shared = Shared();
+  DXSdaiAppInstance* model = shared.DefaultView(context);
   if (!model) return E_FAIL;
   items = KOVSdaiRead::Members(KOVSdaiRead::Aggregate(model, "ITEMS"));
   if (KOVDXAnnotationSetVP* collector = KOVDXAnnotationSetVP::GetCurrentInstance()) {
     std::vector<DXSdaiAppInstance*> representations;
-    GetMappedAppInstanceHList(ElemToVPRepMapping, model, representations);
+    GetMappedAppInstanceHList(shared.ElemToVPRep(), model, representations);
     std::vector<DXSdaiAppInstance*> values =
         representations.empty() ? std::vector<DXSdaiAppInstance*>()
                                 : KOVSdaiRead::Members(KOVSdaiRead::Aggregate(representations.front(), "ITEMS"));
@@ -235,7 +214,9 @@ void KOVStepSdaiPVN::ReadDeclaredValidationProperties(DXSdaiAppInstance* context
   KOVDXAnnotationSetVP* collector = KOVDXAnnotationSetVP::GetCurrentInstance();
   int current = 0;
   DXSdaiAppInstance* lastTarget = nullptr;
-  for (const ValidationProperty& property : _validationProperties) {
+  // Only the properties in the context: the record a property reaches depends on its target alone, so that those of
+  // other contexts, left out, change nothing for the others.
+  for (const KOVStepSdaiPmiModel::ValidationProperty& property : Shared().ValidationProperties(context)) {
     DXSdaiAppInstance* target = property.target;
     if (target && target->IsKindOf("CHARACTERIZED_ITEM_WITHIN_REPRESENTATION")) {
       DXSdaiAppInstance* item = KOVSdaiRead::Instance(target, "ITEM");

@@ -8,6 +8,7 @@
 #include "KOVStepImportServices.h"
 #include "KOVStepReadGeometry.h"
 #include "KOVStepSdaiPVN.h"
+#include "KOVStepSdaiPmiModel.h"
 #include "KOVStepTools.h"
 #include "KOVStepToolsPMI.h"
 
@@ -39,12 +40,8 @@ int KOVStepSdaiPVN::FindPmiRecord(DXSdaiAppInstance* instance) const {
   return found == _recordOfInstance.end() || found->second > PmiCount ? 0 : found->second;
 }
 
-void KOVStepSdaiPVN::ReadViews(const std::vector<DXSdaiAppInstance*>& draughtingModels, DXSdaiAppInstance* context,
-                               double angleFactor, double lengthFactor) {
-  for (DXSdaiAppInstance* draughting : draughtingModels) {
-    if (!KOVSdaiRead::Text(draughting, "NAME").str().empty()) continue;
-    DXSdaiAppInstance* ctx = KOVSdaiRead::Instance(draughting, "CONTEXT_OF_ITEMS");
-    if (!ctx || (context && ctx != context)) continue;
+void KOVStepSdaiPVN::ReadViews(DXSdaiAppInstance* context, double angleFactor, double lengthFactor) {
+  for (DXSdaiAppInstance* draughting : Shared().UnnamedDraughtingModels(context, true)) {
     for (DXSdaiAppInstance* plane : KOVSdaiRead::Members(KOVSdaiRead::Aggregate(draughting, "ITEMS"))) {
       if (!plane || !plane->IsKindOf("ANNOTATION_PLANE") || KOVStepToolsPMI::IsAnnotationPlaneOfPlaceHolder(plane))
         continue;
@@ -115,7 +112,7 @@ void KOVStepSdaiPVN::ReadViewGeometry(KOVStpPVN& record, DXSdaiAppInstance* mapp
   DXSdaiAppInstance* source = KOVSdaiRead::Instance(mapped, "MAPPING_SOURCE");
   DXSdaiAppInstance* representation = source ? KOVSdaiRead::Instance(source, "MAPPED_REPRESENTATION") : nullptr;
   if (!representation) return;
-  if (_productShapes.count(representation)) return;
+  if (Shared().IsProductShape(representation)) return;
   record.HasMappedGeometry = 1;
   for (DXSdaiAppInstance* item : KOVSdaiRead::Members(KOVSdaiRead::Aggregate(representation, "ITEMS"))) {
     if (!item) continue;
@@ -126,9 +123,8 @@ void KOVStepSdaiPVN::ReadViewGeometry(KOVStpPVN& record, DXSdaiAppInstance* mapp
 }
 
 void KOVStepSdaiPVN::ReadSavedViewValues(KOVStpPVN& record, DXSdaiAppInstance* view) {
-  for (const ValidationProperty& property : _validationProperties) {
-    if (property.target != view || property.name != "pmi validation property") continue;
-    for (DXSdaiAppInstance* item : KOVSdaiRead::Members(KOVSdaiRead::Aggregate(property.representation, "ITEMS"))) {
+  for (const KOVStepSdaiPmiModel::ValidationProperty* property : Shared().PmiValidationPropertiesOf(view)) {
+    for (DXSdaiAppInstance* item : KOVSdaiRead::Members(KOVSdaiRead::Aggregate(property->representation, "ITEMS"))) {
       if (!item) continue;
       KOVUnicodeString name = KOVSdaiRead::Text(item, "NAME");
       if (name.Compare("number of annotations")) {
@@ -154,23 +150,15 @@ void KOVStepSdaiPVN::ReadSavedViewValues(KOVStpPVN& record, DXSdaiAppInstance* v
 void KOVStepSdaiPVN::ReadSavedViews(DXSdaiAppInstance* context, double angleFactor, double lengthFactor) {
   FirstGroupIndex = RecordCount;
   GroupCount = 0;
-  std::unordered_map<DXSdaiAppInstance*, DXSdaiAppInstance*> viewOfModel;
-  for (DXSdaiAppInstance* view : KOVSdaiRead::Extent(Model, "MODEL_GEOMETRIC_VIEW"))
-    if (DXSdaiAppInstance* rep = KOVSdaiRead::Instance(view, "REP")) viewOfModel.emplace(rep, view);
-  for (DXSdaiAppInstance* relationship : KOVSdaiRead::Extent(Model, "REPRESENTATION_RELATIONSHIP")) {
-    DXSdaiAppInstance* base = KOVSdaiRead::Instance(relationship, "REP_2");
-    DXSdaiAppInstance* saved = KOVSdaiRead::Instance(relationship, "REP_1");
-    if (!KOVSdaiRead::Text(base, "NAME").str().empty() && KOVSdaiRead::Text(saved, "NAME").str().empty())
-      std::swap(base, saved);
-    if (!base || !saved || !base->IsKindOf("DRAUGHTING_MODEL") || !saved->IsKindOf("DRAUGHTING_MODEL")) continue;
-    if (context && KOVSdaiRead::Instance(base, "CONTEXT_OF_ITEMS") != context) continue;
+  const KOVStepSdaiPmiModel& shared = Shared();
+  for (const KOVStepSdaiPmiModel::SavedView& pair : shared.SavedViews(context)) {
+    DXSdaiAppInstance* saved = pair.saved;
     DXSdaiAggrInstance* items = KOVSdaiRead::Aggregate(saved, "ITEMS");
     if (!items) continue;
     KOVUnicodeString name = KOVSdaiRead::Text(saved, "NAME");
     bool viewNamed = false;
-    auto view = viewOfModel.find(saved);
-    if (view != viewOfModel.end()) {
-      KOVUnicodeString named = KOVSdaiRead::Text(view->second, "NAME_CO");
+    if (DXSdaiAppInstance* view = shared.ViewOfModel(saved)) {
+      KOVUnicodeString named = KOVSdaiRead::Text(view, "NAME_CO");
       if (!named.str().empty()) {
         name = named;
         viewNamed = true;

@@ -15,6 +15,7 @@
 #include "KOVStepInputDocument.h"
 #include "KOVStepSdaiLink.h"
 #include "KOVStepSdaiPVN.h"
+#include "KOVStepSdaiPmiModel.h"
 #include "KOVStepTools.h"
 #include "KOVStpPVN.h"
 
@@ -517,15 +518,13 @@ HRESULT KOVStepTessellatedAnnotationRepresentation::GetNbSemanticLinks(void* nod
   _semanticLinksRead = true;
   DXSdaiModel* model = _link->GetSdaiModel();
   if (!model) return E_FAIL;
-  const std::vector<DXSdaiAppInstance*> associations = KOVSdaiRead::Extent(model, "DRAUGHTING_MODEL_ITEM_ASSOCIATION");
-  if (associations.empty()) return E_FAIL;
-  const KOVUnicodeString linkName("PMI representation to presentation link");
-  for (DXSdaiAppInstance* a : associations) {
-    if (!a || !a->IsAttributeSet("IDENTIFIED_ITEM") || !a->IsAttributeSet("DEFINITION")) continue;
-    if (KOVSdaiRead::Text(a, "NAME") != linkName || KOVSdaiRead::Instance(a, "IDENTIFIED_ITEM") != r->Instance)
-      continue;
-    if (DXSdaiAppInstance* definition = KOVSdaiRead::Instance(a, "DEFINITION")) _semanticLinks.push_back(definition);
+  // The associations of the whole model are read once per model, not once per annotation.
+  const KOVStepSdaiPmiModel* shared = _reader->GetSharedModel();
+  if (!shared || shared->Model() != model) {
+    if (!_ownShared || _ownShared->Model() != model) _ownShared = std::make_shared<KOVStepSdaiPmiModel>(model);
+    shared = _ownShared.get();
   }
+  _semanticLinks = shared->SemanticLinksOf(r->Instance);
   count = static_cast<int>(_semanticLinks.size());
   return count > 0 ? S_OK : E_FAIL;
 }

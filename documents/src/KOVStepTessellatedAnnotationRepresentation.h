@@ -13,6 +13,7 @@
 
 class DXSdaiAppInstance;
 class KOVStepInputDocument;
+class KOVStepSdaiPmiModel;
 class KOVStepSdaiLink;
 class KOVStepSdaiPVN;
 class KOVStpPVN;
@@ -108,4 +109,5 @@ class KOVStepTessellatedAnnotationRepresentation : public KOVIExchangeRepresenta
   std::vector<DXSdaiAppInstance*> _semanticLinks;
   DXSdaiAppInstance* _semanticLinksOf = nullptr;
   bool _semanticLinksRead = false;
+  std::shared_ptr<KOVStepSdaiPmiModel> _ownShared;
 };

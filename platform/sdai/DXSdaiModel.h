@@ -19,6 +19,7 @@ struct KOV_EXPORT DXSdaiHeader {
   std::vector<std::string> author, organization;
   std::string preprocessorVersion, originatingSystem, authorization;
   std::vector<std::string> schemas;            // FILE_SCHEMA, as written
+  bool hasSchemaRecord = false;                // a FILE_SCHEMA record was read (its list may be empty)
 };
 
 class DXSdaiSourceFile;

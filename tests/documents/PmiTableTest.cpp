@@ -10,7 +10,10 @@
 #include "KOVDXAnnotationSetVP.h"
 #include "KOVDXStats.h"
 #include "KOVSdaiRead.h"
+#include "KOVStepAttrCurveStyleImp.h"
+#include "KOVStepColourImported.h"
 #include "KOVStepSdaiPVN.h"
+#include "KOVStepSdaiPmiModel.h"
 
 namespace {
 
@@ -65,6 +68,19 @@ class PmiTableTest : public DocumentTest {
     for (const auto& line : StaticReport()->GetLines())
       if (line.call == call) texts.push_back(line.text);
     return texts;
+  }
+
+  // What a reading gave: its counts, then each record's name, kind, links, members and points.
+  static std::vector<std::string> Table(const KOVStepSdaiPVN& pvn) {
+    std::vector<std::string> table{std::to_string(pvn.GetPmiCount()) + " " + std::to_string(pvn.GetPlaneCount()) + " " +
+                                   std::to_string(pvn.GetGroupCount())};
+    for (int i = 0; i < pvn.GetRecordCount(); ++i) {
+      const KOVStpPVN* r = pvn.GetAnno(i);
+      table.push_back(r->Name.str() + "|" + r->SubType.str() + "|" + std::to_string(r->LinkIds.size()) + "|" +
+                      std::to_string(r->AssociatedIndices.size()) + "|" + std::to_string(r->PolylinePoints.size()) +
+                      "|" + std::to_string(r->Visible));
+    }
+    return table;
   }
 
   static std::vector<double> Xyz(const double v[3]) { return {v[0], v[1], v[2]}; }
@@ -481,6 +497,52 @@ TEST_F(PmiTableTest, DatumWithElevenTargets) {
     ASSERT_EQ(target->LinkIds.size(), static_cast<size_t>(target->LinkCount + 1));
     EXPECT_EQ(target->LinkIds.back(), 35);
   }
+}
+
+// The table is read once per product: the readings of one model share its maps, read at the first, and each
+// gives what a reading of its own gives, for the context with the fixture's PMI, one with a single annotation,
+// one without any and none (every context).
+TEST_F(PmiTableTest, ReadingsOfOneModelShareItsMaps) {
+  const std::string second =
+      "#2000=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNIT_ASSIGNED_CONTEXT((#2,#3,#4)) "
+      "REPRESENTATION_CONTEXT('second','3D'));\n#2001=DRAUGHTING_MODEL('',(#510),#2000);\n"
+      "#2002=(GEOMETRIC_REPRESENTATION_CONTEXT(3) GLOBAL_UNIT_ASSIGNED_CONTEXT((#2,#3,#4)) "
+      "REPRESENTATION_CONTEXT('empty','3D'));\n";
+  ASSERT_EQ(ReadVariant({}, second), 7);
+  DXSdaiModel* model = LinkOf(_document)->GetSdaiModel();
+  KOVStepColourImported* colours = LinkOf(_document)->StepColourImported();
+  ASSERT_NE(colours, nullptr);
+  const int styles = colours->StepAttrCurveStyle()->GetNbCurveStyles();
+  struct Row {
+    DXSdaiInstanceId context;
+    int pmi;
+  } rows[] = {{1, 4}, {2000, 1}, {2002, 0}, {0, 4}};
+  std::shared_ptr<KOVStepSdaiPmiModel> shared;
+  for (const Row& row : rows) {
+    DXSdaiAppInstance* context = row.context ? model->FindInstance(row.context) : nullptr;
+    ASSERT_EQ(context == nullptr, row.context == 0);
+    KOVStepSdaiPVN alone, together;
+    alone.CreateTableAnno(model, context);
+    const KOVStepSdaiPmiModel* before = shared.get();
+    together.CreateTableAnno(model, context, shared);
+    EXPECT_EQ(together.GetPmiCount(), row.pmi) << row.context;
+    EXPECT_EQ(Table(together), Table(alone)) << row.context;
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->Model(), model);
+    EXPECT_TRUE(!before || shared.get() == before) << row.context;
+    // The styles of the annotations' curves are in the file's table once, however often it is read.
+    EXPECT_EQ(colours->StepAttrCurveStyle()->GetNbCurveStyles(), styles) << row.context;
+  }
+  // Maps of another model are not used: the reading reads the model's own.
+  DXSdaiModel other("other", "");
+  const KOVStepSdaiPmiModel* kept = shared.get();
+  KOVStepSdaiPVN pvn;
+  EXPECT_EQ(pvn.CreateTableAnno(&other, nullptr, shared), 0);
+  EXPECT_EQ(shared.get(), kept);
+  EXPECT_EQ(pvn.CreateTableAnno(model, nullptr, shared), 7);
+  shared = std::make_shared<KOVStepSdaiPmiModel>(&other);
+  EXPECT_EQ(pvn.CreateTableAnno(model, nullptr, shared), 7);
+  EXPECT_EQ(shared->Model(), model);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST(HostSemanticPMI, TheAnnotationSetIsRecordedCountedAndSummed) {
   ASSERT_FALSE(dir.empty());
   ImportRun run = Import(dir, true);
   EXPECT_EQ(run.status, 0) << run.summary;
-  EXPECT_NE(run.summary.find("Semantic PMI: 1 annotation sets, 5 dimensions, 15 tolerances, 3 datums, 1 datum "
-                             "systems, 20 shape aspects"),
+  EXPECT_NE(run.summary.find("Semantic PMI: 1 annotation set, 5 dimensions, 15 tolerances, 3 datums, 1 datum "
+                             "system, 20 shape aspects"),
             std::string::npos)
       << run.summary;
   ASSERT_TRUE(run.record.is_object());

@@ -174,6 +174,11 @@ TEST_F(Cli, SampleAssemblyGivesTheGoldenRecord) {
   const std::string golden = ReadAll(RAVELIN_FIXTURES "/host/bracket-assembly.golden.json");
   EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json::parse(golden)) << text;
   EXPECT_NE(r.out.find("PIN.2 -> PIN"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Presentation: 4 colours, 1 layer, 0 groups, 0 hidden elements\n"
+                       "Topology: 3 solids, 3 shells, 15 faces, 27 edges, 18 vertices\n"
+                       "User-defined attributes: 1\n"),
+            std::string::npos)
+      << r.out;
 }
 
 // A record with a sub-assembly used twice and a product that the walk found inside itself.
@@ -216,7 +221,7 @@ TEST(HostSummary, TreeRepeatsSharedSubAssembliesStopsAtCyclesAndIsBounded) {
       "     +- L.1 -> LEAF  [part]  at (1, 2.5, 0)\n"
       "     `- X.1 -> SUB  at (1, 2.5, 0)\n";
   EXPECT_NE(full.find(expectedTree), std::string::npos) << full;
-  EXPECT_NE(full.find("Received: 3 products, 4 instances, 1 part documents"), std::string::npos) << full;
+  EXPECT_NE(full.find("Received: 3 products, 4 instances, 1 part document"), std::string::npos) << full;
   EXPECT_NE(full.find("  warning: The assembly is cyclic. [KOVStepMsg.Imp.AssemblyCycle]"), std::string::npos) << full;
   const std::string cut = KOVHostSummary::ToText(r, 3);
   EXPECT_NE(cut.find("|  +- L.1"), std::string::npos) << cut;
@@ -298,7 +303,7 @@ TEST(HostJson, ElementsCarryTheirPresentationAndTheCountsTheDistinctOnes) {
   EXPECT_EQ(j["counts"]["colours"], 3);
   EXPECT_EQ(j["counts"]["layers"], 2);
   EXPECT_EQ(j["counts"]["groups"], 3);
-  EXPECT_NE(KOVHostSummary::ToText(r).find("Presentation: 3 colours, 2 layers, 3 groups, 1 hidden elements\n"),
+  EXPECT_NE(KOVHostSummary::ToText(r).find("Presentation: 3 colours, 2 layers, 3 groups, 1 hidden element\n"),
             std::string::npos)
       << KOVHostSummary::ToText(r);
   EXPECT_EQ(KOVHostSummary::ToText(KOVHostRecord()).find("Presentation:"), std::string::npos);
@@ -529,6 +534,38 @@ TEST(HostImport, SwitchValuesBeyondAnIntAreRefused) {
   EXPECT_FALSE(KOVHostImport::SetSwitch("GVP", "99999999999999999999"));
   EXPECT_TRUE(KOVHostImport::SetSwitch("GVP", "0"));
   KOVHostImport::ResetSwitches();
+}
+
+// A record only held for its summary lets the elements walked go: the summary is the same, and no representation
+// keeps elements or topology.
+TEST(HostImport, ARecordWithoutItsShapesGivesTheSameSummary) {
+  const char* files[] = {
+      RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", RAVELIN_FIXTURES "/host/assembly-parts-with-curves.stp",
+      RAVELIN_FIXTURES "/host/part-with-attributes.stp", RAVELIN_FIXTURES "/host/cube-in-two-representations.stp"};
+  for (const char* file : files) {
+    std::string summaries[2];
+    for (bool keep : {true, false}) {
+      KOVHostImport::Request request;
+      request.path = file;
+      request.keepShapes = keep;
+      KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
+      ASSERT_EQ(outcome.exitCode, 0) << file;
+      summaries[keep] = KOVHostSummary::ToText(*outcome.record);
+      size_t held = 0, released = 0;
+      auto count = [&](const KOVHostRecord::Document& document) {
+        for (const KOVHostRecord::Representation& rep : document.representations) {
+          held += rep.elements.size() + rep.topology.edges.size() + rep.topology.vertices.size();
+          released += rep.released ? 1 : 0;
+        }
+      };
+      count(outcome.record->document);
+      for (const auto& [key, product] : outcome.record->products)
+        if (product.document) count(*product.document);
+      EXPECT_EQ(held == 0, !keep) << file;
+      EXPECT_EQ(released == 0, keep) << file;
+    }
+    EXPECT_EQ(summaries[false], summaries[true]) << file;
+  }
 }
 
 TEST(HostImport, ABadRequestSetsNothingUp) {

@@ -21,20 +21,14 @@ struct Case {
 
 TEST(KinematicsHost, FixturesWalkedUnderEachSwitch) {
   const Case cases[] = {
-      {"four-bar-linkage.stpx",
-       "1",
-       "PLMZ5_Mechanism",
-       1,
-       4,
-       0,
-       {"Kinematics: 1 mechanisms, 4 joints, 0 animations\n"}},
+      {"four-bar-linkage.stpx", "1", "PLMZ5_Mechanism", 1, 4, 0, {"Kinematics: 1 mechanism, 4 joints, 0 animations\n"}},
       {"four-bar-linkage.stpx",
        "2",
        "PLMZ5",
        1,
        4,
        0,
-       {"Kinematics: 1 mechanisms, 4 joints, 0 animations; validation properties: 3 agree, 0 disagree\n"}},
+       {"Kinematics: 1 mechanism, 4 joints, 0 animations; validation properties: 3 agree, 0 disagree\n"}},
       {"slider-crank.stpx", "1", "PLMZ5_Mechanism", 1, 4, 0, {}},
       {"slider-crank.stpx", "2", "PLMZ5", 1, 4, 0, {"validation properties: 2 agree, 0 disagree\n"}},
       // The file states two prismatic pairs where the mechanism has one.
@@ -54,7 +48,7 @@ TEST(KinematicsHost, FixturesWalkedUnderEachSwitch) {
        0,
        0,
        1,
-       {"Kinematics: 0 mechanisms, 0 joints, 1 animations\n"}},
+       {"Kinematics: 0 mechanisms, 0 joints, 1 animation\n"}},
       {"motion-along-path.stpx", nullptr, "PLMZ5", 0, 0, 0, {}},
       {"four-bar-linkage.stpx", nullptr, "PLMZ5", 0, 0, 0, {}},
   };

@@ -258,7 +258,8 @@ TEST(Modeller, TheRecordCountsVolumeAndAreaOfEachPartOnce) {
   const nlohmann::json j = nlohmann::json::parse(KOVHostJsonWriter::ToText(*outcome.record));
   EXPECT_DOUBLE_EQ(j["counts"]["volume"].get<double>(), 992.0);
   EXPECT_DOUBLE_EQ(j["counts"]["area"].get<double>(), 624.0);
-  EXPECT_NE(KOVHostSummary::ToText(*outcome.record).find("Shapes: volume 992, area 624"), std::string::npos);
+  EXPECT_NE(KOVHostSummary::ToText(*outcome.record).find("Shapes: volume 992 mm\u00b3, area 624 mm\u00b2\n"),
+            std::string::npos);
 }
 
 // The cylinder whose side is revolved along its face; a solid that is an item of two representations, measured

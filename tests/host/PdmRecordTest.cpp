@@ -156,12 +156,12 @@ TEST_F(HostPdm, APart21FileKeepsItsRecordAndPrintsItsHeader) {
   KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
   ASSERT_TRUE(outcome.record);
   const json record = json::parse(KOVHostJsonWriter::ToText(*outcome.record));
-  // The golden record of this file holds the rest; nothing PDM is added to it.
+  // The golden record of this file holds the rest; nothing PDM is added to it but the plate's material.
   for (const auto& [key, product] : record["products"].items()) {
     EXPECT_FALSE(product.contains("life_cycle")) << key;
     for (const auto& instance : product["instances"]) EXPECT_FALSE(instance.contains("effectivities")) << key;
   }
   const std::string summary = KOVHostSummary::ToText(*outcome.record);
   EXPECT_NE(summary.find("Header: SourceSystem Ravelin examples\n"), std::string::npos) << summary;
-  EXPECT_EQ(summary.find("PDM:"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("PDM:\n  PLATE: 1 user-defined property\nValidation:"), std::string::npos) << summary;
 }

@@ -106,8 +106,8 @@ TEST_F(HostPmi, FixtureF5IsWalkedIntoTheRecord) {
   ASSERT_TRUE(saved.contains("camera"));
   EXPECT_EQ(saved["camera"][2], 100);
 
-  EXPECT_NE(summary.find("PMI: 4 records (Datum 2, Form 1, NonSemantic 1), 1 views, 1 saved views, 3 linked elements "
-                         "(3 received), 1 semantic links\n"),
+  EXPECT_NE(summary.find("PMI: 4 records (Datum 2, Form 1, NonSemantic 1), 1 view, 1 saved view, 3 linked elements "
+                         "(3 received), 1 semantic link\n"),
             std::string::npos)
       << summary;
 }

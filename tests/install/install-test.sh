@@ -14,10 +14,10 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 test -f "$prefix/$libdir/cmake/Ravelin/RavelinConfig.cmake"
 test -f "$prefix/$libdir/cmake/Ravelin/RavelinConfigVersion.cmake"
 
-# The summary of the sample names its root products.
+# The summary of the sample names its root products and the faces of its solids.
 check_summary() {
   local out="$1"
-  if ! grep -q "root product" "$out" || ! grep -q "^  product " "$out"; then
+  if ! grep -q "root product" "$out" || ! grep -q "^  product " "$out" || ! grep -q "face #[0-9]*: cylinder" "$out"; then
     echo "the import summary of $sample names no product:" >&2
     cat "$out" >&2
     return 1

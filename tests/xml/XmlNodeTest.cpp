@@ -37,11 +37,15 @@ struct Container {
     c.Attach(new KOVStepXMLNodeContainer);
     c->CreateRootNode(root);
   }
-  KOVStepXMLNode* Element(const char* name, std::vector<std::pair<std::string, std::string>> attrs, bool* isRef = nullptr) {
+  KOVStepXMLNode* Element(const char* name, std::vector<std::pair<std::string, std::string>> attrs,
+                          bool* isRef = nullptr, KOVStepXMLNodeContainer::NodeOrigin* origin = nullptr) {
     Attrs a(std::move(attrs));
     KOVStepXMLNode* node = nullptr;
     bool ref = false;
-    EXPECT_EQ(c->CreateElementNode(name, &a, node, ref), S_OK);
+    KOVStepXMLNodeContainer::ElementIds ids = KOVStepXMLNodeContainer::ReadElementIds(&a);
+    const HRESULT made = origin ? c->CreateElementNode(c->Intern(name), ids, node, ref, origin)
+                                : c->CreateElementNode(name, &a, node, ref);
+    EXPECT_EQ(made, S_OK);
     if (isRef) *isRef = ref;
     return node;
   }
@@ -63,19 +67,36 @@ TEST(XmlNode, GeneratedIdsCountPerContainer) {
 }
 
 TEST(XmlNode, ReferencesAndDefinitionsShareOneNode) {
+  using Origin = KOVStepXMLNodeContainer::NodeOrigin;
   Container t;
   bool ref = false;
-  KOVStepXMLNode* forward = t.Element("Related", {{"uidRef", "pv1"}, {"xsi:type", "n0:Ignored"}}, &ref);
+  Origin origin = Origin::Made;
+  KOVStepXMLNode* forward = t.Element("Related", {{"uidRef", "pv1"}, {"xsi:type", "n0:Ignored"}}, &ref, &origin);
   EXPECT_TRUE(ref);
+  EXPECT_EQ(origin, Origin::ForwardReference);
   EXPECT_EQ(forward->GetName().str(), "");
   EXPECT_EQ(forward->GetType().str(), "Ignored");
-  KOVStepXMLNode* defined = t.Element("PartVersion", {{"uid", "pv1"}}, &ref);
+  KOVStepXMLNode* defined = t.Element("PartVersion", {{"uid", "pv1"}}, &ref, &origin);
   EXPECT_FALSE(ref);
+  EXPECT_EQ(origin, Origin::Known);
   EXPECT_EQ(defined, forward);
   EXPECT_EQ(defined->GetName().str(), "PartVersion");
   EXPECT_EQ(defined->GetType().str(), "Ignored");  // a definition without type keeps the old one
-  EXPECT_EQ(t.Element("PartView", {{"uid", "pv1"}, {"xsi:type", "PartView"}}), defined);
-  EXPECT_EQ(defined->GetName().str(), "PartView");
+  EXPECT_EQ(t.Element("Related", {{"uidRef", "pv1"}}, &ref, &origin), defined);
+  EXPECT_EQ(origin, Origin::Known);
+  // A second definition of the uid is read apart: references still reach the first, which it leaves unchanged.
+  KOVStepXMLNode* again = t.Element("PartView", {{"uid", "pv1"}, {"xsi:type", "PartView"}}, &ref, &origin);
+  EXPECT_EQ(origin, Origin::RepeatedUid);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, defined);
+  EXPECT_EQ(again->uid.str(), "pv1");
+  EXPECT_EQ(again->GetName().str(), "PartView");
+  EXPECT_EQ(again->GetType().str(), "PartView");
+  EXPECT_EQ(defined->GetName().str(), "PartVersion");
+  EXPECT_EQ(defined->GetType().str(), "Ignored");
+  EXPECT_EQ(t.c->FindNode("pv1"), defined);
+  EXPECT_EQ(t.Element("Items", {}, &ref, &origin)->uid.str(), "VirtualContainerID_0");
+  EXPECT_EQ(origin, Origin::Made);
   EXPECT_EQ(t.c->GetPartViewCount(), 1u);
   EXPECT_TRUE(t.c->HasContent());
   EXPECT_EQ(defined->root, t.root);

@@ -436,6 +436,62 @@ TEST_F(XmlProductsTest, HandingOutAPart21DocumentAgainMakesItsFileCurrent) {
   EXPECT_EQ(unopened->SetAsCurrentLink(), E_FAIL);  // no path
 }
 
+TEST_F(XmlProductsTest, ManyDocumentsNamingOneFileOpenItOnce) {
+  // Parts one to six name the plate's file, spelled three ways (one a hard link); part seven names a copy of it.
+  fs::create_hard_link(_dir / "plate.stp", _dir / "linked.stp");
+  fs::copy_file(_dir / "plate.stp", _dir / "copy.stp");
+  const std::vector<std::string> names = {"plate.stp",   "./plate.stp", "linked.stp", "plate.stp",
+                                          "./plate.stp", "linked.stp",  "copy.stp"};
+  std::string text = ReadAll(_dir / "asm.stpx");
+  const size_t body = text.find("<Part uid=\"p_asm\">");
+  const size_t end = text.find("</DataContainer>");
+  ASSERT_NE(body, std::string::npos);
+  std::string written;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string n = std::to_string(i);
+    written +=
+        "<Part uid=\"p" + n + "\"><Id id=\"P" + n + "\"/><Versions><PartVersion uid=\"pv" + n +
+        "\"><Id id=\"1\"/><Views><PartView uid=\"pvw" + n + "\"><AssignedDocument uidRef=\"dv" + n +
+        "\"/></PartView></Views></PartVersion></Versions></Part>\n<Document uid=\"d" + n + "\"><Id id=\"g" + n +
+        "\"/><DocumentTypes><ClassString>geometry</ClassString></DocumentTypes><Versions><DocumentVersion uid=\"dv" +
+        n + "\"><Id id=\"1\"/><Views><DocumentDefinition uid=\"dd" + n +
+        "\" xsi:type=\"n0:DigitalDocumentDefinition\"><Files><DigitalFile uidRef=\"f" + n +
+        "\"/></Files></DocumentDefinition></Views></DocumentVersion></Versions></Document>\n<File uid=\"f" + n +
+        "\" xsi:type=\"n0:DigitalFile\"><ExternalItem uid=\"e" + n + "\"><Id id=\"" + names[i] +
+        "\"/><Source><CharacterString>.</CharacterString></Source></ExternalItem></File>\n";
+  }
+  text.replace(body, end - body, written);
+  WriteAll(_dir / "many.stpx", text);
+  KOVIExchangeInputDocument_var document = Open(_dir / "many.stpx");
+  KOVListValKOVIExchangeProductInstance_var parts = Instances(Roots(document)[1]);
+  ASSERT_EQ(parts.Size(), static_cast<int>(names.size()));
+  std::vector<KOVIExchangeInputDocument*> opened, listed;
+  std::vector<KOVStepImpFileManagers*> tables;
+  for (int i = 1; i <= parts.Size(); ++i) {
+    SCOPED_TRACE(names[static_cast<size_t>(i - 1)]);
+    KOVIExchangeProduct_var part = Child(parts[i]);
+    KOVIExchangeInputDocument_var geometry;
+    ASSERT_EQ(part->GetDocument(geometry), S_OK);
+    auto* held = dynamic_cast<KOVStepXMLDocument*>(geometry.get());
+    ASSERT_TRUE(held && held->GetNestedDocument());
+    opened.push_back(held->GetNestedDocument().get());
+    // Handed out again or for the first time, the shared file becomes the current one.
+    tables.push_back(KOVStepImpFileManagers::Current());
+    KOVListValKOVIExchangeInputDocument_var documents;
+    ASSERT_EQ(KOVIExchangeProductDocuments_var(part)->GetDocuments(documents), S_OK);
+    ASSERT_EQ(documents.Size(), 1);
+    listed.push_back(dynamic_cast<KOVStepXMLDocument*>(documents[1].get())->GetNestedDocument().get());
+  }
+  for (size_t i = 1; i + 1 < names.size(); ++i) {
+    EXPECT_EQ(opened[i], opened[0]) << i;
+    EXPECT_EQ(tables[i], tables[0]) << i;
+  }
+  EXPECT_NE(opened.back(), opened[0]);
+  EXPECT_NE(tables.back(), tables[0]);
+  EXPECT_EQ(listed, opened);
+  EXPECT_EQ(Name(Roots(opened[0])[1]), "Bracket");
+}
+
 TEST_F(XmlProductsTest, OnlyGeometryDocumentsAreOpened) {
   struct Row {
     const char* kind;

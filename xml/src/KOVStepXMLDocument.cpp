@@ -1,6 +1,8 @@
 // KOVStepXMLDocument: which nested input document a referenced file gets, and the questions forwarded to it.
 #include "KOVStepXMLDocument.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -23,6 +25,13 @@ bool PdmMode() {
   return options && options->GetBooleanOption("STP_to_PDM_Mode");
 }
 
+// The device and inode of the file: another spelling of its path or a hard link names the same file.
+std::string FileIdentity(const KOVUnicodeString& path) {
+  struct stat status {};
+  if (::stat(path.str().c_str(), &status) != 0) return {};
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+}
+
 std::string Normalised(const KOVUnicodeString& path) {
   std::error_code ec;
   std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(path.str()), ec);
@@ -39,7 +48,10 @@ HRESULT KOVStepXMLDocument::Init(const KOVUnicodeString& path, KOVStepXMLNode* n
   if (node && Matches(node->GetName(), "DocumentVersion")) SetNode(node, root);
   if (root && root->GetContainer()) _openFiles = root->GetContainer()->GetOpenFiles();
   _path = path;
-  return Initialize(path);
+  _namingTree = root ? root->GetContainer() : nullptr;
+  const HRESULT result = Initialize(path);
+  _namingTree = nullptr;
+  return result;
 }
 
 void KOVStepXMLDocument::FillExtensions() {
@@ -61,6 +73,26 @@ HRESULT KOVStepXMLDocument::Initialize(const KOVUnicodeString& path) {
   // A reference may climb out of its folder or name a device: only a regular file is opened, and only read.
   if (!KOVDXFileSystem::IsFile(path)) return E_FAIL;
   _nested = nullptr;
+  // Many documents of one tree may name one file: it is opened once, and they share the opened document.
+  const std::string identity = FileIdentity(path);
+  const std::string file = identity.empty() ? identity : (xml ? "xml " : "part21 ") + identity;
+  if (_namingTree && !file.empty()) {
+    KOVBaseUnknown_var opened;
+    HRESULT result = E_FAIL;
+    if (_namingTree->FindOpenedDocument(file, opened, result)) {
+      _nested = KOVIExchangeInputDocument_var(opened);
+      if (!_nested) return E_FAIL;
+      // As a fresh opening would, a Part 21 file becomes the current one.
+      if (!xml && !_path.IsNull()) SetAsCurrentLink();
+      return result;
+    }
+  }
+  const HRESULT result = Open(path, xml);
+  if (_namingTree && !file.empty() && _nested) _namingTree->KeepOpenedDocument(file, _nested.get(), result);
+  return result;
+}
+
+HRESULT KOVStepXMLDocument::Open(const KOVUnicodeString& path, bool xml) {
   if (xml) {
     // A file open above this tree would open itself again without end.
     std::vector<std::string> open = _openFiles;

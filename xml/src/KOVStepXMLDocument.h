@@ -95,6 +95,8 @@ class KOVStepXMLDocument : public KOVStepXMLObject,
   ~KOVStepXMLDocument() override;
 
  private:
+  // Opens the file as a nested XML or Part 21 document.
+  HRESULT Open(const KOVUnicodeString& path, bool xml);
   // The "Document" that owns the version node, and the version's first definition.
   KOVStepXMLNode* MasterDocument() const;
   KOVStepXMLNode* Definition() const;
@@ -103,6 +105,8 @@ class KOVStepXMLDocument : public KOVStepXMLObject,
 
   KOVDXUnicodeString _path;
   KOVIExchangeInputDocument_var _nested;
+  // While Init opens the file: the tree that names it, whose documents share what each file opened.
+  KOVStepXMLNodeContainer* _namingTree = nullptr;
   // The XML files open above the tree that named this document.
   std::vector<std::string> _openFiles;
 };

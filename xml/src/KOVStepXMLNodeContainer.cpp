@@ -8,11 +8,11 @@
 
 
 namespace {
-// FNV-1a with a final mix: uids of a file often differ only in their last characters, which plain
-// FNV-1a leaves in nearby low bits, the bits the table is indexed by.
+// The library's word-at-a-time string hash, folded to 32 bits with a final mix: uids of a file often differ only
+// in their last characters, and the table is indexed by the low bits.
 std::uint32_t HashOf(std::string_view text) {
-  std::uint32_t hash = 0x811c9dc5u;
-  for (unsigned char c : text) hash = (hash ^ c) * 0x01000193u;
+  const std::uint64_t wide = std::hash<std::string_view>{}(text);
+  std::uint32_t hash = static_cast<std::uint32_t>(wide ^ (wide >> 32));
   hash ^= hash >> 16;
   hash *= 0x85ebca6bu;
   hash ^= hash >> 13;
@@ -62,6 +62,8 @@ KOVStepXMLNodeContainer::~KOVStepXMLNodeContainer() {
 
 void KOVStepXMLNodeContainer::ReleaseCachedObjects() {
   _cachesObjects = false;
+  // The documents that still use a referenced file keep it; the tree no longer does.
+  _openedDocuments.clear();
   // Moved out first: an object released here may release another cached object of this tree.
   std::vector<KOVBaseUnknown_var> released;
   for (KOVStepXMLNode* node : _nodes)
@@ -257,43 +259,59 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::FindNode(const KOVUnicodeString& uid) c
 
 KOVStepXMLNodeContainer::ElementIds KOVStepXMLNodeContainer::ReadElementIds(const KOVISAXAttributes* attributes) {
   ElementIds ids;
-  if (!attributes) return ids;
+  ReadElementIds(attributes, ids);
+  return ids;
+}
+
+void KOVStepXMLNodeContainer::ReadElementIds(const KOVISAXAttributes* attributes, ElementIds& ids) {
+  ids.hasUid = ids.hasUidRef = false;
+  ids.uid.Assign({});
+  ids.uidRef.Assign({});
+  ids.type.Assign({});
+  if (!attributes) return;
   // One pass over the attributes, comparing names in the parser's own text: this runs for every element.
   const size_t count = attributes->GetLength();
   size_t typeAt = count;
   for (size_t i = 0; i < count; ++i) {
     if (!ids.hasUid && attributes->QNameIs(i, "uid")) {
       ids.hasUid = true;
-      ids.uid = attributes->GetValue(i);
+      attributes->ReadValue(i, ids.uid);
     } else if (!ids.hasUidRef && attributes->QNameIs(i, "uidRef")) {
       ids.hasUidRef = true;
-      ids.uidRef = attributes->GetValue(i);
+      attributes->ReadValue(i, ids.uidRef);
     } else if (typeAt == count && attributes->LocalNameMatches(i, "type")) {
       typeAt = i;
     }
   }
   // The type only counts for an element with a uid or a reference.
-  if ((!ids.uid.IsNull() || !ids.uidRef.IsNull()) && typeAt < count) ids.type = attributes->GetValue(typeAt);
-  return ids;
+  if ((!ids.uid.IsNull() || !ids.uidRef.IsNull()) && typeAt < count) attributes->ReadValue(typeAt, ids.type);
 }
 
 HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName,
                                                    const KOVISAXAttributes* attributes, KOVStepXMLNode*& node,
                                                    bool& isReference) {
-  return CreateElementNode(Intern(elementName.str()), ReadElementIds(attributes), node, isReference);
+  ElementIds ids = ReadElementIds(attributes);
+  return CreateElementNode(Intern(elementName.str()), ids, node, isReference);
 }
 
-HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds ids,
-                                                   KOVStepXMLNode*& node, bool& isReference) {
+HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds& ids,
+                                                   KOVStepXMLNode*& node, bool& isReference, NodeOrigin* origin) {
   node = nullptr;
   isReference = false;
+  NodeOrigin made = NodeOrigin::Known;
   // An empty uid or uidRef counts as absent, so that the element still gets a node of its own.
   const bool byReference = ids.uid.IsNull() && !ids.uidRef.IsNull();
   KOVUnicodeString& given = byReference ? ids.uidRef : ids.uid;
   const bool found = !given.IsNull();
   KOVUnicodeString uid;
   if (found) node = FindNode(given);
-  if (!node) {
+  // A uid of the generated form may name one of this tree's own nodes: it is merged as before, not reported.
+  if (node && !byReference && !node->GetName().IsNull() && !given.StartsWith(kGeneratedPrefix)) {
+    node = AddNode(std::move(given), true);
+    if (!node) return E_FAIL;
+    made = NodeOrigin::RepeatedUid;
+  } else if (!node) {
+    made = found && byReference ? NodeOrigin::ForwardReference : NodeOrigin::Made;
     // Generated ids never repeat one another: they enter the uid table only once the file uses their form.
     if (!found) {
       // One allocation: most elements of a file are wrappers that get a generated id.
@@ -322,5 +340,20 @@ HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVDXUnicodeString* ele
     isReference = true;
   }
   if (!ids.type.IsNull()) node->SetType(UnprefixedType(ids.type.str()));
+  if (origin) *origin = made;
   return S_OK;
+}
+
+bool KOVStepXMLNodeContainer::FindOpenedDocument(const std::string& file, KOVBaseUnknown_var& document,
+                                                 HRESULT& result) const {
+  auto it = _openedDocuments.find(file);
+  if (it == _openedDocuments.end()) return false;
+  document = it->second.first;
+  result = it->second.second;
+  return true;
+}
+
+void KOVStepXMLNodeContainer::KeepOpenedDocument(const std::string& file, KOVBaseUnknown* document, HRESULT result) {
+  if (!_cachesObjects) return;
+  _openedDocuments[file] = {KOVBaseUnknown_var(document), result};
 }

@@ -65,6 +65,20 @@ KOVStepXMLProduct* KOVStepXMLProduct::GetOrCreateXMLProduct(KOVStepXMLNode* node
   return product;
 }
 
+void KOVStepXMLProduct::GetPlacingRelationships(KOVStepXMLNode* partVersion,
+                                                std::vector<KOVStepXMLNode*>& relationships) {
+  relationships.clear();
+  KOVStepXMLNode* view = partVersion ? partVersion->GetFirstChild("PartView") : nullptr;
+  KOVStepXMLNode* container = view ? view->GetFirstChild("NAOUContainer") : nullptr;
+  if (container) container->GetChildren("ViewOccurrenceRelationship", relationships);
+  relationships.erase(std::remove_if(relationships.begin(), relationships.end(),
+                                     [](KOVStepXMLNode* relationship) {
+                                       return !relationship ||
+                                              KOVStepXMLServices::IsClassifiedAs(relationship, "alternative");
+                                     }),
+                      relationships.end());
+}
+
 void KOVStepXMLProduct::AddInstance(KOVIExchangeProductInstance_var& instance) {
   _instancesBuilt = true;
   _instances.Append(instance);
@@ -158,11 +172,11 @@ HRESULT KOVStepXMLProduct::GetInstanceList(KOVListValKOVIExchangeProductInstance
   if (!_instancesBuilt) {
     if (!GetNode()) return E_FAIL;
     std::vector<KOVStepXMLNode*> relationships;
-    KOVStepXMLNode* view = PartView();
-    KOVStepXMLNode* container = view ? view->GetFirstChild("NAOUContainer") : nullptr;
-    if (container) container->GetChildren("ViewOccurrenceRelationship", relationships);
+    GetPlacingRelationships(GetNode(), relationships);
+    const KOVStepXMLNodeContainer* tree = GetNode()->GetContainer();
     for (KOVStepXMLNode* relationship : relationships) {
-      if (!relationship || KOVStepXMLServices::IsClassifiedAs(relationship, "alternative")) continue;
+      // One that closes a cycle of the assembly was reported by the reader and is left out.
+      if (tree && tree->IsDroppedRelationship(relationship)) continue;
       KOVVar<KOVStepXMLProductInstance> instance;
       instance.Attach(KOVStepXMLProductInstance::GetOrCreateXMLProductInstance(relationship));
       if (instance)

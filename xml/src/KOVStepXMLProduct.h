@@ -31,6 +31,9 @@ class KOVStepXMLProduct : public KOVStepXMLObject,
   // The caller holds one reference; null when the node caches an object of another class.
   static KOVStepXMLProduct* GetOrCreateXMLProduct(KOVStepXMLNode* node);
 
+  // The relationships that place parts in the first view of the part version, alternatives left out, in file order.
+  static void GetPlacingRelationships(KOVStepXMLNode* partVersion, std::vector<KOVStepXMLNode*>& relationships);
+
   // Appends the instance and marks the instance list built; the handle is consumed.
   void AddInstance(KOVIExchangeProductInstance_var& instance);
 

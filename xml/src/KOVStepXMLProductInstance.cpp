@@ -98,6 +98,14 @@ KOVStepXMLProductInstance* KOVStepXMLProductInstance::GetOrCreateXMLProductInsta
   return instance;
 }
 
+KOVStepXMLNode* KOVStepXMLProductInstance::PlacedPartVersion(KOVStepXMLNode* relationship) {
+  KOVStepXMLNode* partVersion = nullptr;
+  if (!relationship || FAILED(KOVStepXMLServices::GetNodeByPath(
+                           relationship, {"Related", "OccurrenceContainer", "PartView", "PartVersion"}, partVersion)))
+    return nullptr;
+  return partVersion;
+}
+
 void KOVStepXMLProductInstance::SetReferenceProduct(KOVIExchangeProduct_var& product) {
   _referenceProduct = product;
   product = nullptr;
@@ -113,11 +121,8 @@ HRESULT KOVStepXMLProductInstance::GetReferenceProduct(KOVIExchangeProduct_var& 
     return S_OK;
   }
   if (!GetNode()) return E_UNEXPECTED;
-  KOVStepXMLNode* partVersion = nullptr;
-  if (FAILED(KOVStepXMLServices::GetNodeByPath(GetNode(), {"Related", "OccurrenceContainer", "PartView", "PartVersion"},
-                                               partVersion)) ||
-      !partVersion)
-    return E_FAIL;
+  KOVStepXMLNode* partVersion = PlacedPartVersion(GetNode());
+  if (!partVersion) return E_FAIL;
   KOVVar<KOVStepXMLProduct> found;
   found.Attach(KOVStepXMLProduct::GetOrCreateXMLProduct(partVersion));
   if (!found) return E_FAIL;

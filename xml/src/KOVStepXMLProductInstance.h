@@ -28,6 +28,9 @@ class KOVStepXMLProductInstance : public KOVStepXMLObject,
   // As the product's: the node's cached instance or a new one cached there; uncached for a null node.
   static KOVStepXMLProductInstance* GetOrCreateXMLProductInstance(KOVStepXMLNode* node);
 
+  // The part version a relationship places (through its related occurrence and the view that defines it), or null.
+  static KOVStepXMLNode* PlacedPartVersion(KOVStepXMLNode* relationship);
+
   // The handle is consumed.
   void SetReferenceProduct(KOVIExchangeProduct_var& product);
   void SetTransformation(std::unique_ptr<KOVMathTransformation> transformation);

@@ -6,13 +6,14 @@
 #include <climits>
 #include <filesystem>
 #include <string_view>
-#include <tuple>
 #include <system_error>
+#include <tuple>
 
 #include "KOVDXFileSystem.h"
 #include "KOVEnvironment.h"
 #include "KOVStepOptions.h"
 #include "KOVStepTools.h"
+#include "KOVStepXMLAssemblyCycles.h"
 #include "KOVStepXMLKinematicMotion.h"
 #include "KOVStepXMLKinematicsRepresentation.h"
 #include "KOVStepXMLMessage.h"
@@ -250,6 +251,16 @@ const KOVUnicodeString& KOVStepXMLReader::ElementNameOf(const KOVUnicodeString& 
   return _lastNamespaceIsAP242 ? localName : qName;
 }
 
+const KOVStepXMLReader::ElementName* KOVStepXMLReader::InternName(const KOVUnicodeString& name) {
+  const auto address = reinterpret_cast<std::uintptr_t>(&name);
+  auto& [text, entry] = _recentNames[(address >> 4 ^ address >> 10) % _recentNames.size()];
+  if (text != &name || entry->text.str() != name.str()) {
+    text = &name;
+    entry = Intern(name.str());
+  }
+  return entry;
+}
+
 void KOVStepXMLReader::PushName(const ElementName* name) {
   _namePositions[name->foldId].push_back(_nameStack.size());
   _nameStack.push_back(name);
@@ -279,6 +290,9 @@ HRESULT KOVStepXMLReader::StartDocument() {
   _roots.clear();
   _refused = false;
   _missingReported.clear();
+  _forwardReferences.clear();
+  _repeatedUids.clear();
+  _otherDefinitions.clear();
   for (const char* key : kTrackedKeys) _tracked[key];
   if (KOVDXEnvironmentVariable::HasBeenSet("STEPPDM_AdvancedFilter_Definition")) _tracked["ProductConfiguration"];
   for (const char* key : kLateTrackedKeys) _tracked[key];
@@ -286,6 +300,7 @@ HRESULT KOVStepXMLReader::StartDocument() {
 }
 
 HRESULT KOVStepXMLReader::EndDocument() {
+  WarnUnresolvedReferences();
   ResolveExternalItems();
   BuildRepresentations();
   Reset();
@@ -384,6 +399,50 @@ void KOVStepXMLReader::WarnEmptyUid(const KOVUnicodeString& elementName,
   }
 }
 
+void KOVStepXMLReader::WarnRepeatedUid(const ElementName* name, const KOVStepXMLNode* node) {
+  if (!_repeatedUids.insert(node->uid.str()).second || _repeatedUids.size() > kListedFaults) return;
+  const KOVStepXMLNode* first = _container->FindNode(node->uid);
+  const std::string uid = node->uid.str();
+  const std::string element = name->text.str();
+  const std::string where = Position();
+  const std::string earlier = first ? first->GetName().str() : std::string();
+  AddMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLRepeatedUid", {uid, element, where, earlier},
+                                      "WARNING! The uid " + uid + " is defined again by the element " + element +
+                                          (where.empty() ? "" : " at " + where) + " (first by the element " + earlier +
+                                          "): references name the first, the later one is read apart."),
+             1);
+}
+
+void KOVStepXMLReader::WarnUnresolvedReferences() {
+  size_t reported = 0;
+  for (const ForwardReference& reference : _forwardReferences) {
+    if (!reference.node->GetName().IsNull() || _otherDefinitions.count(reference.node->uid.str())) continue;
+    if (++reported > kListedFaults) continue;
+    const std::string uid = reference.node->uid.str();
+    const std::string element = reference.element->str();
+    const std::string where = "line " + std::to_string(reference.line) + ", column " + std::to_string(reference.column);
+    AddMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLUnresolvedUidRef", {uid, element, where},
+                                        "WARNING! The uidRef " + uid + " of the element " + element + " at " + where +
+                                            " names no element of the file: what refers to it is read without it."),
+               1);
+  }
+  if (reported > kListedFaults) {
+    const std::string more = std::to_string(reported - kListedFaults);
+    AddMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLMoreUnresolvedUidRefs", {more},
+                                        "WARNING! " + more + " more uidRefs name no element of the file."),
+               1);
+  }
+  if (_repeatedUids.size() > kListedFaults) {
+    const std::string more = std::to_string(_repeatedUids.size() - kListedFaults);
+    AddMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLMoreRepeatedUids", {more},
+                                        "WARNING! " + more + " more uids are defined more than once."),
+               1);
+  }
+  _forwardReferences.clear();
+  _repeatedUids.clear();
+  _otherDefinitions.clear();
+}
+
 HRESULT KOVStepXMLReader::OpenObject(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes,
                                      KOVStepXMLNode*& node) {
   return OpenObject(Intern(elementName.str()), attributes, node);
@@ -396,10 +455,17 @@ HRESULT KOVStepXMLReader::OpenObject(const ElementName* name, const KOVISAXAttri
     _objectStack.push_front(nullptr);
     return E_FAIL;
   }
-  KOVStepXMLNodeContainer::ElementIds ids = KOVStepXMLNodeContainer::ReadElementIds(attributes);
+  KOVStepXMLNodeContainer::ElementIds& ids = _ids;
+  KOVStepXMLNodeContainer::ReadElementIds(attributes, ids);
   WarnEmptyUid(name->text, ids);
   KOVStepXMLNode* current = GetCurrentNode();
-  if (FAILED(_container->CreateElementNode(name->nodeText, std::move(ids), node, _referenceFlag))) node = nullptr;
+  using Origin = KOVStepXMLNodeContainer::NodeOrigin;
+  Origin origin = Origin::Made;
+  if (FAILED(_container->CreateElementNode(name->nodeText, ids, node, _referenceFlag, &origin))) node = nullptr;
+  if (node && origin == Origin::RepeatedUid) WarnRepeatedUid(name, node);
+  if (node && origin == Origin::ForwardReference)
+    _forwardReferences.push_back(
+        {node, name->nodeText, _locator ? _locator->GetLineNumber() : 0, _locator ? _locator->GetColumnNumber() : 0});
   if (current && node)
     current->AddInternedChild(name->nodeText, node, _referenceFlag ? 0 : DepthOf(NameOfNode(current)));
   _objectStack.push_front(node);
@@ -466,13 +532,20 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
                0);
     return E_ABORT;
   }
-  const ElementName* entry = Intern(ElementNameOf(nameSpace, localName, qName).str());
+  const ElementName* entry = InternName(ElementNameOf(nameSpace, localName, qName));
   _textBuffer.clear();
   if (KOVStepXMLNode* current = GetCurrentNode()) {
     const ElementName* currentName = NameOfNode(current);
     if (currentName->element && currentName->element != entry) _objectStack.pop_front();
   }
   if (!entry->isObject) {
+    // An element the tree leaves out may still define what a reference names.
+    if (attributes)
+      for (size_t i = 0, count = attributes->GetLength(); i < count; ++i)
+        if (attributes->QNameIs(i, "uid")) {
+          if (KOVUnicodeString uid = attributes->GetValue(i); !uid.IsNull()) _otherDefinitions.insert(uid.str());
+          break;
+        }
     PushName(entry);
     return S_OK;
   }
@@ -641,6 +714,8 @@ void KOVStepXMLReader::BuildRepresentations() {
     }
     _roots.push_back(node);
   }
+  for (KOVUnicodeString& warning : KOVStepXMLAssemblyCycles::Resolve(partVersions, _roots))
+    AddMessage(std::move(warning), 1);
   BuildConfigurationRepresentation();
   BuildKinematicsRepresentation();
   BuildAnnotationSetRepresentation();

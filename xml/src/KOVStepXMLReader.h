@@ -1,5 +1,6 @@
 // KOVStepXMLReader: SAX handler that turns one AP242 XML file into the node tree.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <set>
@@ -89,6 +90,9 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   };
 
   const ElementName* Intern(const std::string& name);
+  // The same for a name the parser passes again and again: the SAX layer hands out the same text for one name,
+  // so its entry is found by the text's address first (and checked against it).
+  const ElementName* InternName(const KOVUnicodeString& name);
   HRESULT OpenObject(const ElementName* name, const KOVISAXAttributes* attributes, KOVStepXMLNode*& node);
   // The entry of a node's name: node names are texts the container interns, so their address is the key.
   const ElementName* NameOfNode(const KOVStepXMLNode* node);
@@ -113,15 +117,21 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   void AddBackLink(KOVStepXMLNode* node, const ElementName* ownName);
   void Track(const ElementName* name, KOVStepXMLNode* node);
   void WarnEmptyUid(const KOVUnicodeString& elementName, const KOVStepXMLNodeContainer::ElementIds& ids);
+  void WarnRepeatedUid(const ElementName* name, const KOVStepXMLNode* node);
+  // The references to uids no element of the file defines, once the whole file is read.
+  void WarnUnresolvedReferences();
 
   std::vector<Message> _messages;
   KOVListValKOVIExchangeRepresentation_var _representations;
   KOVStepXMLNode* _root = nullptr;
   KOVVar<KOVStepXMLNodeContainer> _container;
   std::unordered_map<std::string, std::vector<KOVStepXMLNode*>> _tracked;
+  // The ids of the element being opened, kept so that their texts keep their room.
+  KOVStepXMLNodeContainer::ElementIds _ids;
   // Node-based, so that the interned names keep their addresses.
   std::unordered_map<std::string, ElementName> _names;
   std::unordered_map<std::string, size_t> _foldIds;
+  std::array<std::pair<const KOVUnicodeString*, const ElementName*>, 64> _recentNames{};
   std::unordered_map<const KOVUnicodeString*, const ElementName*> _nodeNames;
   const KOVUnicodeString* _lastNodeName = nullptr;
   const ElementName* _lastNodeEntry = nullptr;
@@ -142,6 +152,19 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   std::vector<size_t> _openDepths;
   std::vector<KOVStepXMLNode*> _roots;
   std::set<std::string> _missingReported;
+  // The nodes that references made before any element defined them, each with where its first reference stands:
+  // those still undefined at the end name nothing.
+  struct ForwardReference {
+    const KOVStepXMLNode* node;
+    const KOVDXUnicodeString* element;
+    long line, column;
+  };
+  std::vector<ForwardReference> _forwardReferences;
+  std::unordered_set<std::string> _repeatedUids;
+  // The uids of elements that are not objects of the tree.
+  std::unordered_set<std::string> _otherDefinitions;
+  // Faults of one kind reported one by one: past that many, the rest are counted in one message.
+  static constexpr size_t kListedFaults = 20;
   const KOVISAXLocator* _locator = nullptr;
   size_t _maximumDepth = kDefaultMaximumDepth;
   bool _refused = false;

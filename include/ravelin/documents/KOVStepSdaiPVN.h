@@ -1,6 +1,7 @@
 // KOVStepSdaiPVN: the Part 21 PMI reader of one representation context, and its table of PMI records.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 
 class DXSdaiAppInstance;
 class DXSdaiModel;
+class KOVStepSdaiPmiModel;
 
 // The table: record 0 is the global record; PMI records 1..GetPmiCount(); then GetPlaneCount() View records
 // (one per annotation plane); then GetGroupCount() Group records (one per saved view) from GetFirstGroupIndex().
@@ -45,6 +47,10 @@ class KOV_EXPORT KOVStepSdaiPVN {
   // Reads every PMI of the context (any context when null) into the table, replacing the previous one.
   // The record count (record 0 included) when at least one PMI record was made, else 0.
   int CreateTableAnno(DXSdaiModel* model, DXSdaiAppInstance* context);
+  // The same, with the model-wide maps that the readings of all the products of the model share: kept by the
+  // caller in shared between readings, read here when it is empty or of another model. The caller empties it
+  // before the model goes (a later model may live at its address).
+  int CreateTableAnno(DXSdaiModel* model, DXSdaiAppInstance* context, std::shared_ptr<KOVStepSdaiPmiModel>& shared);
   // The record at 0 <= index < GetRecordCount(), else null.
   KOVStpPVN* GetAnno(int index);
   const KOVStpPVN* GetAnno(int index) const;
@@ -57,6 +63,8 @@ class KOV_EXPORT KOVStepSdaiPVN {
   HRESULT ConvertTessellatedAnnotationToZ5(const KOVIExchangeInputDocument_var& document, KOVBaseUnknown*& target);
 
   DXSdaiModel* GetModel() const { return Model; }
+  // The model-wide maps of the last reading, null when it found no annotation occurrence.
+  const KOVStepSdaiPmiModel* GetSharedModel() const { return _shared.get(); }
   int GetRecordCount() const { return RecordCount; }
   int GetPmiCount() const { return PmiCount; }
   int GetRejectedCount() const { return RejectedCount; }
@@ -64,11 +72,12 @@ class KOV_EXPORT KOVStepSdaiPVN {
   int GetFirstGroupIndex() const { return FirstGroupIndex; }
   int GetGroupCount() const { return GroupCount; }
   const std::set<std::uint64_t>& GetViewSolidIds() const { return ViewSolidIds; }
-  // Annotation instance to its semantic definitions, and the other maps of the links to geometry.
-  const KOVAppInstanceMultiMap& GetAOToSAMapping() const { return AOToSAMapping; }
-  const KOVAppInstanceMultiMap& GetSAToGISUMapping() const { return SAToGISUMapping; }
-  const KOVAppInstanceMultiMap& GetSARelationshipMapping() const { return SARelationshipMapping; }
-  const KOVAppInstanceMultiMap& GetElemToVPRepMapping() const { return ElemToVPRepMapping; }
+  // Annotation instance to its semantic definitions, and the other maps of the links to geometry: those of the
+  // last reading's model, empty when it holds no annotation occurrence.
+  const KOVAppInstanceMultiMap& GetAOToSAMapping() const;
+  const KOVAppInstanceMultiMap& GetSAToGISUMapping() const;
+  const KOVAppInstanceMultiMap& GetSARelationshipMapping() const;
+  const KOVAppInstanceMultiMap& GetElemToVPRepMapping() const;
 
   // Type and subtype texts of a presentation set's name (letter case ignored); the class code: 0 non-semantic,
   // 1 dimension, 2 datum, 3 geometric tolerance, or -1 (outputs untouched) when the name is not recognised.
@@ -100,18 +109,14 @@ class KOV_EXPORT KOVStepSdaiPVN {
   void GetTessellatedLineData(DXSdaiAppInstance* instance, std::vector<float>& xyz, std::vector<int>& lineSizes);
   // Colour, dash pattern and width of the instance's curve styles (the last curve style wins).
   static void GetColorAndLineType(DXSdaiAppInstance* instance, double colour[3], std::uint16_t& pattern, double& width);
-  // Length factor of the model's first draughting model with a context (1 when it has none), once per model.
-  double VertexLengthFactor();
-  // Element to the ITEM of the first annotation plane (model order) that lists it, built once per reading.
-  void BuildAnnotationPlaneIndex();
+  // The model-wide maps of Model, read on first use when the reading was given none.
+  KOVStepSdaiPmiModel& Shared();
 
   // The reading's phases.
   void ResetTable();
   KOVStpPVN& NextRecord();
-  bool InContext(DXSdaiAppInstance* draughting, DXSdaiAppInstance* context) const;
   // The PMI of the context's unnamed draughting models, each once.
-  std::vector<DXSdaiAppInstance*> CollectPmi(const std::vector<DXSdaiAppInstance*>& draughtingModels,
-                                             DXSdaiAppInstance* context);
+  std::vector<DXSdaiAppInstance*> CollectPmi(DXSdaiAppInstance* context);
   // Datums after every other PMI, in reverse order, when some PMI is a datum target.
   static void OrderDatumsLast(std::vector<DXSdaiAppInstance*>& list);
   // One PMI record at RecordCount; false when the PMI is skipped or dropped.
@@ -121,8 +126,7 @@ class KOV_EXPORT KOVStepSdaiPVN {
   void LinkDatumTargets();
   // The PMI record (1..PmiCount) of an instance, 0 when it has none.
   int FindPmiRecord(DXSdaiAppInstance* instance) const;
-  void ReadViews(const std::vector<DXSdaiAppInstance*>& draughtingModels, DXSdaiAppInstance* context,
-                 double angleFactor, double lengthFactor);
+  void ReadViews(DXSdaiAppInstance* context, double angleFactor, double lengthFactor);
   void ReadSavedViews(DXSdaiAppInstance* context, double angleFactor, double lengthFactor);
   void ReadCamera(KOVStpPVN& record, DXSdaiAppInstance* camera, double angleFactor, double lengthFactor);
   void ReadViewGeometry(KOVStpPVN& record, DXSdaiAppInstance* mapped);
@@ -130,10 +134,6 @@ class KOV_EXPORT KOVStepSdaiPVN {
   void Manage3DLeader(KOVStpPVN* record, int index, DXSdaiAppInstance* set, double angleFactor, double lengthFactor);
 
   // Links to geometry.
-  HRESULT InitAOToSAMapping();
-  HRESULT InitSAToGISUMapping();
-  HRESULT InitSARelationshipMapping();
-  HRESULT InitElemToVPRepMapping();
   HRESULT GetGeometricalLinks(DXSdaiAppInstance* instance, std::vector<std::uint64_t>& ids);
   int GetGeometricalLinks(DXSdaiAppInstance* instance, std::vector<int>& ids);
   HRESULT GetShapeAspectInstanceIds(DXSdaiAppInstance* aspect, std::vector<std::uint64_t>& ids);
@@ -146,18 +146,9 @@ class KOV_EXPORT KOVStepSdaiPVN {
   void ComputeFaceValues(DXSdaiAppInstance* faceSet, double& area, KOVMathPoint& centre, int& facets);
   // The items of the context's default view; E_FAIL when it has none.
   HRESULT GetVisiblePMIList(DXSdaiAppInstance* context, std::vector<DXSdaiAppInstance*>& items);
-  void CollectValidationProperties();
   void HandOverValidationProperties();
   void ReadDeclaredValidationProperties(DXSdaiAppInstance* context);
   void HandOverGlobalValidationProperties();
-
-  // A "pmi validation property" or "annotation validation property" of the model.
-  struct ValidationProperty {
-    DXSdaiAppInstance* definition;
-    DXSdaiAppInstance* target;
-    DXSdaiAppInstance* representation;
-    std::string name;
-  };
 
   DXSdaiModel* Model = nullptr;
   std::vector<KOVStpPVN> Records;
@@ -168,23 +159,14 @@ class KOV_EXPORT KOVStepSdaiPVN {
   int FirstGroupIndex = 0;
   int GroupCount = 0;
   std::set<std::uint64_t> ViewSolidIds;
-  KOVAppInstanceMultiMap AOToSAMapping;
-  KOVAppInstanceMultiMap SAToGISUMapping;
-  KOVAppInstanceMultiMap SARelationshipMapping;
-  KOVAppInstanceMultiMap ElemToVPRepMapping;
 
-  DXSdaiModel* _vertexFactorModel = nullptr;
-  double _vertexFactor = 1.0;
-  bool _vertexFactorFound = false;
+  std::shared_ptr<KOVStepSdaiPmiModel> _shared;
+  const DXSdaiModel* _lastCoordinatesModel = nullptr;
   const DXSdaiAppInstance* _lastCoordinates = nullptr;
   std::vector<float> _lastVertices;
-  DXSdaiModel* _planeIndexModel = nullptr;
-  std::unordered_map<const DXSdaiAppInstance*, DXSdaiAppInstance*> _planeOfElement;
   std::unordered_map<const DXSdaiAppInstance*, int> _recordOfInstance;
   std::unordered_map<const DXSdaiAppInstance*, int> _calloutOfContent;
   std::set<int> _declaredViewCounts;
-  std::unordered_set<const DXSdaiAppInstance*> _productShapes;
-  std::vector<ValidationProperty> _validationProperties;
   int _readAnnotationCount = -1;
   int _readViewCount = -1;
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "KOVBaseUnknown.h"
@@ -35,13 +37,26 @@ class KOV_EXPORT KOVStepXMLNodeContainer : public KOVBaseUnknown {
     bool hasUid = false, hasUidRef = false;  // the attribute is there, perhaps empty
   };
   static ElementIds ReadElementIds(const KOVISAXAttributes* attributes);
+  // The same into ids, whose texts keep their room from one element to the next.
+  static void ReadElementIds(const KOVISAXAttributes* attributes, ElementIds& ids);
 
-  // The node an opening element defines or refers to ("uid", else "uidRef", else a generated uid).
+  // Where the node CreateElementNode gave comes from.
+  enum class NodeOrigin {
+    Made,              // a new node: a generated uid, or the first element of its uid
+    Known,             // the node of a uid met before (a reference, or the definition of a forward reference)
+    ForwardReference,  // a reference made the node: its uid was never met before
+    RepeatedUid,       // a second definition of a uid: a node of its own, outside the uid map
+  };
+
+  // The node an opening element defines or refers to ("uid", else "uidRef", else a generated uid). A uid
+  // defined by an element already keeps that first node: a later definition gets a node of its own, which
+  // references never reach, so that neither definition changes the other.
   HRESULT CreateElementNode(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes,
                             KOVStepXMLNode*& node, bool& isReference);
-  // The same with the ids read already and the element name interned here (Intern).
-  HRESULT CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds ids, KOVStepXMLNode*& node,
-                            bool& isReference);
+  // The same with the ids read already and the element name interned here (Intern); the uid a new node takes
+  // is moved out of ids.
+  HRESULT CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds& ids, KOVStepXMLNode*& node,
+                            bool& isReference, NodeOrigin* origin = nullptr);
   KOVStepXMLNode* FindNode(const KOVUnicodeString& uid) const;
 
   KOVStepXMLNode* GetRootNode() const { return _root; }
@@ -54,6 +69,17 @@ class KOV_EXPORT KOVStepXMLNodeContainer : public KOVBaseUnknown {
   // lets the tree go, so that objects still held elsewhere keep the tree without holding themselves through it.
   void ReleaseCachedObjects();
   bool CachesObjects() const { return _cachesObjects; }
+
+  // The relationships left out of the product structure because they close a cycle of the assembly.
+  void DropRelationship(const KOVStepXMLNode* relationship) { _droppedRelationships.insert(relationship); }
+  bool IsDroppedRelationship(const KOVStepXMLNode* relationship) const {
+    return !_droppedRelationships.empty() && _droppedRelationships.count(relationship) != 0;
+  }
+
+  // The documents opened for the files this tree references, by the file's identity, with the result of
+  // their opening: a file named by many documents is read once.
+  bool FindOpenedDocument(const std::string& file, KOVBaseUnknown_var& document, HRESULT& result) const;
+  void KeepOpenedDocument(const std::string& file, KOVBaseUnknown* document, HRESULT result);
 
   // The XML files open above this tree and the tree's own, as absolute normalised paths.
   const std::vector<std::string>& GetOpenFiles() const { return _openFiles; }
@@ -99,6 +125,8 @@ class KOV_EXPORT KOVStepXMLNodeContainer : public KOVBaseUnknown {
   bool _hasContent = false;
   bool _cachesObjects = true;
   std::vector<std::string> _openFiles;
+  std::unordered_set<const KOVStepXMLNode*> _droppedRelationships;
+  std::unordered_map<std::string, std::pair<KOVBaseUnknown_var, HRESULT>> _openedDocuments;
   bool _generatedFormSeen = false;  // a uid or uidRef of the file has the form of a generated id
   KOVStepXMLNode* _root = nullptr;
   size_t _rootPosition = 0;  // the root's place in the blocks: nodes made after it come one place later
