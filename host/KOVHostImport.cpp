@@ -311,6 +311,7 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   }
 
   KOVHostOutputDocument::SetBuildShapes(request.properties);
+  KOVHostOutputDocument::SetKeepShapes(request.keepShapes);
   // Each import starts without the computed properties, part table and status of an earlier one.
   KOVDXGvp::ResetStatics();
   const size_t checksBefore = StaticReport() ? StaticReport()->GetPropertyChecks().size() : 0;
@@ -324,6 +325,7 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
     task->AddInputDocumentOption(KOVUnicodeString(name), KOVUnicodeString(value));
   HRESULT hr = task->PerformDXTask();
   KOVHostOutputDocument::SetBuildShapes(false);
+  KOVHostOutputDocument::SetKeepShapes(true);
   progress->Finish();
   KOVDisplayAdvController::SetCurrentController(nullptr);
   KOVSetLogFileFactory(nullptr);

@@ -147,6 +147,15 @@ bool KOVHostOutputDocument::RecordStarted() { return Output().started; }
 
 void KOVHostOutputDocument::SetBuildShapes(bool build) { BuildShapesFlag() = build; }
 
+namespace {
+std::atomic<bool>& KeepShapesFlag() {
+  static std::atomic<bool> flag{true};
+  return flag;
+}
+}  // namespace
+
+void KOVHostOutputDocument::SetKeepShapes(bool keep) { KeepShapesFlag() = keep; }
+
 bool KOVHostOutputDocument::BuildShapes() { return BuildShapesFlag(); }
 
 KOVHostOutputDocument::KOVHostOutputDocument(std::string name) : _name(std::move(name)) {}
@@ -270,11 +279,13 @@ void KOVHostOutputDocument::WalkDocumentRest(KOVIExchangeInputDocument* document
                                              bool productStructure) {
   KOVHostJsonOutput* json = _out;
   size_t written = 0;
-  // The representations read so far and those read now, each written and its elements let go once it is read.
+  // The representations read so far and those read now, each written and its elements let go once it is read;
+  // without a record to write, let go unless they are to be kept.
+  const bool keep = !json && KeepShapesFlag();
   auto write = [&] {
-    if (!json) return;
+    if (keep) return;
     for (; written < out.representations.size(); ++written) {
-      KOVHostJsonWriter::WriteRepresentation(*json, out.representations[written]);
+      if (json) KOVHostJsonWriter::WriteRepresentation(*json, out.representations[written]);
       out.representations[written].Release();
     }
   };

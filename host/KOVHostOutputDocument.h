@@ -39,6 +39,9 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   // Whether Convert builds the boundary representations with the modeller and measures them (off by default).
   static void SetBuildShapes(bool build);
   static bool BuildShapes();
+  // Whether a record that is only held keeps the elements and topology walked (on by default); off, they are let
+  // go once read, their digest kept, as when the record is written.
+  static void SetKeepShapes(bool keep);
 
   // Where Convert writes the record as it walks, or null (the record is then only held). The products are then
   // walked first and their documents after, in key order, so that each is written as it is read; the elements and

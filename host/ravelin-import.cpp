@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
   request.progress = ::isatty(STDERR_FILENO) != 0;
   if (!jsonPath.empty()) request.laterOutputs.emplace_back("the record", jsonPath);
   request.recordPath = jsonPath;
+  // The summary needs only the digest of what was walked.
+  request.keepShapes = false;
   if (!reportPath.empty()) request.laterOutputs.emplace_back("the report", reportPath);
 
   KOVHostImport::Outcome outcome = KOVHostImport::Run(request);

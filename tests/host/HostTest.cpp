@@ -536,6 +536,38 @@ TEST(HostImport, SwitchValuesBeyondAnIntAreRefused) {
   KOVHostImport::ResetSwitches();
 }
 
+// A record only held for its summary lets the elements walked go: the summary is the same, and no representation
+// keeps elements or topology.
+TEST(HostImport, ARecordWithoutItsShapesGivesTheSameSummary) {
+  const char* files[] = {
+      RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", RAVELIN_FIXTURES "/host/assembly-parts-with-curves.stp",
+      RAVELIN_FIXTURES "/host/part-with-attributes.stp", RAVELIN_FIXTURES "/host/cube-in-two-representations.stp"};
+  for (const char* file : files) {
+    std::string summaries[2];
+    for (bool keep : {true, false}) {
+      KOVHostImport::Request request;
+      request.path = file;
+      request.keepShapes = keep;
+      KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
+      ASSERT_EQ(outcome.exitCode, 0) << file;
+      summaries[keep] = KOVHostSummary::ToText(*outcome.record);
+      size_t held = 0, released = 0;
+      auto count = [&](const KOVHostRecord::Document& document) {
+        for (const KOVHostRecord::Representation& rep : document.representations) {
+          held += rep.elements.size() + rep.topology.edges.size() + rep.topology.vertices.size();
+          released += rep.released ? 1 : 0;
+        }
+      };
+      count(outcome.record->document);
+      for (const auto& [key, product] : outcome.record->products)
+        if (product.document) count(*product.document);
+      EXPECT_EQ(held == 0, !keep) << file;
+      EXPECT_EQ(released == 0, keep) << file;
+    }
+    EXPECT_EQ(summaries[false], summaries[true]) << file;
+  }
+}
+
 TEST(HostImport, ABadRequestSetsNothingUp) {
   const fs::path dir = MakeTempDir("ravelin-request");
   ASSERT_FALSE(dir.empty());
