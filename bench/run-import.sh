@@ -6,7 +6,8 @@
 # through its tessellated representation with a walk that copies every face's arrays: the import rate is compared
 # with the load rate, and the peak memory with the file. Last, chains of assemblies (RAVELIN_CHAIN_LEVELS levels,
 # 10000, 100000 and 1000000 by default) imported by the stand-in host: the cost of the product structure alone,
-# which grows linearly with the depth.
+# which grows linearly with the depth. Each assembly of solids is also imported by ravelin-import, without and with
+# its JSON record (time, peak memory and the record's size against the file's).
 # Usage: bench/run-import.sh [MEGABYTES...] (50 and 200 by default); RAVELIN_BUILD names the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,12 @@ dir="$(mktemp -d "${TMPDIR:-/tmp}/ravelin-bench.XXXXXX")"
 cleanup() { [[ -d "$dir" && "$dir" == "${TMPDIR:-/tmp}"/ravelin-bench.* ]] && rm -rf -- "$dir"; }
 trap cleanup EXIT
 seconds() { sed -n 's/.* \([0-9.]*\) s, .*/\1/p' <<<"$1"; }
+# The command a user runs, without and with its record: wall seconds and peak RSS (KB) of one run.
+cli="$build/ravelin-import"
+measure() {
+  /usr/bin/time -f "%e %M" -o "$dir/time" "$@" >/dev/null 2>&1 || true
+  tail -n 1 "$dir/time"
+}
 solids() { sed -n 's/.*; \([0-9]*\) solids.*/\1/p' <<<"$1"; }
 for mb in "${sizes[@]}"; do
   file="$dir/solids-$mb.stp"
@@ -31,6 +38,19 @@ for mb in "${sizes[@]}"; do
       awk -v a="$(seconds "$ours")" -v b="$(seconds "$peer")" 'BEGIN { if (a > 0) printf "ratio:   %.1fx faster\n", b / a }'
     fi
   done
+  if [[ -x "$cli" && -x /usr/bin/time ]]; then
+    for ((run = 1; run <= runs; ++run)); do
+      read -r plain_s plain_kb <<<"$(measure "$cli" "$file")"
+      read -r json_s json_kb <<<"$(measure "$cli" "$file" --json "$dir/record.json")"
+      awk -v a="$plain_s" -v ak="$plain_kb" -v b="$json_s" -v bk="$json_kb" -v f="$(stat -c %s "$file")" \
+        -v r="$(stat -c %s "$dir/record.json" 2>/dev/null || echo 0)" 'BEGIN {
+          printf "cli:     ravelin-import %.2f s, peak RSS %.0f MB (%.1fx the file); with --json %.2f s (%+.0f%%), ", \
+            a, ak / 1024, ak * 1024 / f, b, (a > 0 ? 100 * (b - a) / a : 0)
+          printf "peak RSS %.0f MB (%.1fx), record %.1f MB (%.2fx the file)\n", bk / 1024, bk * 1024 / f, r / 1048576,
+            r / f }'
+      rm -f -- "$dir/record.json"
+    done
+  fi
   coloured="$dir/solids-$mb-colours.stp"
   "$build/bench/ravelin-bench-generate-solids" "$coloured" "$mb" colours
   for ((run = 1; run <= runs; ++run)); do

@@ -63,8 +63,9 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   // Reads (and writes, with a record output) the rest of a document: its other representations, kinematics and
   // configurations.
   void WalkDocumentRest(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out, bool productStructure);
+  // Reads one representation; with json, writes it (each element as soon as it is read) and lets its elements go.
   void ReadRepresentation(KOVIExchangeInputDocument* document, const std::string& name, KOVHostRecord::Document& out,
-                          bool productStructure);
+                          bool productStructure, KOVHostJsonOutput* json);
   void WalkKinematics(KOVIExchangeInputDocument* document);
   // Walks a product and everything below it with a stack of its own, however deep the structure.
   std::string WalkProduct(const KOVIExchangeProduct_var& product);
@@ -72,7 +73,8 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   // frames of a deep chain are never moved as it grows.
   bool BeginProduct(const KOVIExchangeProduct_var& product, std::deque<ProductFrame>& frames, std::string& key);
   void FinishProduct(ProductFrame& frame);
-  void CheckSolids(const KOVHostModeller::Part& part, const std::vector<KOVHostShapeWalk::Element>& elements);
+  // volumes: the file's validation properties of each volume by id (volume, area, centroid).
+  void CheckSolids(const KOVHostModeller::Part& part, const std::map<int, std::vector<double>>& volumes);
 
   std::string _name;
   std::vector<std::pair<std::string, std::string>> _options;
