@@ -111,10 +111,10 @@ TColStd_Array1OfInteger Integers(const std::vector<int>& values) {
   return out;
 }
 
-// The periodic knots of one direction of a B-spline whose ends are not clamped, over its valid range (the knots
-// from the one at flat position degree + 1 to the one at flat position poles + 1): the seam's multiplicity is the
-// larger of the two ends', at most the degree. A periodic form's poles are the file's from `offset` on, `poles` of
-// them; false when the file's knots leave room for none.
+// The periodic knots of one direction of a B-spline over its valid range (the knots from the one at flat position
+// degree + 1 to the one at flat position poles + 1): the seam's multiplicity is the larger of the two ends', at most
+// the degree. A periodic form's poles are the file's from `offset` on, `poles` of them; false when the file's knots
+// leave room for none.
 struct PeriodicKnots {
   std::vector<double> knots;
   std::vector<int> mults;
@@ -128,11 +128,11 @@ bool Periodic(const TColStd_Array1OfReal& knots, const TColStd_Array1OfInteger& 
   const int seam = std::min(degree, std::max(out.mults.front(), out.mults.back()));
   out.mults.front() = out.mults.back() = seam;
   for (size_t i = 0; i + 1 < out.mults.size(); ++i) out.poles += out.mults[i];
-  // The periodic form's flat knots start with degree + 1 - seam knots before its first one; the file's with as many
-  // as its multiplicities before the first knot of the range add up to.
-  int before = 0;
-  for (int i = knots.Lower(); i < first; ++i) before += mults(i);
-  out.offset = before - (degree + 1 - seam);
+  // Poles stand where their knots do: the periodic form's first knot ends at flat position degree + 1, the file's
+  // after the multiplicities up to it.
+  int end = 0;
+  for (int i = knots.Lower(); i <= first; ++i) end += mults(i);
+  out.offset = end - (degree + 1);
   return out.poles > degree && out.offset >= 0 && out.offset + out.poles <= nbPoles;
 }
 
@@ -153,35 +153,38 @@ double Agreement(const Bnd_Box& poles) {
   return std::max(Precision::Confusion(), 1e-9 * std::sqrt(poles.SquareExtent()));
 }
 
-// A B-spline curve whose knots are not clamped is defined only between its knots of flat positions degree + 1 and
-// poles + 1. One that closes there, written unrolled from a periodic curve, is made periodic again (when the
-// periodic form agrees with it everywhere), so that a closed edge on it runs over its whole range; another is cut
-// to that range.
-Handle(Geom_BSplineCurve) WithinValidRange(const opencascade::handle<Geom_BSplineCurve>& curve) {
-  const int degree = curve->Degree();
-  if (curve->IsPeriodic() || !Unclamped(curve->Multiplicities(), degree)) return curve;
-  const int first = curve->FirstUKnotIndex(), last = curve->LastUKnotIndex();
+// The curve made periodic over its range, or null when it has no periodic form that agrees with it.
+Handle(Geom_BSplineCurve) PeriodicForm(const opencascade::handle<Geom_BSplineCurve>& curve) {
+  const int degree = curve->Degree(), first = curve->FirstUKnotIndex(), last = curve->LastUKnotIndex();
   PeriodicKnots p;
-  if (Periodic(curve->Knots(), curve->Multiplicities(), degree, curve->NbPoles(), first, last, p)) {
-    TColgp_Array1OfPnt poles(1, p.poles);
-    TColStd_Array1OfReal weights(1, p.poles);
-    Bnd_Box box;
-    for (int i = 1; i <= curve->NbPoles(); ++i) box.Add(curve->Pole(i));
-    for (int i = 1; i <= p.poles; ++i) poles(i) = curve->Pole(i + p.offset), weights(i) = curve->Weight(i + p.offset);
-    try {
-      Handle(Geom_BSplineCurve) periodic =
-          new Geom_BSplineCurve(poles, weights, Reals(p.knots), Integers(p.mults), degree, Standard_True);
-      const double tolerance = Agreement(box);
-      bool agrees = true;
-      for (double t : Samples(curve->Knots(), first, last))
-        agrees = agrees && periodic->Value(t).Distance(curve->Value(t)) <= tolerance;
-      if (agrees) return periodic;
-    } catch (const Standard_Failure&) {
-      // no periodic form: cut below
-    }
+  if (!Periodic(curve->Knots(), curve->Multiplicities(), degree, curve->NbPoles(), first, last, p)) return nullptr;
+  TColgp_Array1OfPnt poles(1, p.poles);
+  TColStd_Array1OfReal weights(1, p.poles);
+  Bnd_Box box;
+  for (int i = 1; i <= curve->NbPoles(); ++i) box.Add(curve->Pole(i));
+  for (int i = 1; i <= p.poles; ++i) poles(i) = curve->Pole(i + p.offset), weights(i) = curve->Weight(i + p.offset);
+  try {
+    Handle(Geom_BSplineCurve) periodic =
+        new Geom_BSplineCurve(poles, weights, Reals(p.knots), Integers(p.mults), degree, Standard_True);
+    const double tolerance = Agreement(box);
+    for (double t : Samples(curve->Knots(), first, last))
+      if (periodic->Value(t).Distance(curve->Value(t)) > tolerance) return nullptr;
+    return periodic;
+  } catch (const Standard_Failure&) {
+    return nullptr;
   }
+}
+
+// A B-spline curve whose knots are not clamped is defined only between its knots of flat positions degree + 1 and
+// poles + 1. One that closes there, written unrolled from a periodic curve, is made periodic again, so that a closed
+// edge on it runs over its whole range; another is cut to that range, and made periodic if it closes there all the
+// same (with a corner at its seam).
+Handle(Geom_BSplineCurve) WithinValidRange(const opencascade::handle<Geom_BSplineCurve>& curve) {
+  if (curve->IsPeriodic() || !Unclamped(curve->Multiplicities(), curve->Degree())) return curve;
+  if (Handle(Geom_BSplineCurve) periodic = PeriodicForm(curve); !periodic.IsNull()) return periodic;
   Handle(Geom_BSplineCurve) cut = Handle(Geom_BSplineCurve)::DownCast(curve->Copy());
   cut->Segment(curve->FirstParameter(), curve->LastParameter());
+  if (Handle(Geom_BSplineCurve) periodic = PeriodicForm(cut); !periodic.IsNull()) return periodic;
   return cut;
 }
 
@@ -225,7 +228,7 @@ Handle(Geom_BSplineSurface) PeriodicInV(const opencascade::handle<Geom_BSplineSu
 }
 
 // The same for each direction of a surface whose knots are not clamped in it: periodic where it closes so, the
-// directions left open cut to their ranges.
+// directions left open cut to their ranges (and periodic then if they close all the same).
 Handle(Geom_BSplineSurface) WithinValidRange(const opencascade::handle<Geom_BSplineSurface>& surface) {
   const bool uOpen = !surface->IsUPeriodic() && Unclamped(surface->UMultiplicities(), surface->UDegree());
   const bool vOpen = !surface->IsVPeriodic() && Unclamped(surface->VMultiplicities(), surface->VDegree());
@@ -239,8 +242,12 @@ Handle(Geom_BSplineSurface) WithinValidRange(const opencascade::handle<Geom_BSpl
   double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
   out->Bounds(u1, u2, v1, v2);
   Handle(Geom_BSplineSurface) cut = Handle(Geom_BSplineSurface)::DownCast(out->Copy());
-  // Keeps a periodic direction as it is, clamps the others at their bounds.
+  // Keeps a periodic direction as it is, clamps the others at their bounds; periodic then if they close all the same.
   cut->CheckAndSegment(u1, u2, v1, v2);
+  if (uOpen && !cut->IsUPeriodic())
+    if (Handle(Geom_BSplineSurface) periodic = PeriodicInU(cut); !periodic.IsNull()) cut = periodic;
+  if (vOpen && !cut->IsVPeriodic())
+    if (Handle(Geom_BSplineSurface) periodic = PeriodicInV(cut); !periodic.IsNull()) cut = periodic;
   return cut;
 }
 

@@ -300,13 +300,15 @@ TEST(Modeller, EachSolidIsMeasuredOnceAndNothingNegativeIsSummed) {
 
 // Plates of 20 x 20 x 2 whose hole is bounded by closed cubic B-splines written unclamped, the hole's wall a
 // B-spline surface closed the same way and bounded by the two curves alone: knots of multiplicities
-// (1,1,2,1,...,1,2,1,1) for both, then curves of double knots on a wall whose seam knot is triple. The holes' areas
-// follow from their poles (2051/80 and 85851/3125: Green's formula over each span), their lengths by quadrature.
+// (1,1,2,1,...,1,2,1,1) for both, the same whose last two poles do not repeat its first two (no periodic form: it
+// is cut to its range and closes with a change of speed), then curves of double knots on a wall whose seam knot is
+// triple. The holes' areas follow from their poles (Green's formula over each span), their lengths by quadrature.
 // Then faces whose apex or pole is a loop of one vertex: cones of radius 3 and height 4, apex down and apex up (the
 // latter on a surface of radius 0 placed at its apex), and caps of height 2 of a sphere of radius 5 about each pole.
 TEST(Modeller, UnclampedBSplinesAndApexesGiveTheirExactProperties) {
   const double hole1 = 2051.0 / 80, length1 = 18.0320618067667986;
   const double hole2 = 85851.0 / 3125, length2 = 18.6938261994555172;
+  const double hole3 = 9973.0 / 384, length3 = 18.1806345951792507;
   const double cone = kPi * 9 * 4 / 3, coneArea = kPi * 9 + kPi * 3 * 5;
   // A cap of height h of a sphere of radius R: volume pi h^2 (3R - h) / 3, its centroid 3 (2R - h)^2 / (4 (3R - h))
   // from the centre.
@@ -318,6 +320,8 @@ TEST(Modeller, UnclampedBSplinesAndApexesGiveTheirExactProperties) {
   } cases[] = {
       {"host/plate-with-unclamped-bspline-hole.stp", "plate", 2 * (400 - hole1), 2 * (400 - hole1) + 160 + 2 * length1,
        1},
+      {"host/plate-with-unclamped-g1-bspline-hole.stp", "plate", 2 * (400 - hole3),
+       2 * (400 - hole3) + 160 + 2 * length3, 1},
       {"host/plate-with-unclamped-c1-bspline-hole.stp", "plate", 2 * (400 - hole2),
        2 * (400 - hole2) + 160 + 2 * length2, 1},
       {"host/cone-and-caps-with-vertex-loops.stp", "cone apex down", cone, coneArea, 3},
