@@ -587,8 +587,7 @@ void EdgeRecord(Out& w, const KOVHostShapeWalk::Edge& e) {
   Field(w, "reversed", e.reversed);
   w.Key("curve");
   if (e.curve) Element(w, *e.curve);
-  else
-    w.Null();
+  else w.Null();
   IdOrNull(w, "start", e.start);
   IdOrNull(w, "end", e.end);
   if (!e.attributes.empty()) AttributesField(w, "attributes", e.attributes);
@@ -604,8 +603,7 @@ void Vertices(Out& w, const KOVHostShapeWalk::Topology& t) {
     ResultField(w, "result", v.result);
     w.Key("point");
     if (v.result == S_OK) Reals(w, v.point);
-    else
-      w.Null();
+    else w.Null();
     if (!v.attributes.empty()) AttributesField(w, "attributes", v.attributes);
     w.EndObject();
   }
