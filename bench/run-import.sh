@@ -7,7 +7,8 @@
 # with the load rate, and the peak memory with the file. Last, chains of assemblies (RAVELIN_CHAIN_LEVELS levels,
 # 10000, 100000 and 1000000 by default) imported by the stand-in host: the cost of the product structure alone,
 # which grows linearly with the depth. Each assembly of solids is also imported by ravelin-import, without and with
-# its JSON record (time, peak memory and the record's size against the file's).
+# its JSON record (time, peak memory and the record's size against the file's). Before the chains, an AP242 XML file
+# beside libxml2's streaming parse, and an AP242 XML file of many parts naming one Part 21 file.
 # Usage: bench/run-import.sh [MEGABYTES...] (50 and 200 by default); RAVELIN_BUILD names the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -74,6 +75,31 @@ for ((run = 1; run <= runs; ++run)); do
   awk -v a="$(rate "$import")" -v b="$(rate "$load")" 'BEGIN { if (b > 0) printf "tessellated: %.0f%% of the load rate\n", 100 * a / b }'
 done
 rm -f -- "$tess"
+# AP242 XML (RAVELIN_XML_MB, 100 by default): the import through the XML input document beside libxml2's streaming
+# parse of the same file (xmllint --stream, when installed), run alternately.
+xml_mb="${RAVELIN_XML_MB:-100}"
+xml="$dir/xml-$xml_mb.stpx"
+xml_rate() { sed -n 's/.*: import [0-9.]* s, \([0-9.]*\) MB\/s.*/\1/p' <<<"$1"; }
+for ((run = 1; run <= runs; ++run)); do
+  ours="$("$build/bench/ravelin-bench-xml" --size "$xml_mb" --parser --keep "$xml")"
+  echo "xml:         ${ours//$'\n'/$'\n'             }"
+  if command -v xmllint >/dev/null; then
+    start=$(date +%s.%N)
+    xmllint --stream --noout "$xml"
+    end=$(date +%s.%N)
+    awk -v a="$(xml_rate "$ours")" -v s="$start" -v e="$end" -v b="$(stat -c %s "$xml")" 'BEGIN {
+      mb = b / 1048576; t = e - s
+      printf "xmllint:     --stream %.1f MB, %.3f s, %.1f MB/s\n", mb, t, mb / t
+      if (t > 0 && a > 0) printf "xml:         %.2f of the streaming parse rate\n", a / (mb / t) }'
+  fi
+  rm -f -- "$xml"
+done
+# Many parts whose documents name one Part 21 file (RAVELIN_XML_PARTS, 1000 by default): it is read once, whatever
+# the number of parts; the peak memory stays that of one model.
+shared="$dir/shared-part.stp"
+"$build/bench/ravelin-bench-generate-solids" "$shared" 1
+echo "references:  $("$build/bench/ravelin-bench-xml-references" --parts "${RAVELIN_XML_PARTS:-1000}" --part21 "$shared")"
+rm -f -- "$shared"
 read -r -a levels <<<"${RAVELIN_CHAIN_LEVELS:-10000 100000 1000000}"
 if [[ -x "$build/bench/ravelin-bench-chain" ]]; then
   # Processor time per level: on a loaded machine the wall time grows with the load, not with the chain.

@@ -54,17 +54,17 @@ void KOVXercesHandlerBridge::startElement(const XMLCh* uri, const XMLCh* localna
                                           const xercesc::Attributes& attrs) {
   ++_depth;
   if (!_content || Stopped()) return;
-  KOVXercesAttributes attributes(attrs);
+  KOVXercesAttributes attributes(attrs, &_values);
   // Without a prefix the parser passes one text as both names: it is converted once.
-  const KOVUnicodeString local = Text(localname);
-  Check(_content->StartElement(Text(uri), local, localname == qname ? local : Text(qname), &attributes));
+  const KOVUnicodeString& local = _localNames.Get(localname);
+  Check(_content->StartElement(_uris.Get(uri), local, localname == qname ? local : _qNames.Get(qname), &attributes));
 }
 
 void KOVXercesHandlerBridge::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
   if (--_depth == 0 && _onRootEnd && !Stopped()) _onRootEnd();
   if (!_content || Stopped()) return;
-  const KOVUnicodeString local = Text(localname);
-  Check(_content->EndElement(Text(uri), local, localname == qname ? local : Text(qname)));
+  const KOVUnicodeString& local = _localNames.Get(localname);
+  Check(_content->EndElement(_uris.Get(uri), local, localname == qname ? local : _qNames.Get(qname)));
 }
 
 void KOVXercesHandlerBridge::characters(const XMLCh* chars, XMLSize_t length) {

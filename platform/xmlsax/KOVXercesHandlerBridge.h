@@ -5,6 +5,7 @@
 
 #include "KOVISAXContentHandler.h"
 #include "KOVISAXErrorHandler.h"
+#include "KOVXercesNameCache.h"
 
 class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
  public:
@@ -64,7 +65,10 @@ class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
   const xercesc::Locator* _locator = nullptr;
   Locator _handlerLocator;
   std::string _utf8;
+  std::string _values;
   KOVUnicodeString _text;
+  // One cache per name argument, so that the three names of one element never share an entry.
+  KOVXercesNameCache _uris, _localNames, _qNames;
   std::function<void()> _onRootEnd;
   std::function<void(KOVUnicodeString&, long&, long&)> _fatalFilter;
   long _depth = 0;

@@ -153,6 +153,25 @@ TEST_F(SaxTest, CallbacksInOrder) {
   }
 }
 
+// The parser hands names and texts out of places it reuses: each arrives as written, whatever came before it.
+TEST_F(SaxTest, NamesAndTextsArriveAsWritten) {
+  Namespaces();
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"<r>abcdefghijklmnopq\xC3\xA9rstuvwxyz0123456789</r>",
+       {"SD", "SE r|r|", "CH abcdefghijklmnopq\xC3\xA9rstuvwxyz0123456789", "EE r", "ED"}},
+      {"<a:r xmlns:a=\"urn:a\" xmlns:b=\"urn:b\"><a:x><b:yy/></a:x><a:xz><b:y/></a:xz><\xC3\xA9l/><a:x/></a:r>",
+       {"SD", "SE a:r|r|urn:a @xmlns:a|a=urn:a @xmlns:b|b=urn:b", "SE a:x|x|urn:a", "SE b:yy|yy|urn:b", "EE b:yy",
+        "EE a:x", "SE a:xz|xz|urn:a", "SE b:y|y|urn:b", "EE b:y", "EE a:xz", "SE \xC3\xA9l|\xC3\xA9l|", "EE \xC3\xA9l",
+        "SE a:x|x|urn:a", "EE a:x", "EE a:r", "ED"}},
+  };
+  for (const auto& [xml, expected] : cases) {
+    SCOPED_TRACE(xml);
+    recorder->log.clear();
+    EXPECT_EQ(Parse(Write("doc.xml", xml)), S_OK);
+    EXPECT_EQ(recorder->log, expected);
+  }
+}
+
 struct FailureCase {
   const char* name;
   const char* xml;
