@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
@@ -264,6 +265,9 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) try
   }
   SetAsCurrentStepSdaiLink(this);
   return 0;
+} catch (const std::bad_alloc&) {
+  KOVStepPutMsg("KOVStepMsg.Imp.OutOfMemory", {path});
+  return 1;
 } catch (const std::exception& error) {
   // The callers answer exchange interfaces: an error of the platform or the memory ends here, as a failed open.
   KOVStepPutErrorText("The file " + path.str() + " cannot be read: " + error.what() + ".");

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -148,6 +149,8 @@ HRESULT KOVXercesSAX2Reader::Parse(KOVIXMLInputSource* source) {
   } catch (const XMLException& e) {
     _bridge->ReportFatal(KOVUnicodeString(KOVXercesText::ToUTF8(e.getMessage())));
   } catch (const OutOfMemoryException&) {
+    _bridge->ReportFatal("out of memory");
+  } catch (const std::bad_alloc&) {
     _bridge->ReportFatal("out of memory");
   } catch (...) {
     _bridge->ReportFatal("the parse was interrupted by an exception");

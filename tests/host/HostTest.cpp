@@ -13,10 +13,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "DXSdaiSession.h"
 #include "KOVComponentRegistry.h"
 #include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
@@ -788,6 +790,36 @@ TEST(HostImport, AHundredThousandLevelChainImports) {
   ASSERT_TRUE(deepest);
   ASSERT_EQ(deepest->instances.size(), 1u);
   EXPECT_TRUE(outcome.record->walkErrors.empty());
+  fs::remove_all(dir);
+}
+
+// Memory that cannot be had, while the file is opened or while it is converted, fails that import with a
+// message; the process goes on.
+TEST(HostImport, AnAllocationThatFailsIsAFailedImportWithAMessage) {
+  struct Case {
+    const char* when;
+    const char* attribute;  // whose reads find no memory
+    HRESULT result;         // the task's: the open fails, or the conversion stops
+  } cases[] = {{"opening", "NAME", E_FAIL}, {"converting", "EDGE_GEOMETRY", E_OUTOFMEMORY}};
+  const fs::path dir = MakeTempDir("ravelin-no-memory");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    DXSdaiErrorEvent::SetFailingAttribute(c.attribute, [](std::string_view) { throw std::bad_alloc(); });
+    KOVHostImport::Request request;
+    request.path = RAVELIN_FIXTURES "/shape/cube-brep-mm.stp";
+    // Written as the host walks: the elements, and so their geometry, are read.
+    request.recordPath = (dir / "record.json").string();
+    request.laterOutputs.emplace_back("the record", request.recordPath);
+    const KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
+    DXSdaiErrorEvent::SetFailingAttribute("", nullptr);
+    EXPECT_EQ(outcome.exitCode, 4);
+    EXPECT_NE(outcome.reason.find("There is not enough memory to import"), std::string::npos) << outcome.reason;
+    ASSERT_TRUE(outcome.record);
+    EXPECT_EQ(outcome.record->taskResult, c.result);
+    EXPECT_EQ(std::count_if(outcome.record->messages.begin(), outcome.record->messages.end(),
+                            [](const auto& m) { return m.key == "KOVStepMsg.Imp.OutOfMemory"; }),
+              1);
+  }
   fs::remove_all(dir);
 }
 
