@@ -485,7 +485,9 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
 
   double volume = 0, area = 0;
   if (r.ShapeTotals(volume, area)) {
-    out << "Shapes: volume " << Mm3(volume) << ", area " << Mm2(area) << "\n";
+    // Totals over the parts, not their placements: said where a part may be placed several times.
+    out << "Shapes: volume " << Mm3(volume) << ", area " << Mm2(area)
+        << (r.InstanceCount() ? " (each part counted once)" : "") << "\n";
     if (r.document.shapes) Shapes(r.document.path.empty() ? r.input : r.document.path, *r.document.shapes, out);
     for (const auto& [key, p] : r.products)
       if (p.document && p.document->shapes) Shapes(key, *p.document->shapes, out);

@@ -205,6 +205,10 @@ TEST(HostSample, EachPartMeasuresItsClosedForm) {
     EXPECT_NEAR(shapes.properties.volume, part.volume, 1e-6 * part.volume) << part.product;
     EXPECT_NEAR(shapes.properties.area, part.area, 1e-6 * part.area) << part.product;
   }
+  const std::string text = KOVHostSummary::ToText(*outcome.record);
+  EXPECT_NE(text.find("Shapes: volume 34505.3 mm\u00b3, area 16403.2 mm\u00b2 (each part counted once)\n"),
+            std::string::npos)
+      << text;
   const KOVHostRecord::PresentationCounts presentation = outcome.record->CountPresentation();
   EXPECT_EQ(presentation.colours, 4u);
   EXPECT_EQ(presentation.layers, 1u);
