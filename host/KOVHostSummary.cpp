@@ -465,10 +465,11 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
         << "\n";
   }
   for (const KOVHostRecord::ReportCount& c : r.reportCounts) {
-    // 3: no conversion for the kind; 6: its construction stopped on an error; 0: its trimming failed.
+    // 3: no conversion for the kind; 6: its construction stopped or it was dropped; 0: its trimming failed.
+    // "AlternateProduct" counts the alternates' messages under their severity, not entities.
     if (c.name == "AlternateProduct" || (c.code != 3 && c.code != 6 && c.code != 0) || c.count <= 0) continue;
     out << "Not converted: " << c.count << " " << c.name
-        << (c.code == 6   ? " (dropped on an error)"
+        << (c.code == 6   ? " (its conversion failed)"
             : c.code == 0 ? " (its trimming failed)"
                           : "")
         << "\n";

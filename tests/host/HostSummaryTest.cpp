@@ -139,8 +139,8 @@ TEST(HostSummary, TextsCarryUnitsPluralsTheChecksMadeAndWhatWasNotConverted) {
                            {"AlternateProduct", 0, 1},       {"B_SPLINE_SURFACE", 6, 1},
                            {"TRIMMED_CURVE", 0, 3},          {"VERTEX_LOOP", 3, 74}};
        },
-       {("Not converted: 2 ANNOTATION_OCCURRENCE (dropped on an error)\n"
-         "Not converted: 1 B_SPLINE_SURFACE (dropped on an error)\n"
+       {("Not converted: 2 ANNOTATION_OCCURRENCE (its conversion failed)\n"
+         "Not converted: 1 B_SPLINE_SURFACE (its conversion failed)\n"
          "Not converted: 3 TRIMMED_CURVE (its trimming failed)\n"
          "Not converted: 74 VERTEX_LOOP\n")},
        {"12 ANNOTATION_OCCURRENCE", "AlternateProduct"}},
