@@ -116,13 +116,16 @@ int main(int argc, char** argv) {
   std::string source = std::string(RAVELIN_SHARED_DIR) + "/corpus/xml/as1-ec-214-ap242.xml";
   int repeat = 1;
   bool parserToo = false;
+  std::string kept;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--size") && i + 1 < argc) targetMb = std::atof(argv[++i]);
     else if (!std::strcmp(argv[i], "--source") && i + 1 < argc) source = argv[++i];
     else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--parser")) parserToo = true;
+    else if (!std::strcmp(argv[i], "--keep") && i + 1 < argc) kept = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s [--size MB] [--source FILE.xml] [--repeat N] [--parser]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--size MB] [--source FILE.xml] [--repeat N] [--parser] [--keep FILE]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -199,6 +202,10 @@ int main(int argc, char** argv) {
   }
   KOVStepOptionsFromVURN::DeleteInstance();
   std::error_code ec;
+  // The caller's other parsers read the same file: it is moved out of the folder before the folder goes.
+  if (!kept.empty()) fs::rename(file, kept, ec);
+  if (ec) std::fprintf(stderr, "%s: %s\n", kept.c_str(), ec.message().c_str());
+  ec.clear();
   fs::remove_all(folder, ec);
   return status;
 }

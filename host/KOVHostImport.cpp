@@ -96,8 +96,28 @@ bool ToUnsigned(const std::string& text, std::uint64_t& out) {
 // symbolic links", ...).
 std::string Why(int error) { return std::strerror(error); }
 
-// True when the file's first bytes (past a byte order mark and blanks) open an XML document.
-bool LooksLikeXml(const std::string& head) {
+// The first bytes of a UTF-16 file (with or without its byte order mark) narrowed to 8 bits as far as they are ASCII;
+// other files as they are.
+std::string NarrowUtf16(const std::string& head) {
+  bool little = head.rfind("\xFF\xFE", 0) == 0, big = head.rfind("\xFE\xFF", 0) == 0;
+  const size_t start = little || big ? 2 : 0;
+  if (!little && !big && head.size() >= 2) {
+    little = head[0] != '\0' && head[1] == '\0';
+    big = head[0] == '\0' && head[1] != '\0';
+  }
+  if (!little && !big) return head;
+  std::string narrow;
+  for (size_t i = start; i + 1 < head.size(); i += 2) {
+    const char low = little ? head[i] : head[i + 1], high = little ? head[i + 1] : head[i];
+    if (high != '\0' || low == '\0') break;
+    narrow += low;
+  }
+  return narrow;
+}
+
+// True when the file's first bytes (past a byte order mark and blanks) open an XML document, in UTF-8 or UTF-16.
+bool LooksLikeXml(const std::string& bytes) {
+  const std::string head = NarrowUtf16(bytes);
   size_t i = head.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   while (i < head.size() && (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n')) ++i;
   return head.compare(i, 1, "<") == 0;
@@ -291,6 +311,7 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
   }
 
   KOVHostOutputDocument::SetBuildShapes(request.properties);
+  KOVHostOutputDocument::SetKeepShapes(request.keepShapes);
   // Each import starts without the computed properties, part table and status of an earlier one.
   KOVDXGvp::ResetStatics();
   const size_t checksBefore = StaticReport() ? StaticReport()->GetPropertyChecks().size() : 0;
@@ -304,6 +325,7 @@ KOVHostImport::Outcome KOVHostImport::Run(const Request& request) {
     task->AddInputDocumentOption(KOVUnicodeString(name), KOVUnicodeString(value));
   HRESULT hr = task->PerformDXTask();
   KOVHostOutputDocument::SetBuildShapes(false);
+  KOVHostOutputDocument::SetKeepShapes(true);
   progress->Finish();
   KOVDisplayAdvController::SetCurrentController(nullptr);
   KOVSetLogFileFactory(nullptr);

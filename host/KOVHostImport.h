@@ -22,6 +22,9 @@ class KOVHostImport {
     std::string recordPath;
     bool progress = false;                                      // progress line on standard error
     bool properties = false;  // the host builds the shapes received and computes their properties
+    // The record keeps the elements and topology walked; without, only what the counts and the summary need of them
+    // (what a written record keeps too), so that the record of a large file is small.
+    bool keepShapes = true;
   };
 
   struct Outcome {

@@ -917,15 +917,15 @@ void AddPdm(Out& w, const KOVHostRecord::Product& p) {
   }
 }
 
-void Representation(Out& w, const KOVHostRecord::Representation& r) {
+// A representation up to its elements, which a walk may write one by one.
+void BeginRepresentation(Out& w, const KOVHostRecord::Representation& r) {
   w.BeginObject();
   Field(w, "name", r.name);
   ResultField(w, "result", r.result);
   Field(w, "present", r.present);
-  if (!r.elements.empty()) {
-    w.Key("elements");
-    Elements(w, r.elements);
-  }
+}
+
+void EndRepresentation(Out& w, const KOVHostRecord::Representation& r) {
   if (!r.topology.edges.empty() || !r.topology.vertices.empty()) Topology(w, r.topology);
   if (!r.tessellated.empty()) {
     w.Key("tessellated");
@@ -944,6 +944,15 @@ void Representation(Out& w, const KOVHostRecord::Representation& r) {
     AnnotationSet(w, *r.annotationSet);
   }
   w.EndObject();
+}
+
+void Representation(Out& w, const KOVHostRecord::Representation& r) {
+  BeginRepresentation(w, r);
+  if (!r.elements.empty()) {
+    w.Key("elements");
+    Elements(w, r.elements);
+  }
+  EndRepresentation(w, r);
 }
 
 // A document is written from its representations on, so that a walk can write each as it reads it; the other keys
@@ -1316,6 +1325,26 @@ void KOVHostJsonWriter::BeginDocument(KOVHostJsonOutput& out) { ::BeginDocument(
 void KOVHostJsonWriter::WriteRepresentation(KOVHostJsonOutput& out,
                                             const KOVHostRecord::Representation& representation) {
   Representation(out, representation);
+}
+
+void KOVHostJsonWriter::BeginRepresentation(KOVHostJsonOutput& out,
+                                            const KOVHostRecord::Representation& representation) {
+  ::BeginRepresentation(out, representation);
+}
+
+void KOVHostJsonWriter::BeginElements(KOVHostJsonOutput& out) {
+  out.Key("elements");
+  out.BeginArray();
+}
+
+void KOVHostJsonWriter::WriteElement(KOVHostJsonOutput& out, const KOVHostShapeWalk::Element& element) {
+  Element(out, element);
+}
+
+void KOVHostJsonWriter::EndElements(KOVHostJsonOutput& out) { out.EndArray(); }
+
+void KOVHostJsonWriter::EndRepresentation(KOVHostJsonOutput& out, const KOVHostRecord::Representation& representation) {
+  ::EndRepresentation(out, representation);
 }
 
 void KOVHostJsonWriter::EndDocument(KOVHostJsonOutput& out, const KOVHostRecord::Document& document) {

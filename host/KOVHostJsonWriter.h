@@ -22,6 +22,13 @@ class KOVHostJsonWriter {
   static void EndProduct(KOVHostJsonOutput& out);
   static void BeginDocument(KOVHostJsonOutput& out);
   static void WriteRepresentation(KOVHostJsonOutput& out, const KOVHostRecord::Representation& representation);
+  // A representation whose elements are written one by one as they are read: its keys up to them, the elements
+  // (only when there are some), then the rest of its keys from what it holds.
+  static void BeginRepresentation(KOVHostJsonOutput& out, const KOVHostRecord::Representation& representation);
+  static void BeginElements(KOVHostJsonOutput& out);
+  static void WriteElement(KOVHostJsonOutput& out, const KOVHostShapeWalk::Element& element);
+  static void EndElements(KOVHostJsonOutput& out);
+  static void EndRepresentation(KOVHostJsonOutput& out, const KOVHostRecord::Representation& representation);
   static void EndDocument(KOVHostJsonOutput& out, const KOVHostRecord::Document& document);
   static void WriteDocument(KOVHostJsonOutput& out, const KOVHostRecord::Document& document);
   static void WriteNull(KOVHostJsonOutput& out);

@@ -91,14 +91,6 @@ void ReadHeader(KOVIExchangeInputDocument* document, KOVHostRecord::Document& ou
   }
 }
 
-const KOVHostShapeWalk::Element* FindVolume(const std::vector<KOVHostShapeWalk::Element>& elements, int id) {
-  for (const KOVHostShapeWalk::Element& e : elements) {
-    if (e.kind == "volume" && e.id == id) return &e;
-    if (const KOVHostShapeWalk::Element* found = FindVolume(e.children, id)) return found;
-  }
-  return nullptr;
-}
-
 void ReadValidationProperties(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out) {
   using VP = KOVIExchangeValidationProperties;
   auto vp = Query<VP>(document);
@@ -146,6 +138,15 @@ void KOVHostOutputDocument::SetRecordOutput(KOVHostJsonOutput* out) { Output() =
 bool KOVHostOutputDocument::RecordStarted() { return Output().started; }
 
 void KOVHostOutputDocument::SetBuildShapes(bool build) { BuildShapesFlag() = build; }
+
+namespace {
+std::atomic<bool>& KeepShapesFlag() {
+  static std::atomic<bool> flag{true};
+  return flag;
+}
+}  // namespace
+
+void KOVHostOutputDocument::SetKeepShapes(bool keep) { KeepShapesFlag() = keep; }
 
 bool KOVHostOutputDocument::BuildShapes() { return BuildShapesFlag(); }
 
@@ -263,27 +264,31 @@ void KOVHostOutputDocument::WalkDocument(KOVIExchangeInputDocument* document, KO
   ReadValidationProperties(document, out);
   KOVHostPdmWalk::ReadDocument(document, out);
 
-  ReadRepresentation(document, RepresentationNames().front(), out, productStructure);
+  ReadRepresentation(document, RepresentationNames().front(), out, productStructure, nullptr);
 }
 
 void KOVHostOutputDocument::WalkDocumentRest(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out,
                                              bool productStructure) {
   KOVHostJsonOutput* json = _out;
+  // The representations read before (the product structure) and those another walk adds (the configurations),
+  // each written and its elements let go; without a record to write, let go unless they are to be kept. The others
+  // are written (and let go) as they are read.
   size_t written = 0;
-  // The representations read so far and those read now, each written and its elements let go once it is read.
+  const bool keep = !json && KeepShapesFlag();
   auto write = [&] {
-    if (!json) return;
+    if (keep) return;
     for (; written < out.representations.size(); ++written) {
-      KOVHostJsonWriter::WriteRepresentation(*json, out.representations[written]);
-      out.representations[written].Release();
+      if (json) KOVHostJsonWriter::WriteRepresentation(*json, out.representations[written]);
+      out.representations[written].ReleaseShapes();
     }
   };
   if (json) KOVHostJsonWriter::BeginDocument(*json);
   write();
   const std::vector<std::string>& names = RepresentationNames();
   for (size_t i = 1; i < names.size(); ++i) {
-    ReadRepresentation(document, names[i], out, productStructure);
-    write();
+    ReadRepresentation(document, names[i], out, productStructure, json);
+    if (json) written = out.representations.size();
+    else write();
   }
   WalkKinematics(document);
   KOVHostConfigWalk::Read(document, out);
@@ -292,17 +297,42 @@ void KOVHostOutputDocument::WalkDocumentRest(KOVIExchangeInputDocument* document
 }
 
 void KOVHostOutputDocument::ReadRepresentation(KOVIExchangeInputDocument* document, const std::string& name,
-                                               KOVHostRecord::Document& out, bool productStructure) {
+                                               KOVHostRecord::Document& out, bool productStructure,
+                                               KOVHostJsonOutput* json) {
   KOVIExchangeRepresentation_var rep;
   HRESULT hr = document->GetRepresentation(KOVUnicodeString(name), rep);
   out.representations.push_back({name, hr, static_cast<bool>(rep), {}, {}, {}, {}});
+  KOVHostRecord::Representation& read = out.representations.back();
+  bool begun = false;
   if (KOVIExchangeBoundaryRepresentation_var brep = rep) {
-    out.representations.back().elements = KOVHostShapeWalk::Walk(brep.get(), out.representations.back().topology);
-    out.representations.back().bodies = KOVHostBodyWalk::Walk(brep.get());
+    // The file's validation properties of each volume, for the check of the solids built.
+    std::map<int, std::vector<double>> volumes;
+    if (json) {
+      // Each element is written as soon as it is read; its digest is kept.
+      KOVHostRecord::ShapeDigester digester;
+      KOVHostJsonWriter::BeginRepresentation(*json, read);
+      begun = true;
+      bool any = false;
+      KOVHostShapeWalk::Walk(brep.get(), read.topology, [&](KOVHostShapeWalk::Element&& e) {
+        if (!any) KOVHostJsonWriter::BeginElements(*json);
+        any = true;
+        KOVHostJsonWriter::WriteElement(*json, e);
+        digester.Add(e);
+        if (auto gvp = e.data.find("gvp"); e.kind == "volume" && gvp != e.data.end()) volumes[e.id] = gvp->second;
+      });
+      if (any) KOVHostJsonWriter::EndElements(*json);
+      if (any || !read.topology.edges.empty() || !read.topology.vertices.empty())
+        read.released = std::make_shared<const KOVHostRecord::ShapeDigest>(digester.Finish(read.topology));
+    } else {
+      read.elements = KOVHostShapeWalk::Walk(brep.get(), read.topology);
+      for (const KOVHostShapeWalk::Element& e : read.elements)
+        if (auto gvp = e.data.find("gvp"); e.kind == "volume" && gvp != e.data.end()) volumes[e.id] = gvp->second;
+    }
+    read.bodies = KOVHostBodyWalk::Walk(brep.get());
     if (BuildShapes()) {
       out.shapes = KOVHostModeller::Build(brep.get());
       if (!out.shapes->solids.empty()) _built[document] = out.shapes->Gvp();
-      CheckSolids(*out.shapes, out.representations.back().elements);
+      CheckSolids(*out.shapes, volumes);
     }
   }
   if (KOVIExchangeTessellatedRepresentation_var tess = rep) {
@@ -322,6 +352,17 @@ void KOVHostOutputDocument::ReadRepresentation(KOVIExchangeInputDocument* docume
     out.representations.back().pmi = KOVHostPmiWalk::Walk(pmi.get());
   if (KOVIExchangeAnnotationSetRepresentation_var annotations = rep)
     out.representations.back().annotationSet = KOVHostSemanticPMIWalk::Walk(annotations.get());
+  if (json) {
+    if (!begun) KOVHostJsonWriter::BeginRepresentation(*json, read);
+    if (!begun && !read.elements.empty()) {
+      KOVHostJsonWriter::BeginElements(*json);
+      for (const KOVHostShapeWalk::Element& e : read.elements) KOVHostJsonWriter::WriteElement(*json, e);
+      KOVHostJsonWriter::EndElements(*json);
+    }
+    KOVHostJsonWriter::EndRepresentation(*json, read);
+    read.topology = {};
+    read.ReleaseShapes();
+  }
   if (!rep || !productStructure || name != "ProductStructureRepresentation") return;
   KOVIExchangeProductRepresentation_var structure(rep);
   if (!structure) return;
@@ -519,12 +560,11 @@ void KOVHostOutputDocument::FinishProduct(ProductFrame& frame) {
 
 // Each solid built whose element gave the file's validation properties is compared with what the modeller computed.
 void KOVHostOutputDocument::CheckSolids(const KOVHostModeller::Part& part,
-                                        const std::vector<KOVHostShapeWalk::Element>& elements) {
+                                        const std::map<int, std::vector<double>>& volumes) {
   for (const KOVHostModeller::Solid& solid : part.solids) {
-    const KOVHostShapeWalk::Element* element = FindVolume(elements, solid.id);
-    auto gvp = element ? element->data.find("gvp") : std::map<std::string, std::vector<double>>::const_iterator();
-    if (!element || gvp == element->data.end() || gvp->second.size() != 5) continue;
-    const std::vector<double>& v = gvp->second;
+    const auto volume = volumes.find(solid.id);
+    if (volume == volumes.end() || volume->second.size() != 5) continue;
+    const std::vector<double>& v = volume->second;
     KOVReport::PropertyCheck check;
     check.kind = "solid";
     check.owner = "#" + std::to_string(solid.id);

@@ -39,6 +39,9 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   // Whether Convert builds the boundary representations with the modeller and measures them (off by default).
   static void SetBuildShapes(bool build);
   static bool BuildShapes();
+  // Whether a record that is only held keeps the elements and topology walked (on by default); off, they are let
+  // go once read, their digest kept, as when the record is written.
+  static void SetKeepShapes(bool keep);
 
   // Where Convert writes the record as it walks, or null (the record is then only held). The products are then
   // walked first and their documents after, in key order, so that each is written as it is read; the elements and
@@ -60,8 +63,9 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   // Reads (and writes, with a record output) the rest of a document: its other representations, kinematics and
   // configurations.
   void WalkDocumentRest(KOVIExchangeInputDocument* document, KOVHostRecord::Document& out, bool productStructure);
+  // Reads one representation; with json, writes it (each element as soon as it is read) and lets its elements go.
   void ReadRepresentation(KOVIExchangeInputDocument* document, const std::string& name, KOVHostRecord::Document& out,
-                          bool productStructure);
+                          bool productStructure, KOVHostJsonOutput* json);
   void WalkKinematics(KOVIExchangeInputDocument* document);
   // Walks a product and everything below it with a stack of its own, however deep the structure.
   std::string WalkProduct(const KOVIExchangeProduct_var& product);
@@ -69,7 +73,8 @@ class KOVHostOutputDocument : public KOVIExchangeOutputDocument, public KOVIDXIm
   // frames of a deep chain are never moved as it grows.
   bool BeginProduct(const KOVIExchangeProduct_var& product, std::deque<ProductFrame>& frames, std::string& key);
   void FinishProduct(ProductFrame& frame);
-  void CheckSolids(const KOVHostModeller::Part& part, const std::vector<KOVHostShapeWalk::Element>& elements);
+  // volumes: the file's validation properties of each volume by id (volume, area, centroid).
+  void CheckSolids(const KOVHostModeller::Part& part, const std::map<int, std::vector<double>>& volumes);
 
   std::string _name;
   std::vector<std::pair<std::string, std::string>> _options;

@@ -74,8 +74,8 @@ size_t KOVHostRecord::AlternateCount() const { return CountAlternates(*this, fal
 size_t KOVHostRecord::SubstitutionCount() const { return CountAlternates(*this, true); }
 
 namespace {
-// The distinct colours, layers and groups of the elements and the faces they hold, and the hidden ones.
-void PresentationOf(const std::vector<KOVHostShapeWalk::Element>& elements, KOVHostRecord::ShapeDigest& digest) {
+// The distinct colours, layers and groups of an element and the faces it holds, and the hidden ones.
+void PresentationOf(const KOVHostShapeWalk::Element& e, KOVHostRecord::ShapeDigest& digest) {
   auto count = [&](const KOVHostShapeWalk::Presentation& p) {
     if (p.colour) digest.colours.insert(*p.colour);
     if (p.layer) digest.layers.insert(*p.layer);
@@ -83,12 +83,14 @@ void PresentationOf(const std::vector<KOVHostShapeWalk::Element>& elements, KOVH
     if (!p.shown) ++digest.hidden;
   };
   // Faces are received inside their shells and volumes; each face is counted where it is received.
-  for (const KOVHostShapeWalk::Element& e : elements) {
-    count(e.presentation);
-    for (const KOVHostShapeWalk::Shell& shell : e.shells)
-      for (const KOVHostShapeWalk::Face& face : shell.faces) count(face.presentation);
-    for (const KOVHostShapeWalk::Face& face : e.faces) count(face.presentation);
-  }
+  count(e.presentation);
+  for (const KOVHostShapeWalk::Shell& shell : e.shells)
+    for (const KOVHostShapeWalk::Face& face : shell.faces) count(face.presentation);
+  for (const KOVHostShapeWalk::Face& face : e.faces) count(face.presentation);
+}
+
+void PresentationOf(const std::vector<KOVHostShapeWalk::Element>& elements, KOVHostRecord::ShapeDigest& digest) {
+  for (const KOVHostShapeWalk::Element& e : elements) PresentationOf(e, digest);
 }
 }  // namespace
 
@@ -232,16 +234,20 @@ void CollectIds(const std::vector<KOVHostShapeWalk::Face>& faces, std::set<int>&
   }
 }
 
-void CollectIds(const std::vector<KOVHostShapeWalk::Element>& elements, std::set<int>& ids) {
-  for (const KOVHostShapeWalk::Element& e : elements) {
-    ids.insert(e.id);
-    for (const KOVHostShapeWalk::Shell& s : e.shells) {
-      ids.insert(s.id);
-      CollectIds(s.faces, ids);
-    }
-    CollectIds(e.faces, ids);
-    CollectIds(e.children, ids);
+void CollectIds(const std::vector<KOVHostShapeWalk::Element>& elements, std::set<int>& ids);
+
+void CollectIds(const KOVHostShapeWalk::Element& e, std::set<int>& ids) {
+  ids.insert(e.id);
+  for (const KOVHostShapeWalk::Shell& s : e.shells) {
+    ids.insert(s.id);
+    CollectIds(s.faces, ids);
   }
+  CollectIds(e.faces, ids);
+  CollectIds(e.children, ids);
+}
+
+void CollectIds(const std::vector<KOVHostShapeWalk::Element>& elements, std::set<int>& ids) {
+  for (const KOVHostShapeWalk::Element& e : elements) CollectIds(e, ids);
 }
 
 void CollectIds(const std::vector<KOVHostTessWalk::Node>& nodes, std::set<int>& ids) {
@@ -291,25 +297,55 @@ void KOVHostRecord::PmiLinkResolution(size_t& linked, size_t& received) const {
       static_cast<size_t>(std::count_if(links.begin(), links.end(), [&](int id) { return elements.count(id) > 0; }));
 }
 
-KOVHostRecord::ShapeDigest KOVHostRecord::Representation::Digest() const {
-  if (released) return *released;
-  ShapeDigest digest;
-  digest.kinds = KOVHostShapeWalk::Count(elements);
-  digest.topology = KOVHostShapeWalk::CountTopology(elements, topology);
-  digest.attributes = KOVHostShapeWalk::CountAttributes(elements, topology);
-  PresentationOf(elements, digest);
-  std::set<int> ids;
-  CollectIds(elements, ids);
-  for (const auto& [id, edge] : topology.edges) ids.insert(id);
-  for (const auto& [id, vertex] : topology.vertices) ids.insert(id);
-  digest.ids.assign(ids.begin(), ids.end());
-  for (const KOVHostShapeWalk::Element& e : elements) digest.lengthFactors.insert(e.lengthFactor);
-  return digest;
+void KOVHostRecord::ShapeDigester::Add(const KOVHostShapeWalk::Element& e) {
+  ++_digest.kinds[e.kind];
+  if (e.kind == "volume") _solids.insert(e.id);
+  _digest.attributes += e.attributes.size();
+  for (const KOVHostShapeWalk::Shell& shell : e.shells) {
+    _shells.insert(shell.id);
+    _digest.attributes += shell.attributes.size();
+    for (const KOVHostShapeWalk::Face& face : shell.faces) {
+      _faces.insert(face.id);
+      _digest.attributes += face.attributes.size();
+    }
+  }
+  for (const KOVHostShapeWalk::Face& face : e.faces) {
+    _faces.insert(face.id);
+    _digest.attributes += face.attributes.size();
+  }
+  PresentationOf(e, _digest);
+  CollectIds(e, _ids);
+  _digest.lengthFactors.insert(e.lengthFactor);
 }
 
-void KOVHostRecord::Representation::Release() {
-  if (released) return;
-  released = Digest();
+KOVHostRecord::ShapeDigest KOVHostRecord::ShapeDigester::Finish(const KOVHostShapeWalk::Topology& topology) {
+  _digest.topology = {_solids.size(), _shells.size(), _faces.size(), topology.edges.size(), topology.vertices.size()};
+  for (const auto& [id, edge] : topology.edges) {
+    _digest.attributes += edge.attributes.size();
+    _ids.insert(id);
+  }
+  for (const auto& [id, vertex] : topology.vertices) {
+    _digest.attributes += vertex.attributes.size();
+    _ids.insert(id);
+  }
+  _digest.ids.assign(_ids.begin(), _ids.end());
+  _solids.clear();
+  _shells.clear();
+  _faces.clear();
+  _ids.clear();
+  return std::move(_digest);
+}
+
+KOVHostRecord::ShapeDigest KOVHostRecord::Representation::Digest() const {
+  if (released) return *released;
+  ShapeDigester digester;
+  for (const KOVHostShapeWalk::Element& e : elements) digester.Add(e);
+  return digester.Finish(topology);
+}
+
+void KOVHostRecord::Representation::ReleaseShapes() {
+  if (released || (elements.empty() && topology.edges.empty() && topology.vertices.empty())) return;
+  released = std::make_shared<const ShapeDigest>(Digest());
   std::vector<KOVHostShapeWalk::Element>().swap(elements);
   topology = {};
 }
@@ -330,10 +366,18 @@ void KOVHostRecord::SetLast(std::shared_ptr<KOVHostRecord> record) {
 }
 
 std::vector<std::pair<std::string, double>> KOVHostRecord::CheckFigures(const KOVReport::PropertyCheck& check) {
-  static const char* const kNames[] = {"centroid_distance", "shell_centroid_distance", "wire_centroid_distance",
-                                       "area",              "shell_area",              "volume",
-                                       "length",            "area_percent",            "volume_percent",
-                                       "length_percent",    "box_percent",             "box_distance"};
+  static const char* const kNames[] = {"centroid_distance",
+                                       "shell_centroid_distance",
+                                       "wire_centroid_distance",
+                                       "area",
+                                       "shell_area",
+                                       "volume",
+                                       "length",
+                                       "area_percent",
+                                       "volume_percent",
+                                       "length_percent",
+                                       "box_percent",
+                                       "box_distance"};
   std::vector<std::pair<std::string, double>> figures;
   if (check.kind == "children") {
     double a[3], b[3];

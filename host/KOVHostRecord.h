@@ -121,6 +121,16 @@ class KOVHostRecord {
     std::vector<int> ids;  // of the elements, shells, faces, loops, edges and vertices, sorted
     std::set<double> lengthFactors;  // of the elements' contexts: what brought the file's lengths to mm
   };
+  // Makes a digest element by element, as a walk reads them, then of the topology they reached.
+  class ShapeDigester {
+   public:
+    void Add(const KOVHostShapeWalk::Element& element);
+    ShapeDigest Finish(const KOVHostShapeWalk::Topology& topology);
+
+   private:
+    ShapeDigest _digest;
+    std::set<int> _solids, _shells, _faces, _ids;
+  };
 
   // One representation asked by name: what the document answered and what the host read from it.
   struct Representation {
@@ -134,12 +144,12 @@ class KOVHostRecord {
     std::vector<KOVHostPmiWalk::Node> pmi = {};       // the annotations of a tessellated annotation representation
     std::optional<KOVHostSemanticPMIWalk::AnnotationSet> annotationSet = std::nullopt;  // of an annotation set
     // Set once the elements and topology were let go; the digest then stands for them.
-    std::optional<ShapeDigest> released = std::nullopt;
+    std::shared_ptr<const ShapeDigest> released = nullptr;
 
     // The digest of the elements and topology, whether they are held or were let go.
     ShapeDigest Digest() const;
-    // Keeps the digest and lets the elements and topology go.
-    void Release();
+    // Keeps the digest (when there are elements or topology) and lets the elements and topology go.
+    void ReleaseShapes();
   };
 
   // Header and PDM information, orientation and validation properties of one input document.
@@ -208,7 +218,10 @@ class KOVHostRecord {
     // Written {severity, catalogue, key, text} where a message has no parameters.
     Message(int severity, std::string catalogue, std::string key, std::string text,
             std::vector<std::string> parameters = {})
-        : severity(severity), catalogue(std::move(catalogue)), key(std::move(key)), text(std::move(text)),
+        : severity(severity),
+          catalogue(std::move(catalogue)),
+          key(std::move(key)),
+          text(std::move(text)),
           parameters(std::move(parameters)) {}
     int severity = 2;
     std::string catalogue;

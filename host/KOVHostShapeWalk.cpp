@@ -431,14 +431,19 @@ std::vector<KOVHostShapeWalk::Element> KOVHostShapeWalk::Walk(KOVIExchangeBounda
 std::vector<KOVHostShapeWalk::Element> KOVHostShapeWalk::Walk(KOVIExchangeBoundaryRepresentation* representation,
                                                               Topology& topology) {
   std::vector<Element> elements;
-  KOVListValKOVBaseUnknown_var* list = representation ? representation->GetListOfElements() : nullptr;
-  if (!list) return elements;
-  elements.reserve(static_cast<size_t>(list->Size()));
-  for (const KOVBaseUnknown_var& element : *list) {
-    elements.push_back(Describe(element.get()));
-    DescribeTopology(element.get(), elements.back(), topology);
-  }
+  Walk(representation, topology, [&elements](Element&& e) { elements.push_back(std::move(e)); });
   return elements;
+}
+
+void KOVHostShapeWalk::Walk(KOVIExchangeBoundaryRepresentation* representation, Topology& topology,
+                            const std::function<void(Element&&)>& take) {
+  KOVListValKOVBaseUnknown_var* list = representation ? representation->GetListOfElements() : nullptr;
+  if (!list) return;
+  for (const KOVBaseUnknown_var& element : *list) {
+    Element e = Describe(element.get());
+    DescribeTopology(element.get(), e, topology);
+    take(std::move(e));
+  }
 }
 
 std::map<std::string, int> KOVHostShapeWalk::Count(const std::vector<Element>& elements) {

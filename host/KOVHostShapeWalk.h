@@ -1,8 +1,8 @@
 // KOVHostShapeWalk: what the stand-in host reads from the elements of a boundary representation.
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
-#include <optional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +125,9 @@ class KOVHostShapeWalk {
   static std::vector<Element> Walk(KOVIExchangeBoundaryRepresentation* representation);
   // The same, with the shared edges and vertices of the topology reached kept in topology.
   static std::vector<Element> Walk(KOVIExchangeBoundaryRepresentation* representation, Topology& topology);
+  // The same, handing each element to take as soon as it is read, so that it need not be kept.
+  static void Walk(KOVIExchangeBoundaryRepresentation* representation, Topology& topology,
+                   const std::function<void(Element&&)>& take);
   // Reads the topology below a volume, shell, face, loop, edge use, edge or vertex into out and topology.
   static void DescribeTopology(KOVBaseUnknown* element, Element& out, Topology& topology);
   static TopologyCounts CountTopology(const std::vector<Element>& elements, const Topology& topology);

@@ -15,6 +15,7 @@
 #include "KOVHostImport.h"
 #include "KOVHostSummary.h"
 #include "KOVReport.h"
+#include "KOVTrace.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
   request.progress = ::isatty(STDERR_FILENO) != 0;
   if (!jsonPath.empty()) request.laterOutputs.emplace_back("the record", jsonPath);
   request.recordPath = jsonPath;
+  // The summary needs only the digest of what was walked, and nothing reads the trace's lines from memory.
+  request.keepShapes = false;
+  GetStepTrace()->SetKeepLines(false);
   if (!reportPath.empty()) request.laterOutputs.emplace_back("the report", reportPath);
 
   KOVHostImport::Outcome outcome = KOVHostImport::Run(request);

@@ -2,6 +2,8 @@
 #include "KOVStepCreateTrimmed.h"
 
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <utility>
 
 #include "DXSdaiAggrInstance.h"
@@ -25,9 +27,19 @@ void ReportFailure(DXSdaiAppInstance* instance) {
   if (KOVReport* report = StaticReport()) report->PutReport(KOVUnicodeString(instance->GetTypeName()), 0, 1);
 }
 
-void Message(DXSdaiAppInstance* instance, const char* key) {
-  if (KOVExchangeErr* channel = GetExchangeErr())
-    channel->PutMsgPars(KOVUnicodeString(instance->GetLabel()), key, "KOVStepSettingDlg");
+void Message(DXSdaiAppInstance* instance, const char* key, const std::string& why = {}) {
+  KOVExchangeErr* channel = GetExchangeErr();
+  if (!channel) return;
+  if (why.empty()) channel->PutMsgPars(KOVUnicodeString(instance->GetLabel()), key, "KOVStepSettingDlg");
+  else
+    channel->PutMsg(key, "KOVStepSettingDlg", KOVExchangeErr::kError,
+                    {KOVUnicodeString(instance->GetLabel()), KOVUnicodeString(why)});
+}
+
+std::string Number(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
 }
 
 // The basis element of the instance with one reference for the caller, or null.
@@ -78,6 +90,7 @@ Trim ReadTrim(DXSdaiAppInstance* instance, const char* attribute, double angle, 
 KOVStepImpElement* CreateTrimmedCurve(DXSdaiAppInstance* instance, double angle, double length) {
   if (!instance) return nullptr;
   KOVStepImpCurve* curve = nullptr;
+  std::string trims;  // the parameters given to the curve, for the message when they are refused
   try {
     DXSdaiBoolean agreement = DXSdaiFALSE;
     const int sense = instance->GetAttribute("SENSE_AGREEMENT").GetBoolean(agreement) && agreement == DXSdaiTRUE ? 1 : -1;
@@ -102,6 +115,8 @@ KOVStepImpElement* CreateTrimmedCurve(DXSdaiAppInstance* instance, double angle,
         if (sense == 1 && !(u1 < u2)) u2 += KOV2PI;
         if (sense == -1 && !(u2 < u1)) u1 += KOV2PI;
       }
+      trims = "parameters " + Number(first.parameter) + " and " + Number(second.parameter) +
+              (sense == 1 ? "" : " against the curve's sense") + " bound no piece of its basis";
       curve->SetParameterRelimitation(u1, u2, sense);
     } else if (first.hasPoint && second.hasPoint) {
       curve->SetPointRelimitation(first.point, second.point, sense);
@@ -109,9 +124,9 @@ KOVStepImpElement* CreateTrimmedCurve(DXSdaiAppInstance* instance, double angle,
       ReportFailure(instance);
     }
     return curve;
-  } catch (const KOVError&) {
+  } catch (const KOVError& error) {
     ReportFailure(instance);
-    Message(instance, "KOVStepImpTrimmedCurve.Param");
+    Message(instance, "KOVStepImpTrimmedCurve.Param", trims.empty() ? error.GetMessage() : trims);
     if (curve) curve->Release();
     return nullptr;
   }

@@ -64,6 +64,36 @@ void KOVStepStyledItemReader::Read() {
       if (type == "STYLED_ITEM" || type == "OVER_RIDING_STYLED_ITEM") ReadStyledItem(member);
     }
   }
+  ReadUnlisted();
+}
+
+void KOVStepStyledItemReader::ReadUnlisted() {
+  // A styled item either kind of representation lists is the walk's to read or to leave.
+  std::unordered_set<const DXSdaiAppInstance*> listed;
+  for (const char* entity : {"MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION", "DRAUGHTING_MODEL"})
+    for (DXSdaiAppInstance* representation : KOVSdaiRead::Extent(_model, entity))
+      for (DXSdaiAppInstance* member : KOVSdaiRead::Members(representation, "ITEMS"))
+        if (member) listed.insert(member);
+  std::vector<DXSdaiAppInstance*> unlisted;
+  for (DXSdaiAppInstance* styledItem : KOVSdaiRead::Extent(_model, "STYLED_ITEM")) {
+    const std::string& type = styledItem->GetTypeName();
+    if ((type == "STYLED_ITEM" || type == "OVER_RIDING_STYLED_ITEM") && !listed.count(styledItem))
+      unlisted.push_back(styledItem);
+  }
+  if (unlisted.empty()) return;
+  Trace()->TraPut(2, "<W> %d styled items that no presentation representation lists are read last\n",
+                  static_cast<int>(unlisted.size()));
+  _unlisted = true;
+  for (DXSdaiAppInstance* styledItem : unlisted) ReadStyledItem(styledItem);
+  _unlisted = false;
+}
+
+bool KOVStepStyledItemReader::Writable(std::uint32_t id) {
+  if (!_unlisted || _unlistedWrites.count(id)) return true;
+  // What the representations gave an instance stays: unlisted styled items only fill what they left.
+  if (_table.GetPropertieImport(static_cast<int>(id), nullptr, nullptr, nullptr, nullptr, nullptr) != 0) return false;
+  _unlistedWrites.insert(id);
+  return true;
 }
 
 void KOVStepStyledItemReader::ReadStyledItem(DXSdaiAppInstance* styledItem) {
@@ -217,10 +247,11 @@ void KOVStepStyledItemReader::Apply(const Write& write, Target& target) {
                 write.pointType);
       return;
     case Write::Transparency:
-      _table.UpdateAlpha(target.id, write.transparency);
+      if (Writable(target.id)) _table.UpdateAlpha(target.id, write.transparency);
       if (type == "SHELL_BASED_SURFACE_MODEL")
         for (DXSdaiAppInstance* shell : KOVSdaiRead::Members(item, "SBSM_BOUNDARY"))
-          if (shell) _table.UpdateAlpha(static_cast<std::uint32_t>(shell->GetId()), write.transparency);
+          if (shell && Writable(static_cast<std::uint32_t>(shell->GetId())))
+            _table.UpdateAlpha(static_cast<std::uint32_t>(shell->GetId()), write.transparency);
       return;
   }
 }
@@ -246,6 +277,7 @@ bool KOVStepStyledItemReader::ResolveColour(DXSdaiAppInstance* colour, DXSdaiApp
 
 void KOVStepStyledItemReader::Put(std::uint32_t id, const double rgb[3], int visibility, const KOVUnicodeString& font,
                                     double width, const KOVUnicodeString& pointType) {
+  if (!Writable(id)) return;
   const int had = _table.SetPropertieImport(id, rgb[0], rgb[1], rgb[2], visibility);
   KOVStepAttrCurveStyleImp* curves = _table.StepAttrCurveStyle();
   if (had == 0) {

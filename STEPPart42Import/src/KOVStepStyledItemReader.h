@@ -44,6 +44,11 @@ class KOVStepStyledItemReader {
   };
 
   void ReadStyledItem(DXSdaiAppInstance* styledItem);
+  // Styled items that no representation lists (some writers name them from layer assignments only), read
+  // by the same rules after the walk, for the instances the walk gave nothing.
+  void ReadUnlisted();
+  // Whether a write may go to the instance: always in the walk; after it, only where the walk wrote nothing.
+  bool Writable(std::uint32_t id);
   const Assignment& AssignmentOf(DXSdaiAppInstance* assignment);
   const std::vector<Write>& WritesOf(DXSdaiAppInstance* style);
   void ReadPointStyle(DXSdaiAppInstance* style, std::vector<Write>& writes);
@@ -69,4 +74,6 @@ class KOVStepStyledItemReader {
   std::unordered_map<const DXSdaiAppInstance*, DXSdaiAppInstance*> _definitions;
   bool _invisibleRead = false;
   std::unordered_set<const DXSdaiAppInstance*> _invisible;
+  bool _unlisted = false;
+  std::unordered_set<std::uint32_t> _unlistedWrites;  // instances the unlisted styled items gave a record
 };

@@ -17,6 +17,12 @@ const char* const kCompositeCategories[] = {"ply_laminate",       "composite_ass
                                             "ply_piece",          "processed_core",     "isotropic_material",
                                             "anisotropic_material", "document"};
 
+// A NUL character ends a text for many hosts: a text of a product that holds one is named in a warning.
+void WarnOfNul(DXSdaiAppInstance* instance, const char* attribute, const KOVUnicodeString& text) {
+  if (text.str().find('\0') == std::string::npos) return;
+  KOVStepPutWarning("KOVStepMsg.Imp.NulInText", {KOVUnicodeString(instance->GetLabel()), KOVUnicodeString(attribute)});
+}
+
 }  // namespace
 
 HRESULT KOVStepAssemblyProducts::GetProductDefinitions(DXSdaiModel* m, std::vector<DXSdaiAppInstance*>& definitions) {
@@ -103,6 +109,10 @@ HRESULT KOVStepAssemblyProducts::BuildProducts(const std::vector<DXSdaiAppInstan
     record.productName = KOVSdaiRead::Text(product, "NAME");
     record.description = KOVSdaiRead::Text(product, "DESCRIPTION");
     record.version = KOVSdaiRead::Text(formation, "ID");
+    WarnOfNul(product, "ID", KOVSdaiRead::Text(product, "ID"));
+    WarnOfNul(product, "NAME", record.productName);
+    WarnOfNul(product, "DESCRIPTION", record.description);
+    WarnOfNul(formation, "ID", record.version);
     record.makeOrBuy = makeOrBuy;
     record.productDefinition = definition;
     record.formationNumber = formationNumber;

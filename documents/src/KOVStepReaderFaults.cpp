@@ -30,6 +30,7 @@ constexpr KindKey kKeys[] = {
     {DXSdaiDiagnosticKind::StrayApostrophe, "KOVStepMsg.Imp.Read.StrayApostrophe"},
     {DXSdaiDiagnosticKind::UnclosedData, "KOVStepMsg.Imp.Read.UnclosedData"},
     {DXSdaiDiagnosticKind::TruncatedFile, "KOVStepMsg.Imp.Read.TruncatedFile"},
+    {DXSdaiDiagnosticKind::InstanceTooLarge, "KOVStepMsg.Imp.Read.InstanceTooLarge"},
 };
 
 const char* KeyOf(DXSdaiDiagnosticKind kind) {

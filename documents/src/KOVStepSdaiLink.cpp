@@ -1,15 +1,19 @@
 // The SDAI link: opens one Part 21 file (unpacking a compressed copy), builds its structure and managers.
 #include "KOVStepSdaiLink.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "DXSdaiAggrInstance.h"
 #include "DXSdaiAppInstance.h"
+#include "DXSdaiDiagnostic.h"
 #include "DXSdaiModel.h"
+#include "DXSdaiSchemaDictionary.h"
 #include "DXSdaiSession.h"
 #include "DXSdaiSourceFile.h"
 #include "KOVDXFileServices.h"
@@ -36,6 +40,46 @@ KOVStepSdaiLink* KOVStepSdaiLink::_pCurrentStepSdaiLink = nullptr;
 namespace {
 
 int ModelCounter = 0;
+
+// The schemas of the dictionary by the names files give them, each once, for a message.
+std::string ReadableSchemas() {
+  std::vector<std::string> names;
+  for (int i = 0; i < static_cast<int>(DXSdaiSchemaId::Count); ++i) {
+    const std::string name = DXSdaiSchemaDictionary::Get(static_cast<DXSdaiSchemaId>(i)).SchemaName();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// Why a header gives no schema to read the file with, each cause under its own key: a header that cannot be read
+// (a NUL byte breaks it first), schemas this import does not read, no FILE_SCHEMA record, an empty list.
+void RefuseHeader(const DXSdaiSourceFile& source) {
+  DXSdaiDiagnostic fault;
+  const bool faulty = source.GetHeaderFault(fault);
+  const DXSdaiHeader& header = source.GetHeader();
+  const auto unreadable = [&] {
+    if (faulty)
+      KOVStepPutMsg("KOVStepMsg.Imp.UnreadableHeader",
+                    {KOVUnicodeString(fault.message), KOVUnicodeString(std::to_string(fault.line)),
+                     KOVUnicodeString(std::to_string(fault.column))});
+    else  // the file could not be opened or mapped
+      KOVStepPutMsg("KOVStepMsg.Imp.Read.IoError", {KOVUnicodeString("1"), KOVUnicodeString("0"), KOVUnicodeString("0"),
+                                                    KOVUnicodeString(source.GetError())});
+  };
+  if (!source.HasHeader() || (faulty && fault.kind == DXSdaiDiagnosticKind::InvalidCharacter)) {
+    unreadable();
+  } else if (!header.schemas.empty()) {
+    std::string named;
+    for (const std::string& schema : header.schemas) named += (named.empty() ? "'" : ", '") + schema + "'";
+    KOVStepPutMsg("KOVStepMsg.Imp.WrongHeader", {KOVUnicodeString(named), KOVUnicodeString(ReadableSchemas())});
+  } else if (faulty) {
+    unreadable();
+  } else {
+    KOVStepPutMsg(header.hasSchemaRecord ? "KOVStepMsg.Imp.EmptyFileSchema" : "KOVStepMsg.Imp.NoFileSchema");
+  }
+}
 
 bool MappedItemRuleOn() {
   static const bool on = [] {
@@ -172,7 +216,7 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) try
   _schemaName = KOVStepTools::GetReadSchemaName(source);
   if (std::strncmp(_schemaName, "ERROR", 5) == 0) {
     GetStepTrace()->TraPut(3, "Schema EXPRESS non reconnu");
-    KOVStepPutMsg("KOVStepMsg.Imp.WrongHeader");
+    RefuseHeader(source);
     return 1;
   }
   if (_repository) _model = _repository->CreateModel(modelName, _schemaName);
@@ -221,6 +265,9 @@ int KOVStepSdaiLink::CreateSdaiModel(const KOVUnicodeString& path, int mode) try
   }
   SetAsCurrentStepSdaiLink(this);
   return 0;
+} catch (const std::bad_alloc&) {
+  KOVStepPutMsg("KOVStepMsg.Imp.OutOfMemory", {path});
+  return 1;
 } catch (const std::exception& error) {
   // The callers answer exchange interfaces: an error of the platform or the memory ends here, as a failed open.
   KOVStepPutErrorText("The file " + path.str() + " cannot be read: " + error.what() + ".");

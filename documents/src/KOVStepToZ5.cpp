@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "KOVComponentRegistry.h"
 #include "KOVDXGvp.h"
@@ -20,18 +21,19 @@
 #include "KOVIExchangeOutputDocument.h"
 #include "KOVIInputFilterServices.h"
 #include "KOVIQivStepSettingAtt.h"
-#include "KOVStepOptions.h"
-#include "KOVStepImpGVP.h"
-#include "KOVStepInputDocument.h"
-#include "KOVStepSdaiLink.h"
-#include "KOVStpAsmProd.h"
-#include "KOVMsgCatalog.h"
-#include "KOVReport.h"
-#include "KOVStepTools.h"
-#include "KOVTrace.h"
 #include "KOVLogFileFactory.h"
 #include "KOVMathPoint.h"
+#include "KOVMsgCatalog.h"
 #include "KOVPath.h"
+#include "KOVReport.h"
+#include "KOVStepImpGVP.h"
+#include "KOVStepImportServices.h"
+#include "KOVStepInputDocument.h"
+#include "KOVStepOptions.h"
+#include "KOVStepSdaiLink.h"
+#include "KOVStepTools.h"
+#include "KOVStpAsmProd.h"
+#include "KOVTrace.h"
 
 namespace {
 
@@ -176,6 +178,12 @@ HRESULT KOVStepToZ5::PerformDXTask() {
     // A caught error is a failed run: the status says so, and the run's destructor closes output and log.
     _Status = 1;
     return E_FAIL;
+  } catch (const std::bad_alloc&) {
+    // Memory that cannot be had, wherever the import asked for it, fails this import only: the host goes on.
+    trace->TraPut(3, "<E> Memoire insuffisante dans KOVStepToZ5::PerformDXTask\n");
+    KOVStepPutMsg("KOVStepMsg.Imp.OutOfMemory", {_Path});
+    _Status = 1;
+    return E_OUTOFMEMORY;
   }
 }
 

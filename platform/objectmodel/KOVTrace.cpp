@@ -31,6 +31,7 @@ void KOVTrace::TraPutV(int level, const char* format, va_list args) {
   {
     // A line that would only be counted as dropped is not formatted.
     std::lock_guard lock(_mutex);
+    if (!_file && !_keep) return;
     if (!_file && _lines.size() >= kMaxKeptLines) {
       ++_dropped;
       return;
@@ -54,6 +55,7 @@ void KOVTrace::TraPutText(int level, const std::string& text) {
                     std::fflush(_file) == 0;
     if (!ok && _fileError == 0) _fileError = errno ? errno : EIO;
   }
+  if (!_keep) return;
   if (_lines.size() < kMaxKeptLines)
     _lines.push_back({level, text});
   else
@@ -81,6 +83,11 @@ void KOVTrace::Clear() {
   std::lock_guard lock(_mutex);
   _lines.clear();
   _dropped = 0;
+}
+
+void KOVTrace::SetKeepLines(bool keep) {
+  std::lock_guard lock(_mutex);
+  _keep = keep;
 }
 
 bool KOVTrace::SetFile(const std::string& path) {

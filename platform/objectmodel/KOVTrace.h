@@ -28,6 +28,9 @@ class KOV_EXPORT KOVTrace {
   size_t DroppedLines() const;
   // Test hook: forgets the kept lines.
   void Clear();
+  // Whether later lines are kept in memory (on by default). A process that never reads them turns it off: a line is
+  // then only formatted for the file, when there is one.
+  void SetKeepLines(bool keep);
   // Writes every later line to the file as well (empty path: stop writing). False, writing to no file,
   // when the file cannot be opened for appending.
   bool SetFile(const std::string& path);
@@ -42,6 +45,7 @@ class KOV_EXPORT KOVTrace {
   mutable std::mutex _mutex;
   std::vector<Line> _lines;
   size_t _dropped = 0;
+  bool _keep = true;
   std::FILE* _file = nullptr;
   int _fileError = 0;
 };

@@ -89,19 +89,24 @@ std::vector<std::uint64_t> DXSdaiChunkSplitter::Split(std::string_view text, std
                                                       size_t pieces) {
   // Candidates tried per cut before the first is taken all the same.
   constexpr int kCandidates = 256;
+  // How far past its even split point a cut is looked for. Beyond, the cut is left out and its piece joins
+  // the next: an instance that long (or text without instances) is read by one thread anyway, and a search
+  // to the end of the text would page all of it in at once.
+  constexpr std::uint64_t kMaxSearch = 1 << 20;
   std::vector<std::uint64_t> starts{begin};
   if (pieces < 2 || end <= begin) return starts;
   const std::uint64_t size = end - begin;
   for (size_t k = 1; k < pieces; ++k) {
     const std::uint64_t guess = begin + size * k / pieces;
     if (guess <= starts.back()) continue;
-    const std::uint64_t b = DXSdaiInstanceBoundary::Next(text, guess, end);
-    if (b >= end) break;
+    const std::uint64_t limit = std::min(end, guess + kMaxSearch);
+    const std::uint64_t b = DXSdaiInstanceBoundary::Next(text, guess, limit);
+    if (b >= limit) continue;
     std::uint64_t cut = b;
-    for (int tries = 0; cut < end && !LooksLikeInstance(text, cut); ++tries) {
-      cut = tries + 1 < kCandidates ? DXSdaiInstanceBoundary::Next(text, cut + 1, end) : end;
+    for (int tries = 0; cut < limit && !LooksLikeInstance(text, cut); ++tries) {
+      cut = tries + 1 < kCandidates ? DXSdaiInstanceBoundary::Next(text, cut + 1, limit) : limit;
     }
-    if (cut >= end) cut = b;
+    if (cut >= limit) cut = b;
     if (cut > starts.back()) starts.push_back(cut);
   }
   return starts;

@@ -80,9 +80,14 @@ DXSdaiHeaderParser::Result DXSdaiHeaderParser::Parse(std::string_view text, DXSd
     }
     return NoHeader;
   }
-  if (lexer.Next().kind != DXSdaiToken::Semicolon || !Is(text, t = lexer.Next(), "HEADER") ||
-      lexer.Next().kind != DXSdaiToken::Semicolon) {
-    Add(diagnostics, DXSdaiDiagnosticKind::MissingHeader, t.offset, "expected HEADER; after ISO-10303-21;");
+  DXSdaiToken bad;
+  if ((bad = lexer.Next()).kind != DXSdaiToken::Semicolon || !Is(text, bad = t = lexer.Next(), "HEADER") ||
+      (bad = lexer.Next()).kind != DXSdaiToken::Semicolon) {
+    // A byte the lexer refuses (a NUL) in or just after the keyword is the cause: it is told rather than the keyword
+    // it broke.
+    if (bad.kind != DXSdaiToken::Error && bad.kind != DXSdaiToken::End) bad = lexer.Next();
+    if (bad.kind == DXSdaiToken::Error) Add(diagnostics, lexer.ErrorKind(), lexer.ErrorOffset(), lexer.ErrorDetail());
+    else Add(diagnostics, DXSdaiDiagnosticKind::MissingHeader, t.offset, "expected HEADER; after ISO-10303-21;");
     return NoHeader;
   }
 
@@ -117,6 +122,7 @@ DXSdaiHeaderParser::Result DXSdaiHeaderParser::Parse(std::string_view text, DXSd
       header.authorization = p.String(6);
     } else if (Is(text, t, "FILE_SCHEMA")) {
       header.schemas = p.Strings(0);
+      header.hasSchemaRecord = true;
     }
   }
   for (DXSdaiDiagnostic& d : scratch.diagnostics) diagnostics.push_back(std::move(d));

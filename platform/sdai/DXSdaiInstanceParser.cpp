@@ -61,7 +61,37 @@ std::uint16_t AcceptedTags(DXSdaiAttrType type) {
 
 DXSdaiInstanceParser::DXSdaiInstanceParser(std::string_view text, const DXSdaiSchemaDictionary* dictionary,
                                            DXSdaiParsedChunk& out)
-    : _text(text), _dictionary(dictionary), _out(out) {}
+    : _text(text), _dictionary(dictionary), _out(out), _maxValues(DXSdaiModel::GetMaxInstanceValues()) {}
+
+namespace {
+// Values of one instance between two looks at its length: rare enough to cost nothing per value.
+constexpr std::uint64_t kCheckStep = 1 << 16;
+// Text parsed past the last hand-back before the next one.
+constexpr std::uint64_t kReleaseStep = 1 << 20;
+}  // namespace
+
+bool DXSdaiInstanceParser::CheckLongInstance(const DXSdaiLexer& lexer) {
+  if (_values > _maxValues) {
+    _tooLarge = "it holds more than " + std::to_string(_maxValues) + " values";
+    Fail(DXSdaiDiagnosticKind::InstanceTooLarge, _instanceStart, _tooLarge.c_str());
+    return false;
+  }
+  _nextCheck = std::min(_maxValues + 1, _values + kCheckStep);
+  ReleaseParsed(lexer.Position());
+  if (_strays.size() >= kMaxDiagnostics) ReportStrayQuotes(_statementId);
+  return true;
+}
+
+void DXSdaiInstanceParser::ReleaseParsed(std::uint64_t offset) {
+  if (!_file || offset <= _released + kReleaseStep) return;
+  _file->Release(_released, offset);
+  _released = offset;
+}
+
+void DXSdaiInstanceParser::ForgetLargeInstance() {
+  std::vector<std::vector<std::uint64_t>>().swap(_scratch);
+  DXSdaiArenaMemory::ReleaseTail(_out.cells);
+}
 
 void DXSdaiInstanceParser::AddDiagnostic(DXSdaiDiagnosticKind kind, std::uint64_t offset, DXSdaiInstanceId id,
                                          std::string detail) {
@@ -152,6 +182,7 @@ bool DXSdaiInstanceParser::ParseList(DXSdaiLexer& lexer, std::uint64_t& block, i
     for (;;) {
       std::uint64_t cell = 0;
       plain = plain && (t.kind == DXSdaiToken::Integer || t.kind == DXSdaiToken::Real);
+      const DXSdaiToken member = t;
       if (!ParseParameter(lexer, t, cell, depth + 1)) return false;
       if (rows.alive) {
         if (DXSdaiCell::TagOf(cell) == DXSdaiCell::Aggregate && _listPlain) {
@@ -183,6 +214,9 @@ bool DXSdaiInstanceParser::ParseList(DXSdaiLexer& lexer, std::uint64_t& block, i
       }
       if (t.kind == DXSdaiToken::RParen) break;
       if (t.kind == DXSdaiToken::Error) Fail(lexer.ErrorKind(), lexer.ErrorOffset(), lexer.ErrorDetail());
+      // `#n =` starts the next instance: this one lacks its end, and recovery starts again from that name.
+      else if (t.kind == DXSdaiToken::Equals && member.kind == DXSdaiToken::InstanceName)
+        Fail(DXSdaiDiagnosticKind::SyntaxError, member.offset, "the instance is not closed before the next one");
       else Fail(DXSdaiDiagnosticKind::SyntaxError, t.offset, "expected ',' or ')' in a parameter list");
       return false;
     }
@@ -220,6 +254,8 @@ bool DXSdaiInstanceParser::MakeRows(std::uint64_t& block) {
 }
 
 bool DXSdaiInstanceParser::ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken& t, std::uint64_t& cell, int depth) {
+  if (++_values >= _nextCheck) [[unlikely]]
+    if (!CheckLongInstance(lexer)) return false;
   switch (t.kind) {
     case DXSdaiToken::Dollar: cell = DXSdaiCell::Make(DXSdaiCell::Unset, 0); return true;
     case DXSdaiToken::Star: cell = DXSdaiCell::Make(DXSdaiCell::Derived, 0); return true;
@@ -365,6 +401,9 @@ DXSdaiInstanceParser::CachedName* DXSdaiInstanceParser::NameSlot(const DXSdaiLex
 
 bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& name) {
   const auto id = static_cast<DXSdaiInstanceId>(name.value);
+  _values = 0;
+  _nextCheck = std::min(_maxValues + 1, kCheckStep);
+  _instanceStart = name.offset;
   if (!Expect(lexer, DXSdaiToken::Equals, "expected '=' after the instance name")) return false;
   std::uint64_t block = 0;
   bool complex = false;
@@ -440,6 +479,10 @@ bool DXSdaiInstanceParser::ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& 
 void DXSdaiInstanceParser::SkipStatement(DXSdaiLexer& lexer) {
   DXSdaiToken t = lexer.Next();
   for (;;) {
+    // A long statement skipped hands back its text, and keeps no more stray apostrophes than it reports.
+    ReleaseParsed(t.offset);
+    if (_strays.size() >= kMaxDiagnostics) [[unlikely]]
+      ReportStrayQuotes(_statementId);
     switch (t.kind) {
       case DXSdaiToken::End:
       case DXSdaiToken::Semicolon:
@@ -494,14 +537,10 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
   DXSdaiLexer lexer(_text, _out.start, _text.size());
   WatchStrayQuotes(lexer);
   bool inData = true;
-  constexpr std::uint64_t kReleaseStep = 1 << 20;
-  std::uint64_t released = _out.start;
+  _released = _out.start;
   for (;;) {
     const DXSdaiToken t = lexer.Next();
-    if (_file && t.offset > released + kReleaseStep) {
-      _file->Release(released, t.offset);
-      released = t.offset;
-    }
+    ReleaseParsed(t.offset);
     if (t.kind == DXSdaiToken::End) {
       _out.reachedEnd = true;
       _out.stop = _text.size();
@@ -514,16 +553,19 @@ void DXSdaiInstanceParser::ParseUntil(std::uint64_t stop) {
         return;
       }
       const size_t mark = _out.cells.size();
+      _statementId = static_cast<DXSdaiInstanceId>(t.value);
       if (!ParseInstance(lexer, t)) {
         _out.cells.resize(mark);
         // When the fault is the next instance's name (a missing ';'), recovery starts again from it.
         const std::uint64_t at = _failOffset;
-        ReportError(lexer, t, static_cast<DXSdaiInstanceId>(t.value));
+        ReportError(lexer, t, _statementId);
+        if (_failKind == DXSdaiDiagnosticKind::InstanceTooLarge) ForgetLargeInstance();
         if (at > t.offset && at < _text.size() && _text[at] == '#') lexer.Seek(at);
         SkipStatement(lexer);
       }
       if (!_strays.empty()) [[unlikely]]
-        ReportStrayQuotes(static_cast<DXSdaiInstanceId>(t.value));
+        ReportStrayQuotes(_statementId);
+      _statementId = 0;
       continue;
     }
     if (t.kind == DXSdaiToken::Keyword) {

@@ -52,6 +52,12 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   bool _listPlain = false;  // the list ParseList closed last holds plain numbers only
   RowsCandidate _rows;      // and what it holds for MakeRows
   bool ParseParameter(DXSdaiLexer& lexer, const DXSdaiToken& first, std::uint64_t& cell, int depth);
+  // Called as the values of one instance pass _nextCheck: false (and the fault set) once they pass the bound.
+  // A long instance also hands back the text it has parsed and reports its stray apostrophes as it goes.
+  bool CheckLongInstance(const DXSdaiLexer& lexer);
+  void ReleaseParsed(std::uint64_t offset);
+  // After an instance too large: what its values took is handed back.
+  void ForgetLargeInstance();
   void ParseUntil(std::uint64_t stop);
   bool ParseInstance(DXSdaiLexer& lexer, const DXSdaiToken& name);
   void SkipStatement(DXSdaiLexer& lexer);
@@ -96,4 +102,12 @@ class DXSDAI_INTERNAL DXSdaiInstanceParser {
   const char* _failDetail = "";
   size_t _suppressed = 0;
   std::vector<std::uint64_t> _strays;  // apostrophes the lexer took into strings, not yet reported
+  // The values of the instance being parsed, against the bound read when this parser was made.
+  std::uint64_t _values = 0;
+  std::uint64_t _nextCheck = 0;
+  const std::uint64_t _maxValues;
+  std::uint64_t _instanceStart = 0;
+  DXSdaiInstanceId _statementId = 0;  // the instance being parsed or skipped; 0 outside instances
+  std::string _tooLarge;              // the detail of the InstanceTooLarge fault
+  std::uint64_t _released = 0;        // the text before this offset was handed back
 };

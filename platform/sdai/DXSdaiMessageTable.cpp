@@ -24,6 +24,7 @@ constexpr Entry kMessages[] = {
     {DXSdaiDiagnosticKind::StrayApostrophe, "apostrophe inside a string"},
     {DXSdaiDiagnosticKind::UnclosedData, "DATA section not closed"},
     {DXSdaiDiagnosticKind::TruncatedFile, "the file ends inside an instance"},
+    {DXSdaiDiagnosticKind::InstanceTooLarge, "instance too large"},
 };
 }  // namespace
 

@@ -1,6 +1,8 @@
 // DXSdaiModel: the instances of one Part 21 file, its header, its schema and the reader's diagnostics.
 #include "DXSdaiModel.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <functional>
 
@@ -17,6 +19,17 @@ DXSdaiModel::DXSdaiModel(std::string name, std::string schemaName) : _impl(std::
 }
 
 DXSdaiModel::~DXSdaiModel() = default;
+
+namespace {
+std::atomic<std::uint64_t> g_maxInstanceValues{DXSdaiModel::kDefaultMaxInstanceValues};
+}  // namespace
+
+void DXSdaiModel::SetMaxInstanceValues(std::uint64_t values) {
+  // Kept below the top of the range, so that the reader's count can always pass it.
+  g_maxInstanceValues.store(values == 0 ? kDefaultMaxInstanceValues : std::min(values, ~std::uint64_t{0} >> 1));
+}
+
+std::uint64_t DXSdaiModel::GetMaxInstanceValues() { return g_maxInstanceValues.load(); }
 
 int DXSdaiModel::ReadFile(const std::string& path, unsigned threads) {
   DXSdaiSourceFile source;

@@ -19,6 +19,7 @@ struct KOV_EXPORT DXSdaiHeader {
   std::vector<std::string> author, organization;
   std::string preprocessorVersion, originatingSystem, authorization;
   std::vector<std::string> schemas;            // FILE_SCHEMA, as written
+  bool hasSchemaRecord = false;                // a FILE_SCHEMA record was read (its list may be empty)
 };
 
 class DXSdaiSourceFile;
@@ -57,6 +58,13 @@ class KOV_EXPORT DXSdaiModel {
   // among the instances of `entityName` and its subtypes; built once per (entity, attribute) and cached.
   std::vector<DXSdaiAppInstance*> GetReferencingInstances(DXSdaiAppInstance* target, std::string_view entityName,
                                                           std::string_view attributeName);
+
+  // The most values one instance may hold, counted over all its lists: 2^26, half a GiB as the reader keeps
+  // them (a list of 16 million points). A larger instance is reported (InstanceTooLarge) and skipped, and the
+  // rest of the file is read. The bound holds for the reads that start after it is set; 0 restores the default.
+  static constexpr std::uint64_t kDefaultMaxInstanceValues = std::uint64_t{1} << 26;
+  static void SetMaxInstanceValues(std::uint64_t values);
+  static std::uint64_t GetMaxInstanceValues();
 
   struct Impl;
   Impl* GetImpl() const { return _impl.get(); }

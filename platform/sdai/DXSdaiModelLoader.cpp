@@ -242,7 +242,7 @@ void DXSdaiModelLoader::Finish(DXSdaiModel::Impl& m) {
 }
 
 int DXSdaiModelLoader::Load(DXSdaiModel::Impl& m, int result, std::uint64_t dataStart, unsigned threads) {
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = DXSdaiThreadPool::UsableCores();
   if (result == DXSdaiHeaderParser::Ok && !m.dictionary) {
     DXSdaiDiagnostic d;
     d.kind = DXSdaiDiagnosticKind::UnknownSchema;

@@ -1,7 +1,12 @@
 // DXSdaiSourceFile: maps a Part 21 file, parses its header once and names the schema it is read with.
 #include "DXSdaiSourceFile.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "DXSdaiHeaderParser.h"
+#include "DXSdaiLineTable.h"
+#include "DXSdaiMessageTable.h"
 #include "DXSdaiSchemaDictionary.h"
 #include "DXSdaiSourceFileState.h"
 
@@ -78,4 +83,28 @@ std::string DXSdaiSourceFile::GetError() const {
   if (!_state->open) return "cannot open " + _state->path + ": " + _state->openError;
   if (_state->headerResult != DXSdaiHeaderParser::NoHeader) return {};
   return _state->diagnostics.empty() ? std::string("no readable header") : _state->diagnostics.back().message;
+}
+
+bool DXSdaiSourceFile::GetHeaderFault(DXSdaiDiagnostic& fault) const {
+  if (!IsOpen()) return false;
+  const std::string_view text = _state->Text();
+  // The header read runs to the data; an unreadable one is told by its diagnostics alone.
+  std::uint64_t end = 0;
+  if (_state->headerResult == DXSdaiHeaderParser::Ok) end = std::min<std::uint64_t>(_state->dataStart, text.size());
+  if (_state->headerResult == DXSdaiHeaderParser::NoData) end = text.size();
+  const void* nul = end ? std::memchr(text.data(), 0, end) : nullptr;
+  if (nul) {
+    fault = DXSdaiDiagnostic{};
+    fault.kind = DXSdaiDiagnosticKind::InvalidCharacter;
+    fault.message = DXSdaiMessageTable::Compose(fault.kind, "NUL byte");
+    fault.offset = static_cast<std::uint64_t>(static_cast<const char*>(nul) - text.data());
+  } else if (!_state->diagnostics.empty()) {
+    fault = *std::min_element(_state->diagnostics.begin(), _state->diagnostics.end(),
+                              [](const DXSdaiDiagnostic& a, const DXSdaiDiagnostic& b) { return a.offset < b.offset; });
+  } else {
+    return false;
+  }
+  DXSdaiLineTable lines(text);
+  lines.Locate(fault.offset, fault.line, fault.column);
+  return true;
 }

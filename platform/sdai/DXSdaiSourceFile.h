@@ -9,6 +9,7 @@
 class DXSdaiModel;
 class DXSdaiSchemaDictionary;
 struct DXSdaiHeader;
+struct DXSdaiDiagnostic;
 
 // What is asked before a model exists (the schema, the file name) is answered from this header, and the model that
 // reads the source takes over its mapping, its header and the header's faults: each file is mapped and its header
@@ -37,6 +38,9 @@ class KOV_EXPORT DXSdaiSourceFile {
   const DXSdaiSchemaDictionary* GetDictionary() const;
   // Why the file cannot be opened, or why its header cannot be read; empty otherwise.
   std::string GetError() const;
+  // The first fault of the header, with its line and column: a NUL byte in the header before any other, since
+  // it is what breaks the records after it. False when the header has none.
+  bool GetHeaderFault(DXSdaiDiagnostic& fault) const;
 
  private:
   friend class DXSdaiModel;

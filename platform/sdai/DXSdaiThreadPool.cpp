@@ -1,6 +1,7 @@
 // DXSdaiThreadPool: threads kept for the process's loads, so that a small file does not pay thread start-up per phase.
 #include "DXSdaiThreadPool.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,8 +174,17 @@ void RunOnFreshThreads(unsigned threads, size_t jobs, DXSdaiThreadPool::Job job,
 }
 }  // namespace
 
+unsigned DXSdaiThreadPool::UsableCores() {
+  // The machine's count would put several threads on each core the process is given.
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  if (sched_getaffinity(0, sizeof mask, &mask) == 0 && CPU_COUNT(&mask) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&mask));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 void DXSdaiThreadPool::Prepare(unsigned threads) {
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = UsableCores();
   if (threads <= 1) return;
   Pool& pool = ThePool();
   if (pool.process != getpid()) return;

@@ -13,4 +13,6 @@ class DXSDAI_INTERNAL DXSdaiThreadPool {
   static void Run(unsigned threads, size_t jobs, Job job, void* context);
   // Starts the workers for loads on `threads` threads (0: all cores) in the background; returns at once.
   static void Prepare(unsigned threads);
+  // The cores this process may run on (its affinity mask, which a container or taskset narrows), at least 1.
+  static unsigned UsableCores();
 };

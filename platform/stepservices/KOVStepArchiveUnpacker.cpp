@@ -106,16 +106,22 @@ void Made::RemoveAll() {
   _made.clear();
 }
 
-// Writes one entry; false with the reason when it cannot, counting its bytes against what is left.
-bool WriteEntry(zip_t* zip, const Entry& entry, int rootFd, Made& made, std::uint64_t& left, bool& overLimit,
+// Why an entry could not be unpacked: its data could not be read from the archive, the copy could not be written, or
+// it would pass the unpack limit.
+enum class EntryFault { Read, Write, OverLimit };
+
+// Writes one entry; false with the fault and its reason when it cannot, counting its bytes against what is left.
+bool WriteEntry(zip_t* zip, const Entry& entry, int rootFd, Made& made, std::uint64_t& left, EntryFault& fault,
                 std::string& why) {
+  fault = EntryFault::Write;
   Fd dir = OpenDirectory(rootFd, entry.parts, entry.parts.size() - 1, true, &made);
   if (!dir.ok()) {
     why = std::strerror(errno);
     return false;
   }
   std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(zip, entry.index, 0));
-  if (!in) {
+  if (!in) {  // a damaged local header or an unsupported method
+    fault = EntryFault::Read;
     why = zip_strerror(zip);
     return false;
   }
@@ -129,12 +135,13 @@ bool WriteEntry(zip_t* zip, const Entry& entry, int rootFd, Made& made, std::uin
   for (;;) {
     zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
     if (n < 0) {  // includes a checksum mismatch at the end
+      fault = EntryFault::Read;
       why = std::string("corrupt data: ") + zip_file_strerror(in.get());
       return false;
     }
     if (n == 0) return true;
     if (static_cast<std::uint64_t>(n) > left) {
-      overLimit = true;
+      fault = EntryFault::OverLimit;
       return false;
     }
     left -= static_cast<std::uint64_t>(n);
@@ -160,6 +167,12 @@ std::string Join(const std::string& directory, const std::vector<std::string>& p
     path += part;
   }
   return path;
+}
+// The entry's name in the archive, as its components give it.
+std::string EntryName(const std::vector<std::string>& parts) {
+  std::string name;
+  for (const std::string& part : parts) name += (name.empty() ? "" : "/") + part;
+  return name;
 }
 }  // namespace
 
@@ -262,12 +275,13 @@ KOVStepArchiveUnpacker::Result KOVStepArchiveUnpacker::Unpack(const std::string&
         return refuse("cannot create directory " + Join(targetDirectory, entry.parts));
       continue;
     }
-    bool overLimit = false;
+    EntryFault fault = EntryFault::Write;
     std::string why;
-    if (!WriteEntry(zip.get(), entry, rootFd.get(), made, left, overLimit, why)) {
-      if (overLimit)
+    if (!WriteEntry(zip.get(), entry, rootFd.get(), made, left, fault, why)) {
+      if (fault == EntryFault::OverLimit)
         return refuse("the archive unpacks to more than " + std::to_string(limit) +
                       " bytes, the unpack limit; nothing was kept");
+      if (fault == EntryFault::Read) return refuse("cannot read the entry " + EntryName(entry.parts) + ": " + why);
       return refuse("cannot write " + Join(targetDirectory, entry.parts) + ": " + why);
     }
     result.files.push_back(Join(targetDirectory, entry.parts));

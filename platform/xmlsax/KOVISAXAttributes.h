@@ -25,4 +25,6 @@ class KOV_EXPORT KOVISAXAttributes {
   virtual bool LocalNameMatches(size_t index, std::string_view name) const {
     return GetLocalName(index).Compare(KOVUnicodeString(name)) > 0;
   }
+  // The value at index into a text the caller keeps, whose room is reused: no new text for each element.
+  virtual void ReadValue(size_t index, KOVUnicodeString& value) const { value = GetValue(index); }
 };

@@ -20,6 +20,18 @@ KOVUnicodeString KOVXercesAttributes::GetValue(size_t index) const {
   return KOVUnicodeString(KOVXercesText::ToUTF8(_attributes.getValue(index)));
 }
 
+void KOVXercesAttributes::ReadValue(size_t index, KOVUnicodeString& value) const {
+  const XMLCh* text = _attributes.getValue(index);
+  if (!_scratch || !text) {
+    value = GetValue(index);
+    return;
+  }
+  size_t length = 0;
+  while (text[length]) ++length;
+  KOVXercesText::ToUTF8(text, length, *_scratch);
+  value.Assign(*_scratch);
+}
+
 namespace {
 // An ASCII name against the parser's UTF-16 one, without converting either.
 bool SameAsciiName(std::string_view name, const XMLCh* other) {

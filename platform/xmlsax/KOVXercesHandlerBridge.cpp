@@ -21,6 +21,7 @@ void KOVXercesHandlerBridge::Start(bool loadingSchema) {
   _aborted = false;
   _fatal = false;
   _schemaErrors = 0;
+  _depth = 0;
   _locator = nullptr;
   _handlerLocator.parser = nullptr;
 }
@@ -31,9 +32,15 @@ void KOVXercesHandlerBridge::ReportFatal(const KOVUnicodeString& message, long l
     ++_schemaErrors;
     return;
   }
-  KOVSAXParseException exc(message, line, column);
+  KOVUnicodeString text = message;
+  if (_fatalFilter) _fatalFilter(text, line, column);
+  KOVSAXParseException exc(text, line, column);
   if (_error) _error->FatalError(&exc);
 }
+
+long KOVXercesHandlerBridge::Line() const { return _locator ? static_cast<long>(_locator->getLineNumber()) : 0; }
+
+long KOVXercesHandlerBridge::Column() const { return _locator ? static_cast<long>(_locator->getColumnNumber()) : 0; }
 
 void KOVXercesHandlerBridge::startDocument() {
   if (_content && !Stopped()) Check(_content->StartDocument());
@@ -45,17 +52,19 @@ void KOVXercesHandlerBridge::endDocument() {
 
 void KOVXercesHandlerBridge::startElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname,
                                           const xercesc::Attributes& attrs) {
+  ++_depth;
   if (!_content || Stopped()) return;
-  KOVXercesAttributes attributes(attrs);
+  KOVXercesAttributes attributes(attrs, &_values);
   // Without a prefix the parser passes one text as both names: it is converted once.
-  const KOVUnicodeString local = Text(localname);
-  Check(_content->StartElement(Text(uri), local, localname == qname ? local : Text(qname), &attributes));
+  const KOVUnicodeString& local = _localNames.Get(localname);
+  Check(_content->StartElement(_uris.Get(uri), local, localname == qname ? local : _qNames.Get(qname), &attributes));
 }
 
 void KOVXercesHandlerBridge::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
+  if (--_depth == 0 && _onRootEnd && !Stopped()) _onRootEnd();
   if (!_content || Stopped()) return;
-  const KOVUnicodeString local = Text(localname);
-  Check(_content->EndElement(Text(uri), local, localname == qname ? local : Text(qname)));
+  const KOVUnicodeString& local = _localNames.Get(localname);
+  Check(_content->EndElement(_uris.Get(uri), local, localname == qname ? local : _qNames.Get(qname)));
 }
 
 void KOVXercesHandlerBridge::characters(const XMLCh* chars, XMLSize_t length) {

@@ -1,9 +1,11 @@
 // KOVXercesHandlerBridge: receives the parser's callbacks and forwards them to the registered handlers.
 #pragma once
+#include <functional>
 #include <xercesc/sax2/DefaultHandler.hpp>
 
 #include "KOVISAXContentHandler.h"
 #include "KOVISAXErrorHandler.h"
+#include "KOVXercesNameCache.h"
 
 class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
  public:
@@ -21,6 +23,12 @@ class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
   void ReportFatal(const KOVUnicodeString& message, long line = 0, long column = 0);
   // AP242 XML carries no document type declaration; one is refused before anything in it is used.
   void RefuseDoctype();
+  // Called when the root element has ended, at the parser's position after it.
+  void SetRootEndHook(std::function<void()> hook) { _onRootEnd = std::move(hook); }
+  // May correct a fatal error's text and position before the handler receives it.
+  void SetFatalFilter(std::function<void(KOVUnicodeString&, long&, long&)> filter) { _fatalFilter = std::move(filter); }
+  long Line() const;
+  long Column() const;
 
   void startDocument() override;
   void endDocument() override;
@@ -57,7 +65,13 @@ class KOVXercesHandlerBridge : public xercesc::DefaultHandler {
   const xercesc::Locator* _locator = nullptr;
   Locator _handlerLocator;
   std::string _utf8;
+  std::string _values;
   KOVUnicodeString _text;
+  // One cache per name argument, so that the three names of one element never share an entry.
+  KOVXercesNameCache _uris, _localNames, _qNames;
+  std::function<void()> _onRootEnd;
+  std::function<void(KOVUnicodeString&, long&, long&)> _fatalFilter;
+  long _depth = 0;
   bool _loading = false;
   bool _aborted = false;
   bool _fatal = false;

@@ -3,8 +3,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <new>
+#include <string_view>
 #include <system_error>
-
+#include <vector>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
@@ -14,6 +17,8 @@
 
 #include "KOVSAXXMLReaderOptions.h"
 #include "KOVXercesText.h"
+#include "KOVXmlTrailingScanner.h"
+#include "KOVXmlUtf8Scanner.h"
 
 using namespace xercesc;
 
@@ -43,6 +48,46 @@ KOVXercesSAX2Reader::KOVXercesSAX2Reader()
   _parser->setFeature(XMLUni::fgXercesHandleMultipleImports, true);
   _parser->setProperty(XMLUni::fgXercesSecurityManager, _security.get());
   ApplyValidation(false);
+  _bridge->SetRootEndHook([this] {
+    if (_parsing) _rootEnd = {true, _bridge->Line(), _bridge->Column()};
+  });
+  _bridge->SetFatalFilter([this](KOVUnicodeString& message, long& line, long& column) {
+    if (_parsing) LocateBadUtf8(message, line, column);
+  });
+}
+
+void KOVXercesSAX2Reader::LocateBadUtf8(KOVUnicodeString& message, long& line, long& column) const {
+  // The parser's texts for bytes that are not UTF-8 all speak of an "N-byte sequence".
+  if (message.str().find("-byte sequence") == std::string::npos) return;
+  std::ifstream in(_documentPath, std::ios::binary);
+  KOVXmlUtf8Scanner scanner;
+  std::vector<char> buffer(1 << 16);
+  while (in && !scanner.Found()) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    scanner.Feed(std::string_view(buffer.data(), static_cast<size_t>(in.gcount())));
+  }
+  if (!scanner.Finish()) {
+    message = KOVUnicodeString("bytes that are not UTF-8: " + scanner.BytesText());
+    line = scanner.Line();
+    column = scanner.Column();
+  }
+}
+
+void KOVXercesSAX2Reader::CheckAfterRoot() {
+  std::ifstream in(_documentPath, std::ios::binary);
+  char first[4] = {};
+  in.read(first, sizeof first);
+  const KOVXmlTrailingScanner::Encoding encoding =
+      KOVXmlTrailingScanner::EncodingOf(std::string_view(first, static_cast<size_t>(in.gcount())));
+  KOVXmlTrailingScanner scanner(encoding, _rootEnd.line, _rootEnd.column);
+  bool clean = scanner.Feed(std::string_view(first, static_cast<size_t>(in.gcount())));
+  std::vector<char> buffer(1 << 16);
+  while (in && clean) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    clean = scanner.Feed(std::string_view(buffer.data(), static_cast<size_t>(in.gcount())));
+  }
+  if (clean) clean = scanner.Finish();
+  if (!clean) _bridge->ReportFatal(scanner.Text(), scanner.Line(), scanner.Column());
 }
 
 KOVXercesSAX2Reader::~KOVXercesSAX2Reader() {
@@ -90,6 +135,9 @@ HRESULT KOVXercesSAX2Reader::Parse(KOVIXMLInputSource* source) {
   _resolver->SetSchemaFolder({});
   std::u16string path = KOVXercesText::FromUTF8(source->GetPath().str());
   std::u16string id = KOVXercesText::FromUTF8(source->GetIdentifier().str());
+  _documentPath = source->GetPath().str();
+  _rootEnd = RootEnd();
+  _parsing = true;
   XMLPScanToken token;
   bool started = false;
   try {
@@ -102,9 +150,13 @@ HRESULT KOVXercesSAX2Reader::Parse(KOVIXMLInputSource* source) {
     _bridge->ReportFatal(KOVUnicodeString(KOVXercesText::ToUTF8(e.getMessage())));
   } catch (const OutOfMemoryException&) {
     _bridge->ReportFatal("out of memory");
+  } catch (const std::bad_alloc&) {
+    _bridge->ReportFatal("out of memory");
   } catch (...) {
     _bridge->ReportFatal("the parse was interrupted by an exception");
   }
+  if (!_bridge->Stopped() && _rootEnd.seen) CheckAfterRoot();
+  _parsing = false;
   if (started) {
     try {
       _parser->parseReset(token);

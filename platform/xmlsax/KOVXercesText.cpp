@@ -1,6 +1,9 @@
 // KOVXercesText: UTF-16 <-> UTF-8 without the parser's transcoders, which depend on the local code page.
 #include "KOVXercesText.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 void AppendUTF8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -30,12 +33,24 @@ std::string KOVXercesText::ToUTF8(const XMLCh* text, size_t length) {
 void KOVXercesText::ToUTF8(const XMLCh* text, size_t length, std::string& out) {
   out.clear();
   if (!text) return;
-  // Names and most values are plain ASCII: that part is copied in one pass, not byte by byte.
+  // Names and most values are plain ASCII: that part is narrowed eight characters at a time, tested with two
+  // word loads, into room taken once.
+  out.resize(length);
+  char* to = out.data();
   size_t ascii = 0;
-  while (ascii < length && text[ascii] < 0x80) ++ascii;
-  out.resize(ascii);
-  for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+  for (; ascii + 8 <= length; ascii += 8) {
+    std::uint64_t low = 0, high = 0;
+    std::memcpy(&low, text + ascii, sizeof low);
+    std::memcpy(&high, text + ascii + 4, sizeof high);
+    if ((low | high) & 0xFF80FF80FF80FF80ull) break;
+    for (size_t k = 0; k < 8; ++k) to[ascii + k] = static_cast<char>(text[ascii + k]);
+  }
+  while (ascii < length && text[ascii] < 0x80) {
+    to[ascii] = static_cast<char>(text[ascii]);
+    ++ascii;
+  }
   if (ascii == length) return;
+  out.resize(ascii);
   out.reserve(length + (length - ascii) * 2);
   for (size_t i = ascii; i < length; ++i) {
     char32_t c = text[i];

@@ -266,18 +266,27 @@ TEST_F(DocumentTest, LinkWithoutFileAnswersItsFallbacks) {
 }
 
 TEST_F(DocumentTest, ARefusedSchemaIsTracedReportedAndAnswersOne) {
-  const char* const files[] = {"bad_schema.stp", "../sdai/must-fail/not-part21.stp", "no_such_file.stp"};
+  // Each cause has its own message: a schema not read, a header that cannot be read, a file that cannot be opened.
+  const struct {
+    const char* file;
+    const char* key;
+  } cases[] = {
+      {"bad_schema.stp", "KOVStepMsg.Imp.WrongHeader"},
+      {"../sdai/must-fail/not-part21.stp", "KOVStepMsg.Imp.UnreadableHeader"},
+      {"no_such_file.stp", "KOVStepMsg.Imp.Read.IoError"},
+  };
   KOVStepSdaiLink current;
   ASSERT_EQ(current.CreateSdaiModel(Fixture("part_single.stp"), 0), 0);
-  for (const char* file : files) {
-    SCOPED_TRACE(file);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
     ResetProcessState();
     KOVStepSdaiLink link;
-    EXPECT_EQ(link.CreateSdaiModel(Fixture(file), 0), 1);
+    EXPECT_EQ(link.CreateSdaiModel(Fixture(c.file), 0), 1);
     EXPECT_EQ(std::string(link.GetSchemaName()).rfind("ERROR", 0), 0u);
     EXPECT_EQ(link.GetSdaiModel(), nullptr);
     EXPECT_EQ(link.GetProdSize(), -1);
-    EXPECT_EQ(CountKey("KOVStepMsg.Imp.WrongHeader"), 1);
+    EXPECT_EQ(CountKey(c.key), 1);
+    EXPECT_EQ(GetExchangeErr()->GetMessages().size(), 1u);
     EXPECT_NE(TraceText().find("Schema EXPRESS non reconnu"), std::string::npos);
     EXPECT_EQ(KOVStepSdaiLink::CurrentStepSdaiLink(), &current);
   }

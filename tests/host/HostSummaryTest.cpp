@@ -98,7 +98,7 @@ TEST(HostSummary, TextsCarryUnitsPluralsTheChecksMadeAndWhatWasNotConverted) {
       {"lengths of an inch file whose elements were let go once written",
        [](KOVHostRecord& r) {
          AddPart(r, {Volume(25.4)});
-         r.products["CUBE#1"].document->representations[0].Release();
+         r.products["CUBE#1"].document->representations[0].ReleaseShapes();
        },
        {"the file's lengths in inches were converted to mm\n"},
        {}},

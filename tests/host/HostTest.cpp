@@ -13,10 +13,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "DXSdaiSession.h"
 #include "KOVComponentRegistry.h"
 #include "KOVHostImport.h"
 #include "KOVHostJsonWriter.h"
@@ -536,6 +538,38 @@ TEST(HostImport, SwitchValuesBeyondAnIntAreRefused) {
   KOVHostImport::ResetSwitches();
 }
 
+// A record only held for its summary lets the elements walked go: the summary is the same, and no representation
+// keeps elements or topology.
+TEST(HostImport, ARecordWithoutItsShapesGivesTheSameSummary) {
+  const char* files[] = {
+      RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", RAVELIN_FIXTURES "/host/assembly-parts-with-curves.stp",
+      RAVELIN_FIXTURES "/host/part-with-attributes.stp", RAVELIN_FIXTURES "/host/cube-in-two-representations.stp"};
+  for (const char* file : files) {
+    std::string summaries[2];
+    for (bool keep : {true, false}) {
+      KOVHostImport::Request request;
+      request.path = file;
+      request.keepShapes = keep;
+      KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
+      ASSERT_EQ(outcome.exitCode, 0) << file;
+      summaries[keep] = KOVHostSummary::ToText(*outcome.record);
+      size_t held = 0, released = 0;
+      auto count = [&](const KOVHostRecord::Document& document) {
+        for (const KOVHostRecord::Representation& rep : document.representations) {
+          held += rep.elements.size() + rep.topology.edges.size() + rep.topology.vertices.size();
+          released += rep.released ? 1 : 0;
+        }
+      };
+      count(outcome.record->document);
+      for (const auto& [key, product] : outcome.record->products)
+        if (product.document) count(*product.document);
+      EXPECT_EQ(held == 0, !keep) << file;
+      EXPECT_EQ(released == 0, keep) << file;
+    }
+    EXPECT_EQ(summaries[false], summaries[true]) << file;
+  }
+}
+
 TEST(HostImport, ABadRequestSetsNothingUp) {
   const fs::path dir = MakeTempDir("ravelin-request");
   ASSERT_FALSE(dir.empty());
@@ -756,6 +790,36 @@ TEST(HostImport, AHundredThousandLevelChainImports) {
   ASSERT_TRUE(deepest);
   ASSERT_EQ(deepest->instances.size(), 1u);
   EXPECT_TRUE(outcome.record->walkErrors.empty());
+  fs::remove_all(dir);
+}
+
+// Memory that cannot be had, while the file is opened or while it is converted, fails that import with a
+// message; the process goes on.
+TEST(HostImport, AnAllocationThatFailsIsAFailedImportWithAMessage) {
+  struct Case {
+    const char* when;
+    const char* attribute;  // whose reads find no memory
+    HRESULT result;         // the task's: the open fails, or the conversion stops
+  } cases[] = {{"opening", "NAME", E_FAIL}, {"converting", "EDGE_GEOMETRY", E_OUTOFMEMORY}};
+  const fs::path dir = MakeTempDir("ravelin-no-memory");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    DXSdaiErrorEvent::SetFailingAttribute(c.attribute, [](std::string_view) { throw std::bad_alloc(); });
+    KOVHostImport::Request request;
+    request.path = RAVELIN_FIXTURES "/shape/cube-brep-mm.stp";
+    // Written as the host walks: the elements, and so their geometry, are read.
+    request.recordPath = (dir / "record.json").string();
+    request.laterOutputs.emplace_back("the record", request.recordPath);
+    const KOVHostImport::Outcome outcome = KOVHostImport::Run(request);
+    DXSdaiErrorEvent::SetFailingAttribute("", nullptr);
+    EXPECT_EQ(outcome.exitCode, 4);
+    EXPECT_NE(outcome.reason.find("There is not enough memory to import"), std::string::npos) << outcome.reason;
+    ASSERT_TRUE(outcome.record);
+    EXPECT_EQ(outcome.record->taskResult, c.result);
+    EXPECT_EQ(std::count_if(outcome.record->messages.begin(), outcome.record->messages.end(),
+                            [](const auto& m) { return m.key == "KOVStepMsg.Imp.OutOfMemory"; }),
+              1);
+  }
   fs::remove_all(dir);
 }
 

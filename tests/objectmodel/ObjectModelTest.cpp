@@ -164,6 +164,32 @@ TEST(ObjectModel, TraceKeepsLinesAndWritesTheFile) {
   std::remove(path.c_str());
 }
 
+// Lines not kept are still written to the file; without a file they leave nothing.
+TEST(ObjectModel, TraceNotKeepingLinesWritesTheFileOnly) {
+  KOVTrace trace("test");
+  trace.TraPut(2, "kept %d\n", 1);
+  trace.SetKeepLines(false);
+  trace.TraPut(2, "dropped %d\n", 2);
+  std::string path = ::testing::TempDir() + "ravelin-trace-unkept.txt";
+  std::remove(path.c_str());
+  ASSERT_TRUE(trace.SetFile(path));
+  trace.TraPutText(4, "written\n");
+  trace.SetFile("");
+  EXPECT_EQ(trace.GetLines().size(), 1u);
+  EXPECT_TRUE(trace.Contains("kept 1"));
+  EXPECT_EQ(trace.DroppedLines(), 0u);
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char first[64] = {};
+  ASSERT_NE(std::fgets(first, sizeof first, f), nullptr);
+  std::fclose(f);
+  EXPECT_STREQ(first, "[4] written\n");
+  trace.SetKeepLines(true);
+  trace.TraPut(2, "again\n");
+  EXPECT_TRUE(trace.Contains("again"));
+  std::remove(path.c_str());
+}
+
 TEST(ObjectModel, CatalogueAnswersTheKeyWhenTextIsMissing) {
   KOVMsgCatalog::RegisterText("TestCat", "Test.WithParams", "product /p1 under /p2");
   struct Case {

@@ -1,8 +1,12 @@
 // Bad input: each fault gets its kind, line and column, what parsed is kept, and nothing crashes or hangs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "KOVTrace.h"
 #include "SdaiTestText.h"
+#include "TestSupport.h"
 
 namespace {
 struct FaultCase {
@@ -18,6 +22,8 @@ const FaultCase kFaults[] = {
     {"missing '='", "#1 A(1);\n#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 4, 1},
     {"missing ';' keeps the next instance", "#1=A(1)\n#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 3, 1, 1},
     {"unclosed list", "#1=A((1,2);\n#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 11, 1},
+    {"an open list before the next instance keeps it", "#1=A((1,2,\n#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 3, 1,
+     1},
     {"stray token", "#1=A(1);\n) ;\n#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 3, 1, 2},
     {"sign without digits", "#1=A(-);#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 6, 1},
     {"exponent without digits", "#1=A(1.E);#2=B(3);", DXSdaiDiagnosticKind::SyntaxError, 2, 6, 1},
@@ -256,5 +262,86 @@ TEST(ReaderFaults, ADataPartOfFaultsAloneIsNothingRead) {
   EXPECT_EQ(m->GetInstanceCount(), 0u);
   auto empty = Load(Part21(""), &result);
   EXPECT_EQ(result, 0) << "an empty DATA section is no fault";
+}
+}  // namespace
+
+namespace {
+// A lowered bound on the values of one instance, for one test.
+class ScopedValueBound {
+ public:
+  explicit ScopedValueBound(std::uint64_t values) { DXSdaiModel::SetMaxInstanceValues(values); }
+  ~ScopedValueBound() { DXSdaiModel::SetMaxInstanceValues(0); }
+};
+
+// `count` numbers, comma-separated.
+std::string Numbers(int count, const char* number = "1.5") {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    if (i) text += ',';
+    text += number;
+  }
+  return text;
+}
+
+struct LargeCase {
+  const char* name;
+  std::string body;  // the DATA body, starting on line 2; #9=B(3); follows it on its own line
+  bool kept;         // whether #1 is kept
+};
+
+// The values of an instance are counted over all its lists: a list holding n numbers counts n + 1.
+TEST(ReaderFaults, AnInstanceBeyondTheValueBoundIsSkippedAndTheRestRead) {
+  ScopedValueBound bound(1000);
+  std::string pairs;
+  for (int i = 0; i < 400; ++i) pairs += (i ? ",(" : "(") + Numbers(2) + ")";
+  const LargeCase cases[] = {
+      {"at the bound", "#1=A((" + Numbers(999) + "));", true},
+      {"one value past it", "#1=A((" + Numbers(1000) + "));", false},
+      {"nested lists past it", "#1=A((" + pairs + "));", false},
+      {"typed values past it", "#1=A((" + Numbers(1200, "X(1)") + "));", false},
+      {"a long line without ';' before the next instance", "#1=A((" + Numbers(5000) + ",", false},
+  };
+  for (const LargeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int result = -1;
+    auto m = Load(Part21(c.body + "\n#9=B(3);"), &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(m->FindInstance(1) != nullptr, c.kept);
+    EXPECT_NE(m->FindInstance(9), nullptr);
+    const DXSdaiDiagnostic* found = nullptr;
+    for (const DXSdaiDiagnostic& d : m->GetDiagnostics())
+      if (d.kind == DXSdaiDiagnosticKind::InstanceTooLarge) found = &d;
+    EXPECT_EQ(m->GetFaultCount(DXSdaiDiagnosticKind::InstanceTooLarge), c.kept ? 0u : 1u);
+    if (c.kept) continue;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->line, 2u);
+    EXPECT_EQ(found->column, 1u);
+    EXPECT_EQ(found->instanceId, 1u);
+    EXPECT_EQ(found->message, "instance too large: it holds more than 1000 values");
+  }
+}
+
+// A file read in pieces on several threads: the instance too large is told once, every other instance is kept.
+TEST(ReaderFaults, AnInstanceTooLargeInAFileReadInPieces) {
+  ScopedValueBound bound(100000);
+  const std::filesystem::path dir = MakeTempDir("ravelin-large-instance");
+  const std::filesystem::path file = dir / "large.stp";
+  {
+    std::string small;
+    for (int i = 0; i < 4000; ++i) small += "#" + std::to_string(i + 10) + "=CARTESIAN_POINT('',(1.,2.,3.));\n";
+    std::string later;
+    for (int i = 0; i < 4000; ++i) later += "#" + std::to_string(i + 10000) + "=CARTESIAN_POINT('',(1.,2.,3.));\n";
+    std::ofstream(file) << Part21(small + "#1=CARTESIAN_POINT('',(" + Numbers(300000) + "));\n" + later);
+  }
+  for (unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    DXSdaiModel m("large", "");
+    EXPECT_EQ(m.ReadFile(file.string(), threads), 0);
+    EXPECT_EQ(m.GetInstanceCount(), 8000u);
+    EXPECT_EQ(m.FindInstance(1), nullptr);
+    EXPECT_NE(m.FindInstance(13999), nullptr);
+    EXPECT_EQ(m.GetFaultCount(DXSdaiDiagnosticKind::InstanceTooLarge), 1u);
+  }
+  std::filesystem::remove_all(dir);
 }
 }  // namespace

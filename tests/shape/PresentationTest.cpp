@@ -254,6 +254,85 @@ TEST(StyledItems, DraughtingModelsAreReadOnlyWithoutPresentationRepresentation) 
   EXPECT_EQ(std::vector<double>({a.red, a.green, a.blue}), std::vector<double>({0, 1, 0}));
 }
 
+// Styled items that only a layer assignment names are read after the walk, by the same rules.
+TEST(StyledItems, ListedByNoRepresentationAreReadLast) {
+  ScopedOptions options;
+  auto model = ReadFixture("presentation-unlisted-styled-items.stp");
+  GetStepTrace()->Clear();
+  auto table = ColoursOf(model.get());
+  EXPECT_TRUE(GetStepTrace()->Contains("Nombre de MDGPR = 0\n"));
+  EXPECT_TRUE(GetStepTrace()->Contains("<W> 3 styled items that no presentation representation lists are read last\n"));
+  struct Row {
+    int id, order;
+    double red, green, blue;
+    int lineType, pointType;
+  } rows[] = {{34, 1, 1, 0, 0, 1, 1}, {14, 2, 0, 0, 1, 3, 1}, {23, 3, 0, 1, 0, 1, 4}};
+  for (const Row& row : rows) {
+    const Answer a = Look(*table, row.id);
+    EXPECT_EQ(a.order, row.order) << "#" << row.id;
+    EXPECT_EQ(std::vector<double>({a.red, a.green, a.blue}), std::vector<double>({row.red, row.green, row.blue}))
+        << "#" << row.id;
+    int lineType = 0;
+    double width = 0;
+    table->StepAttrCurveStyle()->GetLineTypeAndWidth(a.order, lineType, width);
+    EXPECT_EQ(lineType, row.lineType) << "#" << row.id;
+    EXPECT_EQ(table->StepAttrPointStyle()->GetPointTypeImp(a.order), row.pointType) << "#" << row.id;
+  }
+  EXPECT_EQ(table->GetNbRecords(), 3);
+}
+
+// What the walk found for an instance stays; unlisted styled items fill only what it left, the later one winning.
+TEST(StyledItems, UnlistedStyledItemsOnlyFillWhatTheWalkLeft) {
+  ScopedOptions options;
+  auto model = ReadData(
+      "#1=CARTESIAN_POINT('',(0.,0.,0.));\n"
+      "#2=CARTESIAN_POINT('',(1.,0.,0.));\n"
+      "#3=CARTESIAN_POINT('',(2.,0.,0.));\n"
+      "#4=CARTESIAN_POINT('',(3.,0.,0.));\n"
+      "#10=COLOUR_RGB('',1.,0.,0.);\n"
+      "#11=COLOUR_RGB('',0.,1.,0.);\n"
+      "#12=COLOUR_RGB('',0.,0.,1.);\n"
+      "#20=PRE_DEFINED_MARKER('dot');\n"
+      "#21=POINT_STYLE('',#20,POSITIVE_LENGTH_MEASURE(1.),#10);\n"
+      "#22=POINT_STYLE('',#20,POSITIVE_LENGTH_MEASURE(1.),#11);\n"
+      "#23=POINT_STYLE('',#20,POSITIVE_LENGTH_MEASURE(1.),#12);\n"
+      "#24=SURFACE_STYLE_TRANSPARENT(0.5);\n"
+      "#25=SURFACE_STYLE_RENDERING_WITH_PROPERTIES(.NORMAL_SHADING.,#12,(#24));\n"
+      "#26=SURFACE_SIDE_STYLE('',(#25));\n"
+      "#27=SURFACE_STYLE_USAGE(.BOTH.,#26);\n"
+      "#30=PRESENTATION_STYLE_ASSIGNMENT((#21));\n"
+      "#31=PRESENTATION_STYLE_ASSIGNMENT((#22));\n"
+      "#32=PRESENTATION_STYLE_ASSIGNMENT((#23));\n"
+      "#33=PRESENTATION_STYLE_ASSIGNMENT((#27));\n"
+      "#40=STYLED_ITEM('',(#30),#1);\n"
+      "#41=STYLED_ITEM('',(#31),#1);\n"
+      "#42=STYLED_ITEM('',(#33),#1);\n"
+      "#43=STYLED_ITEM('',(#31),#2);\n"
+      "#44=OVER_RIDING_STYLED_ITEM('',(#32),#2,#43);\n"
+      "#45=STYLED_ITEM('',(#32),#3);\n"
+      "#46=STYLED_ITEM('',(#31),#4);\n"
+      "#50=MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(#40),$);\n"
+      "#51=DRAUGHTING_MODEL('',(#45),$);\n");
+  auto table = ColoursOf(model.get());
+  struct Row {
+    int id, order;
+    double red, green, blue, alpha;
+    const char* why;
+  } rows[] = {
+      {1, 1, 1, 0, 0, 0, "the walk's colour and alpha stay"},
+      {2, 2, 0, 0, 1, 0, "unlisted items among themselves: the later wins"},
+      {3, 0, 1, 1, 1, 0, "a draughting model's item stays unread beside a presentation representation"},
+      {4, 3, 0, 1, 0, 0, "an instance nothing else styles"},
+  };
+  for (const Row& row : rows) {
+    const Answer a = Look(*table, row.id);
+    EXPECT_EQ(a.order, row.order) << row.why;
+    EXPECT_EQ(std::vector<double>({a.red, a.green, a.blue, a.alpha}),
+              std::vector<double>({row.red, row.green, row.blue, row.alpha}))
+        << row.why;
+  }
+}
+
 // Faults of the file: each is traced and skipped, and the rest of the table is still filled.
 TEST(StyledItems, UnreadableStylesAndRepeatedStyledItemsAreSkipped) {
   ScopedOptions options;
@@ -573,6 +652,22 @@ TEST(PresentationOfElements, ColoursLineStylesAndPointTypes) {
   EXPECT_NEAR(*face->presentation.transparency, 0.6, 1e-12);
   ASSERT_NE(FindFace(elements, 35), nullptr);
   EXPECT_FALSE(FindFace(elements, 35)->presentation.transparency);
+}
+
+TEST(PresentationOfElements, StyledItemsNamedOnlyByALayer) {
+  ScopedOptions options;
+  ShapeFile link(std::string(RAVELIN_FIXTURES) + "/shape/presentation-unlisted-styled-items.stp");
+  ASSERT_NE(link.GetSdaiModel(), nullptr);
+  const auto elements = WalkModel(link.GetSdaiModel());
+  struct Row {
+    int id;
+    std::array<double, 3> colour;
+  } rows[] = {{34, {1, 0, 0}}, {14, {0, 0, 1}}, {23, {0, 1, 0}}};
+  for (const Row& row : rows) {
+    const auto* element = FindById(elements, row.id);
+    ASSERT_NE(element, nullptr) << "#" << row.id;
+    EXPECT_EQ(element->presentation.colour, row.colour) << "#" << row.id;
+  }
 }
 
 TEST(PresentationOfElements, LayersGroupsAndVisibility) {

@@ -356,6 +356,41 @@ TEST(HeaderReader, EveryTruncationIsRefusedAndTheWholeAccepted) {
   EXPECT_EQ(source.GetHeader().schemas, std::vector<std::string>{"CONFIG_CONTROL_DESIGN"});
 }
 
+TEST(HeaderReader, TheFirstFaultOfAHeaderIsLocatedAndAMissingSchemaRecordIsTold) {
+  const std::string open = "ISO-10303-21;\nHEADER;\n";
+  const std::string close = "ENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* fault;  // a part of the fault's text; null: no fault
+    std::uint32_t line, column;
+    bool schemaRecord;
+  };
+  const Case cases[] = {
+      {"sound", open + "FILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\n" + close, nullptr, 0, 0, true},
+      {"no FILE_SCHEMA", open + "FILE_NAME('a','',(''),(''),'','','');\n" + close, nullptr, 0, 0, false},
+      {"empty FILE_SCHEMA", open + "FILE_SCHEMA(());\n" + close, nullptr, 0, 0, true},
+      {"NUL in a schema name", open + "FILE_SCHEMA(('AUTO" + std::string(1, '\0') + "MOTIVE'));\n" + close, "NUL byte",
+       3, 19, true},
+      {"NUL before the schema list", open + "FILE_SCHEMA(" + std::string(1, '\0') + "('A'));\n" + close, "NUL byte", 3,
+       13, false},
+      {"NUL in HEADER", "ISO-10303-21;\r\nHEA" + std::string(1, '\0') + "DER;\n" + close, "NUL byte", 2, 4, false},
+      {"syntax error", open + "FILE_NAME('a',,);\nFILE_SCHEMA(('X'));\n" + close, "", 3, 15, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DXSdaiSourceFile source;
+    source.OpenBuffer(c.text);
+    DXSdaiDiagnostic fault;
+    ASSERT_EQ(source.GetHeaderFault(fault), c.fault != nullptr) << fault.message;
+    EXPECT_EQ(source.GetHeader().hasSchemaRecord, c.schemaRecord);
+    if (!c.fault) continue;
+    EXPECT_NE(fault.message.find(c.fault), std::string::npos) << fault.message;
+    EXPECT_EQ(fault.line, c.line);
+    EXPECT_EQ(fault.column, c.column);
+  }
+}
+
 TEST_F(HeaderTest, TheModelReadsTheSchemaTheHeaderQueryNamed) {
   struct Case {
     const char* what;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "KOVStepToZ5.h"
 #include "KOVStepTools.h"
 #include "KOVTrace.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -80,18 +82,20 @@ class ScriptedInput : public KOVIExchangeInputDocument, public KOVIExchangeDocum
   }
 };
 
-// An output document whose conversion fails or throws.
+// An output document whose conversion fails, throws the platform's error, or finds no memory.
 int g_outputCloses = 0;
+enum class Breaks { Fails, Throws, RunsOutOfMemory };
 class BrokenOutput : public KOVIExchangeOutputDocument {
   KOV_IMPLEMENTS(BrokenOutput, KOVIExchangeOutputDocument)
  public:
-  explicit BrokenOutput(bool throws) : _throws(throws) {}
+  explicit BrokenOutput(Breaks how) : _how(how) {}
   HRESULT Initialize() override { return S_OK; }
   HRESULT SetConversionOptions(const KOVListValKOVUnicodeString&, const KOVListValKOVUnicodeString&) override {
     return S_OK;
   }
   HRESULT Convert(const KOVIExchangeInputDocument_var&) override {
-    if (_throws) KOVError("conversion broke").Throw(__FILE__, __LINE__);
+    if (_how == Breaks::Throws) KOVError("conversion broke").Throw(__FILE__, __LINE__);
+    if (_how == Breaks::RunsOutOfMemory) throw std::bad_alloc();
     return 1;
   }
   HRESULT Close() override {
@@ -101,7 +105,7 @@ class BrokenOutput : public KOVIExchangeOutputDocument {
   HRESULT SetLogError(KOVIExchangeLogError*) override { return S_OK; }
 
  private:
-  bool _throws;
+  Breaks _how;
 };
 
 void RegisterHostOutput(const char* name) {
@@ -458,9 +462,8 @@ TEST_F(ImportTask, InputThatDoesNotOpenFailsTheRunBeforeAnyOutputDocument) {
   for (HRESULT init : {S_FALSE, E_FAIL, E_UNEXPECTED}) {
     g_input.initResult = init;
     g_outputCloses = 0;
-    KOVComponentRegistry::Instance().Register("PLMZ5", [] {
-      return static_cast<KOVIExchangeOutputDocument*>(new BrokenOutput(false));
-    });
+    KOVComponentRegistry::Instance().Register(
+        "PLMZ5", [] { return static_cast<KOVIExchangeOutputDocument*>(new BrokenOutput(Breaks::Fails)); });
     KOVVar<KOVStepToZ5> task;
     EXPECT_EQ(Run(task), E_FAIL) << init;
     EXPECT_EQ(task->GetStatus(), 1);
@@ -475,27 +478,42 @@ TEST_F(ImportTask, InputThatDoesNotOpenFailsTheRunBeforeAnyOutputDocument) {
 }
 
 TEST_F(ImportTask, FailedOrThrowingConversionIsAFailureAndClosesEverything) {
-  for (bool throws : {false, true}) {
-    SCOPED_TRACE(throws ? "throws" : "fails");
+  struct Case {
+    const char* what;
+    Breaks how;
+    HRESULT result;
+    int outOfMemoryMessages;
+  } cases[] = {{"fails", Breaks::Fails, E_FAIL, 0},
+               {"throws", Breaks::Throws, E_FAIL, 0},
+               {"runs out of memory", Breaks::RunsOutOfMemory, E_OUTOFMEMORY, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     KOVVar<KOVStepToZ5> task;
     ASSERT_EQ(Run(task), S_OK);  // a first run leaves a created document
     KOVBaseUnknown_var first = task->GetCreatedDocument();
     ASSERT_TRUE(first);
-    KOVComponentRegistry::Instance().Register("PLMZ5", [throws] {
-      return static_cast<KOVIExchangeOutputDocument*>(new BrokenOutput(throws));
-    });
+    const Breaks how = c.how;
+    KOVComponentRegistry::Instance().Register(
+        "PLMZ5", [how] { return static_cast<KOVIExchangeOutputDocument*>(new BrokenOutput(how)); });
     g_outputCloses = 0;
     g_input.closes = 0;
     GetStepTrace()->Clear();
+    KOVResetExchangeErr();
     HRESULT hr = Run(task);
-    EXPECT_TRUE(FAILED(hr));
+    EXPECT_EQ(hr, c.result);
     EXPECT_EQ(task->GetStatus(), 1);
     EXPECT_EQ(g_outputCloses, 1);
     ASSERT_TRUE(_log);
     EXPECT_EQ(_log->CloseCount(), 1);
     EXPECT_EQ(task->GetCreatedDocument(), first);
-    EXPECT_EQ(GetStepTrace()->Contains("<E> Exception capturee dans KOVStepToZ5::PerformDXTask"), throws);
-    EXPECT_EQ(g_input.closes, throws ? 0 : 1);
+    EXPECT_EQ(GetStepTrace()->Contains("<E> Exception capturee dans KOVStepToZ5::PerformDXTask"),
+              c.how == Breaks::Throws);
+    EXPECT_EQ(g_input.closes, c.how == Breaks::Fails ? 1 : 0);
+    const auto told = MessagesWithKey("KOVStepMsg.Imp.OutOfMemory");
+    ASSERT_EQ(static_cast<int>(told.size()), c.outOfMemoryMessages);
+    if (!told.empty()) {
+      EXPECT_EQ(told[0].parameters, std::vector<std::string>{"/data/sample.stp"});
+    }
     RegisterHostOutput("PLMZ5");
   }
 }

@@ -42,9 +42,9 @@ struct Container {
     Attrs a(std::move(attrs));
     KOVStepXMLNode* node = nullptr;
     bool ref = false;
-    const HRESULT made =
-        origin ? c->CreateElementNode(c->Intern(name), KOVStepXMLNodeContainer::ReadElementIds(&a), node, ref, origin)
-               : c->CreateElementNode(name, &a, node, ref);
+    KOVStepXMLNodeContainer::ElementIds ids = KOVStepXMLNodeContainer::ReadElementIds(&a);
+    const HRESULT made = origin ? c->CreateElementNode(c->Intern(name), ids, node, ref, origin)
+                                : c->CreateElementNode(name, &a, node, ref);
     EXPECT_EQ(made, S_OK);
     if (isRef) *isRef = ref;
     return node;

@@ -63,9 +63,12 @@ class Recorder : public KOVSAXDefaultHandler {
   HRESULT FatalError(const KOVSAXParseException* e) override {
     log.push_back("FATAL");
     fatalMessage = e ? e->GetMessage().str() : "";
+    fatalLine = e ? e->GetLineNumber() : 0;
+    fatalColumn = e ? e->GetColumnNumber() : 0;
     return S_OK;
   }
   std::string fatalMessage;
+  long fatalLine = 0, fatalColumn = 0;
 };
 
 class SaxTest : public ::testing::Test {
@@ -150,6 +153,25 @@ TEST_F(SaxTest, CallbacksInOrder) {
   }
 }
 
+// The parser hands names and texts out of places it reuses: each arrives as written, whatever came before it.
+TEST_F(SaxTest, NamesAndTextsArriveAsWritten) {
+  Namespaces();
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"<r>abcdefghijklmnopq\xC3\xA9rstuvwxyz0123456789</r>",
+       {"SD", "SE r|r|", "CH abcdefghijklmnopq\xC3\xA9rstuvwxyz0123456789", "EE r", "ED"}},
+      {"<a:r xmlns:a=\"urn:a\" xmlns:b=\"urn:b\"><a:x><b:yy/></a:x><a:xz><b:y/></a:xz><\xC3\xA9l/><a:x/></a:r>",
+       {"SD", "SE a:r|r|urn:a @xmlns:a|a=urn:a @xmlns:b|b=urn:b", "SE a:x|x|urn:a", "SE b:yy|yy|urn:b", "EE b:yy",
+        "EE a:x", "SE a:xz|xz|urn:a", "SE b:y|y|urn:b", "EE b:y", "EE a:xz", "SE \xC3\xA9l|\xC3\xA9l|", "EE \xC3\xA9l",
+        "SE a:x|x|urn:a", "EE a:x", "EE a:r", "ED"}},
+  };
+  for (const auto& [xml, expected] : cases) {
+    SCOPED_TRACE(xml);
+    recorder->log.clear();
+    EXPECT_EQ(Parse(Write("doc.xml", xml)), S_OK);
+    EXPECT_EQ(recorder->log, expected);
+  }
+}
+
 struct FailureCase {
   const char* name;
   const char* xml;
@@ -207,6 +229,41 @@ TEST_F(SaxTest, FatalErrorsFailTheParseAndEndNoDocument) {
     EXPECT_EQ(Parse(Write("doc.xml", c.xml)), E_FAIL);
     EXPECT_EQ(recorder->log, c.expected);
   }
+}
+
+TEST_F(SaxTest, BytesThatAreNotUtf8AndTextAfterTheRootAreFatalWhereTheyAre) {
+  using namespace std::string_literals;
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n";
+  struct Case {
+    const char* name;
+    std::string xml;
+    const char* message;
+    long line, column;
+  };
+  const std::vector<Case> cases = {
+      // The parser alone tells these at the end of the declaration, four lines before the byte.
+      {"a stray byte", head + "<a/>\n<a/>\n<a>text \xFF</a>\n</r>", "bytes that are not UTF-8: 0xFF", 5, 9},
+      {"a broken sequence", head + "<a>\xC3\xA9\xC3(</a></r>", "bytes that are not UTF-8: 0xC3 0x28", 3, 5},
+      {"NUL characters after the root", head + "</r>\n\0\0"s, "a NUL character after the root element", 4, 1},
+      {"bytes after the root", head + "</r>\xFF\xFE", "text after the root element", 3, 5},
+      {"a NUL after a comment after the root", head + "</r><!-- c -->\0<!-- d -->"s,
+       "a NUL character after the root element", 3, 15},
+  };
+  Namespaces();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder->log.clear();
+    EXPECT_EQ(Parse(Write("doc.xml", c.xml)), E_FAIL);
+    ASSERT_FALSE(recorder->log.empty());
+    EXPECT_EQ(recorder->log.back(), "FATAL");
+    EXPECT_EQ(recorder->fatalMessage, c.message);
+    EXPECT_EQ(recorder->fatalLine, c.line);
+    EXPECT_EQ(recorder->fatalColumn, c.column);
+  }
+  // Blanks, comments and instructions after the root are sound.
+  recorder->log.clear();
+  EXPECT_EQ(Parse(Write("doc.xml", head + "</r>\n<!-- end -->\n<?pi data?>\n")), S_OK);
+  EXPECT_EQ(recorder->log.back(), "ED");
 }
 
 TEST_F(SaxTest, ExternalEntitiesAndEntityBombsReadAndExpandNothing) {

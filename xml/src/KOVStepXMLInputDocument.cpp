@@ -218,17 +218,22 @@ void KOVStepXMLInputDocument::ChooseSchema(KOVISAXXMLReader* reader, KOVIXMLSAX2
   walker.AppendRTVSubDir("resources");
   walker.AppendRTVSubDir("STEPAP242_XSD");
   KOVUnicodeString nameSpace;
+  std::string editionFolder;  // below STEPAP242_XSD, for the message
   for (const SchemaEdition& edition : kEditions) {
     if (location.Compare(edition.location) <= 0) continue;
     for (const char* folder : edition.folders)
-      if (folder) walker.AppendRTVSubDir(folder);
+      if (folder) {
+        walker.AppendRTVSubDir(folder);
+        editionFolder += (editionFolder.empty() ? "" : "/") + std::string(folder);
+      }
     nameSpace = edition.nameSpace;
     break;
   }
 
   KOVUnicodeString schemaFile;
-  for (const std::string& dir :
-       KOVToken::Split(walker.GetConcatenation().str(), std::string(1, KOVSysRTVWalker::PathAggregator))) {
+  const std::vector<std::string> folders =
+      KOVToken::Split(walker.GetConcatenation().str(), std::string(1, KOVSysRTVWalker::PathAggregator));
+  for (const std::string& dir : folders) {
     for (const char* name : {"bom.xsd", "DomainModel.xsd"}) {
       KOVUnicodeString candidate(dir + "/" + name);
       if (KOVDXFileServices::IsAReadableFile(candidate) == 0) {
@@ -240,9 +245,6 @@ void KOVStepXMLInputDocument::ChooseSchema(KOVISAXXMLReader* reader, KOVIXMLSAX2
   }
 
   KOVIXMLSchemaLoader_var loader{KOVISAXXMLReader_var(reader)};
-  std::string sought = !schemaFile.IsNull() ? schemaFile.str()
-                       : !location.IsNull() ? location.str()
-                                            : std::string("bom.xsd or DomainModel.xsd");
   if (!schemaFile.IsNull() && loader) {
     KOVIXMLInputSource_var schema;
     factory->CreateInputSource(schemaFile, "STEPAP242_xsd-schema", schema);
@@ -252,10 +254,25 @@ void KOVStepXMLInputDocument::ChooseSchema(KOVISAXXMLReader* reader, KOVIXMLSAX2
       return;
     }
   }
-  PutUnicodeMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.UnaccessibleXSDFile", {sought},
-                                             "WARNING! XSD file not accessible, the validation will not be performed: " +
-                                                 sought),
-                    0, 1);
+  // Which schema the file names, which edition's folder was looked in, and where.
+  const std::string named = location.IsNull() ? std::string("named by no schema location") : location.str();
+  const std::string edition =
+      editionFolder.empty() ? std::string("no edition this import knows") : "edition folder " + editionFolder;
+  std::string why;
+  if (!schemaFile.IsNull()) {
+    why = schemaFile.str() + (loader ? " does not load" : " cannot be loaded by this parser");
+  } else {
+    why = "no bom.xsd or DomainModel.xsd in ";
+    for (size_t i = 0; i < folders.size(); ++i) why += (i ? ", " : "") + folders[i];
+  }
+  const std::string text = named + " (" + edition + "): " + why;
+  if (_log) {
+    PutUnicodeMessage(
+        KOVUnicodeString("WARNING! XSD file not accessible, the validation will not be performed: " + text), 0, 1);
+  } else if (KOVExchangeErr* channel = GetExchangeErr()) {
+    channel->PutMsg("KOVStepMsg.Imp.UnaccessibleXSDFile", "KOVStepMsg", KOVExchangeErr::kWarning,
+                    {KOVUnicodeString(named), KOVUnicodeString(edition), KOVUnicodeString(why)});
+  }
 }
 
 bool KOVStepXMLInputDocument::ParseFailsBySeverity(int smallestSeverity, HRESULT parseResult) const {

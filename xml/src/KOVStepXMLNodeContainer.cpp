@@ -8,11 +8,11 @@
 
 
 namespace {
-// FNV-1a with a final mix: uids of a file often differ only in their last characters, which plain
-// FNV-1a leaves in nearby low bits, the bits the table is indexed by.
+// The library's word-at-a-time string hash, folded to 32 bits with a final mix: uids of a file often differ only
+// in their last characters, and the table is indexed by the low bits.
 std::uint32_t HashOf(std::string_view text) {
-  std::uint32_t hash = 0x811c9dc5u;
-  for (unsigned char c : text) hash = (hash ^ c) * 0x01000193u;
+  const std::uint64_t wide = std::hash<std::string_view>{}(text);
+  std::uint32_t hash = static_cast<std::uint32_t>(wide ^ (wide >> 32));
   hash ^= hash >> 16;
   hash *= 0x85ebca6bu;
   hash ^= hash >> 13;
@@ -259,33 +259,42 @@ KOVStepXMLNode* KOVStepXMLNodeContainer::FindNode(const KOVUnicodeString& uid) c
 
 KOVStepXMLNodeContainer::ElementIds KOVStepXMLNodeContainer::ReadElementIds(const KOVISAXAttributes* attributes) {
   ElementIds ids;
-  if (!attributes) return ids;
+  ReadElementIds(attributes, ids);
+  return ids;
+}
+
+void KOVStepXMLNodeContainer::ReadElementIds(const KOVISAXAttributes* attributes, ElementIds& ids) {
+  ids.hasUid = ids.hasUidRef = false;
+  ids.uid.Assign({});
+  ids.uidRef.Assign({});
+  ids.type.Assign({});
+  if (!attributes) return;
   // One pass over the attributes, comparing names in the parser's own text: this runs for every element.
   const size_t count = attributes->GetLength();
   size_t typeAt = count;
   for (size_t i = 0; i < count; ++i) {
     if (!ids.hasUid && attributes->QNameIs(i, "uid")) {
       ids.hasUid = true;
-      ids.uid = attributes->GetValue(i);
+      attributes->ReadValue(i, ids.uid);
     } else if (!ids.hasUidRef && attributes->QNameIs(i, "uidRef")) {
       ids.hasUidRef = true;
-      ids.uidRef = attributes->GetValue(i);
+      attributes->ReadValue(i, ids.uidRef);
     } else if (typeAt == count && attributes->LocalNameMatches(i, "type")) {
       typeAt = i;
     }
   }
   // The type only counts for an element with a uid or a reference.
-  if ((!ids.uid.IsNull() || !ids.uidRef.IsNull()) && typeAt < count) ids.type = attributes->GetValue(typeAt);
-  return ids;
+  if ((!ids.uid.IsNull() || !ids.uidRef.IsNull()) && typeAt < count) attributes->ReadValue(typeAt, ids.type);
 }
 
 HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVUnicodeString& elementName,
                                                    const KOVISAXAttributes* attributes, KOVStepXMLNode*& node,
                                                    bool& isReference) {
-  return CreateElementNode(Intern(elementName.str()), ReadElementIds(attributes), node, isReference);
+  ElementIds ids = ReadElementIds(attributes);
+  return CreateElementNode(Intern(elementName.str()), ids, node, isReference);
 }
 
-HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds ids,
+HRESULT KOVStepXMLNodeContainer::CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds& ids,
                                                    KOVStepXMLNode*& node, bool& isReference, NodeOrigin* origin) {
   node = nullptr;
   isReference = false;

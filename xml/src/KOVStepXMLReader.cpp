@@ -251,6 +251,16 @@ const KOVUnicodeString& KOVStepXMLReader::ElementNameOf(const KOVUnicodeString& 
   return _lastNamespaceIsAP242 ? localName : qName;
 }
 
+const KOVStepXMLReader::ElementName* KOVStepXMLReader::InternName(const KOVUnicodeString& name) {
+  const auto address = reinterpret_cast<std::uintptr_t>(&name);
+  auto& [text, entry] = _recentNames[(address >> 4 ^ address >> 10) % _recentNames.size()];
+  if (text != &name || entry->text.str() != name.str()) {
+    text = &name;
+    entry = Intern(name.str());
+  }
+  return entry;
+}
+
 void KOVStepXMLReader::PushName(const ElementName* name) {
   _namePositions[name->foldId].push_back(_nameStack.size());
   _nameStack.push_back(name);
@@ -445,13 +455,13 @@ HRESULT KOVStepXMLReader::OpenObject(const ElementName* name, const KOVISAXAttri
     _objectStack.push_front(nullptr);
     return E_FAIL;
   }
-  KOVStepXMLNodeContainer::ElementIds ids = KOVStepXMLNodeContainer::ReadElementIds(attributes);
+  KOVStepXMLNodeContainer::ElementIds& ids = _ids;
+  KOVStepXMLNodeContainer::ReadElementIds(attributes, ids);
   WarnEmptyUid(name->text, ids);
   KOVStepXMLNode* current = GetCurrentNode();
   using Origin = KOVStepXMLNodeContainer::NodeOrigin;
   Origin origin = Origin::Made;
-  if (FAILED(_container->CreateElementNode(name->nodeText, std::move(ids), node, _referenceFlag, &origin)))
-    node = nullptr;
+  if (FAILED(_container->CreateElementNode(name->nodeText, ids, node, _referenceFlag, &origin))) node = nullptr;
   if (node && origin == Origin::RepeatedUid) WarnRepeatedUid(name, node);
   if (node && origin == Origin::ForwardReference)
     _forwardReferences.push_back(
@@ -522,7 +532,7 @@ HRESULT KOVStepXMLReader::StartElement(const KOVUnicodeString& nameSpace, const 
                0);
     return E_ABORT;
   }
-  const ElementName* entry = Intern(ElementNameOf(nameSpace, localName, qName).str());
+  const ElementName* entry = InternName(ElementNameOf(nameSpace, localName, qName));
   _textBuffer.clear();
   if (KOVStepXMLNode* current = GetCurrentNode()) {
     const ElementName* currentName = NameOfNode(current);

@@ -1,5 +1,6 @@
 // KOVStepXMLReader: SAX handler that turns one AP242 XML file into the node tree.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <set>
@@ -89,6 +90,9 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   };
 
   const ElementName* Intern(const std::string& name);
+  // The same for a name the parser passes again and again: the SAX layer hands out the same text for one name,
+  // so its entry is found by the text's address first (and checked against it).
+  const ElementName* InternName(const KOVUnicodeString& name);
   HRESULT OpenObject(const ElementName* name, const KOVISAXAttributes* attributes, KOVStepXMLNode*& node);
   // The entry of a node's name: node names are texts the container interns, so their address is the key.
   const ElementName* NameOfNode(const KOVStepXMLNode* node);
@@ -122,9 +126,12 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   KOVStepXMLNode* _root = nullptr;
   KOVVar<KOVStepXMLNodeContainer> _container;
   std::unordered_map<std::string, std::vector<KOVStepXMLNode*>> _tracked;
+  // The ids of the element being opened, kept so that their texts keep their room.
+  KOVStepXMLNodeContainer::ElementIds _ids;
   // Node-based, so that the interned names keep their addresses.
   std::unordered_map<std::string, ElementName> _names;
   std::unordered_map<std::string, size_t> _foldIds;
+  std::array<std::pair<const KOVUnicodeString*, const ElementName*>, 64> _recentNames{};
   std::unordered_map<const KOVUnicodeString*, const ElementName*> _nodeNames;
   const KOVUnicodeString* _lastNodeName = nullptr;
   const ElementName* _lastNodeEntry = nullptr;

@@ -37,6 +37,8 @@ class KOV_EXPORT KOVStepXMLNodeContainer : public KOVBaseUnknown {
     bool hasUid = false, hasUidRef = false;  // the attribute is there, perhaps empty
   };
   static ElementIds ReadElementIds(const KOVISAXAttributes* attributes);
+  // The same into ids, whose texts keep their room from one element to the next.
+  static void ReadElementIds(const KOVISAXAttributes* attributes, ElementIds& ids);
 
   // Where the node CreateElementNode gave comes from.
   enum class NodeOrigin {
@@ -51,8 +53,9 @@ class KOV_EXPORT KOVStepXMLNodeContainer : public KOVBaseUnknown {
   // references never reach, so that neither definition changes the other.
   HRESULT CreateElementNode(const KOVUnicodeString& elementName, const KOVISAXAttributes* attributes,
                             KOVStepXMLNode*& node, bool& isReference);
-  // The same with the ids read already and the element name interned here (Intern).
-  HRESULT CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds ids, KOVStepXMLNode*& node,
+  // The same with the ids read already and the element name interned here (Intern); the uid a new node takes
+  // is moved out of ids.
+  HRESULT CreateElementNode(const KOVDXUnicodeString* elementName, ElementIds& ids, KOVStepXMLNode*& node,
                             bool& isReference, NodeOrigin* origin = nullptr);
   KOVStepXMLNode* FindNode(const KOVUnicodeString& uid) const;
 
