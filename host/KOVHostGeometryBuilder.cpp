@@ -5,36 +5,38 @@
 // the modeller's parametrisation matches the file's, which trimmed parameters and seams rely on.
 #include "KOVHostGeometryBuilder.h"
 
+#include <Bnd_Box.hxx>
 #include <ElCLib.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
-#include <Geom_OffsetSurface.hxx>
-#include <Geom_SurfaceOfLinearExtrusion.hxx>
-#include <Geom_SurfaceOfRevolution.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColStd_Array2OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
-#include <TColgp_Array2OfPnt.hxx>
-#include <vector>
 #include <Geom_Circle.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Hyperbola.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_OffsetSurface.hxx>
 #include <Geom_Parabola.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
 #include <ShapeAnalysis_Curve.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "KOVIExchangeBSplineCurve.h"
 #include "KOVIExchangeBSplineSurface.h"
@@ -97,6 +99,151 @@ void Distinct(const std::vector<double>& full, TColStd_Array1OfReal*& knots, TCo
   for (size_t i = 0; i < k.size(); ++i) (*knots)(static_cast<int>(i) + 1) = k[i], (*mults)(static_cast<int>(i) + 1) = m[i];
 }
 
+TColStd_Array1OfReal Reals(const std::vector<double>& values) {
+  TColStd_Array1OfReal out(1, static_cast<int>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) out(static_cast<int>(i) + 1) = values[i];
+  return out;
+}
+
+TColStd_Array1OfInteger Integers(const std::vector<int>& values) {
+  TColStd_Array1OfInteger out(1, static_cast<int>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) out(static_cast<int>(i) + 1) = values[i];
+  return out;
+}
+
+// The periodic knots of one direction of a B-spline whose ends are not clamped, over its valid range (the knots
+// from the one at flat position degree + 1 to the one at flat position poles + 1): the seam's multiplicity is the
+// larger of the two ends', at most the degree. A periodic form's poles are the file's from `offset` on, `poles` of
+// them; false when the file's knots leave room for none.
+struct PeriodicKnots {
+  std::vector<double> knots;
+  std::vector<int> mults;
+  int offset = 0, poles = 0;
+};
+
+bool Periodic(const TColStd_Array1OfReal& knots, const TColStd_Array1OfInteger& mults, int degree, int nbPoles,
+              int first, int last, PeriodicKnots& out) {
+  if (last <= first) return false;
+  for (int i = first; i <= last; ++i) out.knots.push_back(knots(i)), out.mults.push_back(mults(i));
+  const int seam = std::min(degree, std::max(out.mults.front(), out.mults.back()));
+  out.mults.front() = out.mults.back() = seam;
+  for (size_t i = 0; i + 1 < out.mults.size(); ++i) out.poles += out.mults[i];
+  // The periodic form's flat knots start with degree + 1 - seam knots before its first one; the file's with as many
+  // as its multiplicities before the first knot of the range add up to.
+  int before = 0;
+  for (int i = knots.Lower(); i < first; ++i) before += mults(i);
+  out.offset = before - (degree + 1 - seam);
+  return out.poles > degree && out.offset >= 0 && out.offset + out.poles <= nbPoles;
+}
+
+bool Unclamped(const TColStd_Array1OfInteger& mults, int degree) {
+  return mults(mults.Lower()) < degree + 1 || mults(mults.Upper()) < degree + 1;
+}
+
+// The parameters at which two forms of a curve or surface are compared: three inside each span of the range.
+std::vector<double> Samples(const TColStd_Array1OfReal& knots, int first, int last) {
+  std::vector<double> out;
+  for (int i = first; i < last; ++i)
+    for (int k = 0; k < 3; ++k) out.push_back(knots(i) + (knots(i + 1) - knots(i)) * (0.2 + 0.3 * k));
+  return out;
+}
+
+// How far the periodic form may stray from the file's curve or surface and still stand for it.
+double Agreement(const Bnd_Box& poles) {
+  return std::max(Precision::Confusion(), 1e-9 * std::sqrt(poles.SquareExtent()));
+}
+
+// A B-spline curve whose knots are not clamped is defined only between its knots of flat positions degree + 1 and
+// poles + 1. One that closes there, written unrolled from a periodic curve, is made periodic again (when the
+// periodic form agrees with it everywhere), so that a closed edge on it runs over its whole range; another is cut
+// to that range.
+Handle(Geom_BSplineCurve) WithinValidRange(const opencascade::handle<Geom_BSplineCurve>& curve) {
+  const int degree = curve->Degree();
+  if (curve->IsPeriodic() || !Unclamped(curve->Multiplicities(), degree)) return curve;
+  const int first = curve->FirstUKnotIndex(), last = curve->LastUKnotIndex();
+  PeriodicKnots p;
+  if (Periodic(curve->Knots(), curve->Multiplicities(), degree, curve->NbPoles(), first, last, p)) {
+    TColgp_Array1OfPnt poles(1, p.poles);
+    TColStd_Array1OfReal weights(1, p.poles);
+    Bnd_Box box;
+    for (int i = 1; i <= curve->NbPoles(); ++i) box.Add(curve->Pole(i));
+    for (int i = 1; i <= p.poles; ++i) poles(i) = curve->Pole(i + p.offset), weights(i) = curve->Weight(i + p.offset);
+    try {
+      Handle(Geom_BSplineCurve) periodic =
+          new Geom_BSplineCurve(poles, weights, Reals(p.knots), Integers(p.mults), degree, Standard_True);
+      const double tolerance = Agreement(box);
+      bool agrees = true;
+      for (double t : Samples(curve->Knots(), first, last))
+        agrees = agrees && periodic->Value(t).Distance(curve->Value(t)) <= tolerance;
+      if (agrees) return periodic;
+    } catch (const Standard_Failure&) {
+      // no periodic form: cut below
+    }
+  }
+  Handle(Geom_BSplineCurve) cut = Handle(Geom_BSplineCurve)::DownCast(curve->Copy());
+  cut->Segment(curve->FirstParameter(), curve->LastParameter());
+  return cut;
+}
+
+// The surface made periodic in u, or null when it has no periodic form in u that agrees with it.
+Handle(Geom_BSplineSurface) PeriodicInU(const opencascade::handle<Geom_BSplineSurface>& surface) {
+  const int u1 = surface->FirstUKnotIndex(), u2 = surface->LastUKnotIndex();
+  const int nv = surface->NbVPoles();
+  PeriodicKnots p;
+  if (!Periodic(surface->UKnots(), surface->UMultiplicities(), surface->UDegree(), surface->NbUPoles(), u1, u2, p))
+    return nullptr;
+  TColgp_Array2OfPnt poles(1, p.poles, 1, nv);
+  TColStd_Array2OfReal weights(1, p.poles, 1, nv);
+  Bnd_Box box;
+  for (int i = 1; i <= surface->NbUPoles(); ++i)
+    for (int j = 1; j <= nv; ++j) box.Add(surface->Pole(i, j));
+  for (int i = 1; i <= p.poles; ++i)
+    for (int j = 1; j <= nv; ++j) {
+      poles(i, j) = surface->Pole(i + p.offset, j);
+      weights(i, j) = surface->Weight(i + p.offset, j);
+    }
+  try {
+    Handle(Geom_BSplineSurface) periodic = new Geom_BSplineSurface(
+        poles, weights, Reals(p.knots), surface->VKnots(), Integers(p.mults), surface->VMultiplicities(),
+        surface->UDegree(), surface->VDegree(), Standard_True, surface->IsVPeriodic());
+    const double tolerance = Agreement(box);
+    for (double u : Samples(surface->UKnots(), u1, u2))
+      for (double v : Samples(surface->VKnots(), surface->FirstVKnotIndex(), surface->LastVKnotIndex()))
+        if (periodic->Value(u, v).Distance(surface->Value(u, v)) > tolerance) return nullptr;
+    return periodic;
+  } catch (const Standard_Failure&) {
+    return nullptr;
+  }
+}
+
+Handle(Geom_BSplineSurface) PeriodicInV(const opencascade::handle<Geom_BSplineSurface>& surface) {
+  Handle(Geom_BSplineSurface) turned = Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
+  turned->ExchangeUV();
+  Handle(Geom_BSplineSurface) periodic = PeriodicInU(turned);
+  if (!periodic.IsNull()) periodic->ExchangeUV();
+  return periodic;
+}
+
+// The same for each direction of a surface whose knots are not clamped in it: periodic where it closes so, the
+// directions left open cut to their ranges.
+Handle(Geom_BSplineSurface) WithinValidRange(const opencascade::handle<Geom_BSplineSurface>& surface) {
+  const bool uOpen = !surface->IsUPeriodic() && Unclamped(surface->UMultiplicities(), surface->UDegree());
+  const bool vOpen = !surface->IsVPeriodic() && Unclamped(surface->VMultiplicities(), surface->VDegree());
+  if (!uOpen && !vOpen) return surface;
+  Handle(Geom_BSplineSurface) out = surface;
+  if (uOpen)
+    if (Handle(Geom_BSplineSurface) periodic = PeriodicInU(out); !periodic.IsNull()) out = periodic;
+  if (vOpen)
+    if (Handle(Geom_BSplineSurface) periodic = PeriodicInV(out); !periodic.IsNull()) out = periodic;
+  if ((!uOpen || out->IsUPeriodic()) && (!vOpen || out->IsVPeriodic())) return out;
+  double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
+  out->Bounds(u1, u2, v1, v2);
+  Handle(Geom_BSplineSurface) cut = Handle(Geom_BSplineSurface)::DownCast(out->Copy());
+  // Keeps a periodic direction as it is, clamps the others at their bounds.
+  cut->CheckAndSegment(u1, u2, v1, v2);
+  return cut;
+}
+
 Handle(Geom_Curve) BSplineCurve(KOVIExchangeBSplineCurve* spline, std::string& reason) {
   int degree = 0, n = 0, k = 0;
   short rational = 0, closed = 0, flag3 = 0, flag4 = 0;
@@ -114,8 +261,9 @@ Handle(Geom_Curve) BSplineCurve(KOVIExchangeBSplineCurve* spline, std::string& r
   Distinct(full, knots, mults);
   std::unique_ptr<TColStd_Array1OfReal> ownKnots(knots);
   std::unique_ptr<TColStd_Array1OfInteger> ownMults(mults);
-  if (rational) return new Geom_BSplineCurve(poles, w, *knots, *mults, degree);
-  return new Geom_BSplineCurve(poles, *knots, *mults, degree);
+  Handle(Geom_BSplineCurve) built = rational ? new Geom_BSplineCurve(poles, w, *knots, *mults, degree)
+                                             : new Geom_BSplineCurve(poles, *knots, *mults, degree);
+  return WithinValidRange(built);
 }
 
 // A polyline as the modeller's curve of degree 1 through its points, one unit of parameter per segment.
@@ -192,8 +340,10 @@ Handle(Geom_Surface) BSplineSurface(KOVIExchangeBSplineSurface* spline, std::str
   Distinct(vFull, vKnots, vMults);
   std::unique_ptr<TColStd_Array1OfReal> ownU(uKnots), ownV(vKnots);
   std::unique_ptr<TColStd_Array1OfInteger> ownUm(uMults), ownVm(vMults);
-  if (rational) return new Geom_BSplineSurface(poles, w, *uKnots, *vKnots, *uMults, *vMults, degree[0], degree[1]);
-  return new Geom_BSplineSurface(poles, *uKnots, *vKnots, *uMults, *vMults, degree[0], degree[1]);
+  Handle(Geom_BSplineSurface) built =
+      rational ? new Geom_BSplineSurface(poles, w, *uKnots, *vKnots, *uMults, *vMults, degree[0], degree[1])
+               : new Geom_BSplineSurface(poles, *uKnots, *vKnots, *uMults, *vMults, degree[0], degree[1]);
+  return WithinValidRange(built);
 }
 
 // The unbounded basis of a swept surface's profile: the surface's faces bound it.

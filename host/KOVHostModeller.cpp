@@ -17,10 +17,20 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_BezierCurve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
@@ -41,7 +51,9 @@
 #include <cstdlib>
 #include <gp_Ax3.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Trsf.hxx>
+#include <gp_Vec2d.hxx>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -263,6 +275,85 @@ bool MeshSurfaceFace(KOVIExchangeMeshSurface* mesh, bool reversed, MeshEdges* ed
   return TriangleFace(nodes, std::move(list), reversed, edges, out, reason);
 }
 
+// The face with its bounds' curves on the surface from the shape fixer, its wires in their sense; the fixer's
+// replacements of shared edges go to the context.
+TopoDS_Face Fix(const Context& c, const TopoDS_Face& face) {
+  ShapeFix_Face fix(face);
+  fix.SetContext(c.reshape);
+  fix.FixOrientationMode() = 0;
+  // That fix reads past its data on some faces of this modeller's release; the wire fixer's degenerate edges suffice.
+  fix.FixPeriodicDegeneratedMode() = 0;
+  fix.Perform();
+  return fix.Face();
+}
+
+// Where a wire starts in the face's parameters, and how far it runs to its end.
+struct Run {
+  gp_Pnt2d start;
+  gp_Vec2d run;
+};
+
+Run RunOf(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+  gp_Pnt2d start, end;
+  bool first = true;
+  for (BRepTools_WireExplorer e(wire, face); e.More(); e.Next()) {
+    gp_Pnt2d a, b;
+    BRep_Tool::UVPoints(e.Current(), face, a, b);
+    if (e.Current().Orientation() == TopAbs_REVERSED) std::swap(a, b);
+    if (first) start = a, first = false;
+    end = b;
+  }
+  return {start, gp_Vec2d(start, end)};
+}
+
+// A face on a cone or a sphere whose apex or pole is a loop of one vertex reaches the host without that loop: the
+// loop of edges about it goes once round the axis and does not close in the surface's parameters. The face gets
+// the degenerate edge at the apex or pole on its own side of that loop (the left, in the face's parameters), and
+// the fixer joins the two by the seam. Any other face comes back as it was.
+TopoDS_Face WithApex(const Context& c, const TopoDS_Face& face, const opencascade::handle<Geom_Surface>& surface) {
+  const Handle(Geom_ConicalSurface) cone = Handle(Geom_ConicalSurface)::DownCast(surface);
+  const Handle(Geom_SphericalSurface) sphere = Handle(Geom_SphericalSurface)::DownCast(surface);
+  if (cone.IsNull() && sphere.IsNull()) return face;
+  const double period = 2 * M_PI, tolerance = 1e-6;
+  std::optional<Run> round;
+  for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+    if (w.Value().ShapeType() != TopAbs_WIRE) continue;
+    const Run run = RunOf(TopoDS::Wire(w.Value()), face);
+    if (std::fabs(std::fabs(run.run.X()) - period) > tolerance || std::fabs(run.run.Y()) > tolerance) continue;
+    if (round) return face;  // two loops about the axis: the seam joins them, no apex is missing
+    round = run;
+  }
+  if (!round) return face;
+  const double turn = round->run.X();
+  // Going round in u, the face lies towards larger v when u grows.
+  double v = turn > 0 ? M_PI / 2 : -M_PI / 2;
+  if (!cone.IsNull()) {
+    v = -cone->RefRadius() / std::sin(cone->SemiAngle());
+    if ((v - round->start.Y()) * turn <= 0) return face;  // the face would run away from the apex
+  }
+  BRep_Builder b;
+  TopoDS_Vertex apex;
+  b.MakeVertex(apex, surface->Value(round->start.X(), v), Precision::Confusion());
+  TopoDS_Edge degenerate;
+  b.MakeEdge(degenerate);
+  const gp_Pnt2d from(round->start.X() + turn, v);
+  b.UpdateEdge(degenerate, new Geom2d_Line(from, gp_Dir2d(turn > 0 ? -1 : 1, 0)), face, Precision::Confusion());
+  b.Degenerated(degenerate, Standard_True);
+  b.Range(degenerate, 0, period);
+  b.Add(degenerate, apex.Oriented(TopAbs_FORWARD));
+  b.Add(degenerate, apex.Oriented(TopAbs_REVERSED));
+  TopoDS_Wire wire;
+  b.MakeWire(wire);
+  b.Add(wire, degenerate);
+  TopoDS_Face whole = TopoDS::Face(face.EmptyCopied());
+  for (TopoDS_Iterator w(face); w.More(); w.Next()) b.Add(whole, w.Value());
+  b.Add(whole, wire);
+  const TopoDS_Face fixed = Fix(c, whole);
+  GProp_GProps area;
+  BRepGProp::SurfaceProperties(fixed, area);
+  return area.Mass() > 0 ? fixed : face;
+}
+
 bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, std::string& reason) {
   KOVIExchangeSurface_var surface = face->GetSurface();
   if (!surface) return reason = "the face has no surface", false;
@@ -301,13 +392,7 @@ bool MakeFace(Context& c, KOVIExchangeFace* face, int sense, TopoDS_Face& out, s
       ++wires;
     }
   if (!wires) return reason = "the face has no loop of edges", false;
-  ShapeFix_Face fix(f);
-  fix.SetContext(c.reshape);
-  fix.FixOrientationMode() = 0;
-  // That fix reads past its data on some faces of this modeller's release; the wire fixer's degenerate edges suffice.
-  fix.FixPeriodicDegeneratedMode() = 0;
-  fix.Perform();
-  out = fix.Face();
+  out = WithApex(c, Fix(c, f), built.basis);
   if (reversed) out.Reverse();
   if (sense < 0) out.Reverse();
   // Bounds that run against the face enclose the rest of its surface, which measures negative: never summed.
@@ -419,11 +504,46 @@ Bnd_Box BoxOf(const TopoDS_Shape& shape) {
   return optimal;
 }
 
+// The relative error the adaptive integration of a face's volume and area is let to reach.
+constexpr double kIntegrationError = 1e-9;
+
+// A face on a B-spline surface, or bounded by curves the fixer approximated in the surface's parameters: the plain
+// integration's fixed points miss parts in ten thousand of it. A shape holding one is integrated adaptively; the
+// others keep the plain integration, exact on them, where the adaptive one may stop early (on swept surfaces). Faces
+// of triangles alone have no surface: neither.
+bool Freeform(const TopoDS_Face& face) {
+  TopLoc_Location location;
+  Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+  if (surface.IsNull()) return false;
+  if (Handle(Geom_RectangularTrimmedSurface) trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface))
+    surface = trimmed->BasisSurface();
+  if (surface->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) || surface->IsKind(STANDARD_TYPE(Geom_BezierSurface)))
+    return true;
+  for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+    double first = 0, last = 0;
+    Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), face, first, last);
+    if (Handle(Geom2d_TrimmedCurve) trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(curve))
+      curve = trimmed->BasisCurve();
+    if (!curve.IsNull() &&
+        (curve->IsKind(STANDARD_TYPE(Geom2d_BSplineCurve)) || curve->IsKind(STANDARD_TYPE(Geom2d_BezierCurve))))
+      return true;
+  }
+  return false;
+}
+
 KOVHostModeller::Properties Measure(const TopoDS_Shape& shape) {
   KOVHostModeller::Properties p;
   GProp_GProps volume, surface;
-  BRepGProp::VolumeProperties(shape, volume);
-  BRepGProp::SurfaceProperties(shape, surface);
+  bool freeform = false;
+  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More() && !freeform; e.Next())
+    freeform = Freeform(TopoDS::Face(e.Current()));
+  if (freeform) {
+    BRepGProp::VolumeProperties(shape, volume, kIntegrationError);
+    BRepGProp::SurfaceProperties(shape, surface, kIntegrationError);
+  } else {
+    BRepGProp::VolumeProperties(shape, volume);
+    BRepGProp::SurfaceProperties(shape, surface);
+  }
   p.volume = volume.Mass();
   p.area = surface.Mass();
   const gp_Pnt centre = volume.CentreOfMass(), middle = surface.CentreOfMass();

@@ -298,6 +298,51 @@ TEST(Modeller, EachSolidIsMeasuredOnceAndNothingNegativeIsSummed) {
   }
 }
 
+// Plates of 20 x 20 x 2 whose hole is bounded by closed cubic B-splines written unclamped, the hole's wall a
+// B-spline surface closed the same way and bounded by the two curves alone: knots of multiplicities
+// (1,1,2,1,...,1,2,1,1) for both, then curves of double knots on a wall whose seam knot is triple. The holes' areas
+// follow from their poles (2051/80 and 85851/3125: Green's formula over each span), their lengths by quadrature.
+// Then faces whose apex or pole is a loop of one vertex: cones of radius 3 and height 4, apex down and apex up (the
+// latter on a surface of radius 0 placed at its apex), and caps of height 2 of a sphere of radius 5 about each pole.
+TEST(Modeller, UnclampedBSplinesAndApexesGiveTheirExactProperties) {
+  const double hole1 = 2051.0 / 80, length1 = 18.0320618067667986;
+  const double hole2 = 85851.0 / 3125, length2 = 18.6938261994555172;
+  const double cone = kPi * 9 * 4 / 3, coneArea = kPi * 9 + kPi * 3 * 5;
+  // A cap of height h of a sphere of radius R: volume pi h^2 (3R - h) / 3, its centroid 3 (2R - h)^2 / (4 (3R - h))
+  // from the centre.
+  const double cap = kPi * 4 * (15 - 2) / 3, capArea = 2 * kPi * 5 * 2 + kPi * 16, capZ = 3.0 * 64 / (4 * 13);
+  const struct {
+    const char* file;
+    const char* solid;
+    double volume, area, z;  // z: of the centroid
+  } cases[] = {
+      {"host/plate-with-unclamped-bspline-hole.stp", "plate", 2 * (400 - hole1), 2 * (400 - hole1) + 160 + 2 * length1,
+       1},
+      {"host/plate-with-unclamped-c1-bspline-hole.stp", "plate", 2 * (400 - hole2),
+       2 * (400 - hole2) + 160 + 2 * length2, 1},
+      {"host/cone-and-caps-with-vertex-loops.stp", "cone apex down", cone, coneArea, 3},
+      {"host/cone-and-caps-with-vertex-loops.stp", "cone apex up", cone, coneArea, 1},
+      {"host/cone-and-caps-with-vertex-loops.stp", "north cap", cap, capArea, capZ},
+      {"host/cone-and-caps-with-vertex-loops.stp", "south cap", cap, capArea, -capZ},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.solid);
+    KOVHostImport::Outcome outcome = Import(fs::path(RAVELIN_FIXTURES) / c.file);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.reason;
+    const KOVHostModeller::Part* part = OnlyPart(*outcome.record);
+    ASSERT_NE(part, nullptr);
+    const KOVHostModeller::Solid* solid = nullptr;
+    for (const KOVHostModeller::Solid& s : part->solids)
+      if (s.name == c.solid) solid = &s;
+    ASSERT_NE(solid, nullptr);
+    EXPECT_TRUE(solid->failures.empty());
+    EXPECT_TRUE(solid->openShells.empty());
+    EXPECT_NEAR(solid->properties.volume, c.volume, c.volume * 1e-9);
+    EXPECT_NEAR(solid->properties.area, c.area, c.area * 1e-9);
+    EXPECT_NEAR(solid->properties.centroid[2], c.z, 1e-9);
+  }
+}
+
 // A tessellated box of 10 x 20 x 30 whose faces are listed triangles, strips and fans, the same box open at its top
 // with a face whose triangle names a point it lacks, and a loose shell of one triangle.
 TEST(Modeller, TessellatedSolidsAreBuiltFromTheirTriangles) {

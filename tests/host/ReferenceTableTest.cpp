@@ -52,14 +52,8 @@ struct Known {
   const char* reason;
 };
 
-const Known kKnown[] = {
-    {"nist/nist_ctc_02_asme1_ap203.stp", "nist_ctc_02_asme1",
-     "faces on closed B-spline surfaces with unclamped knots are built over the whole knot range (four of them come "
-     "out negative and are left out), and 74 cone tips bounded by a vertex loop measure 0: 9 % of the volume lost"},
-    {"nist/nist_ctc_05_asme1_ap242-e1.stp", "nist_ctc_05_asme1",
-     "10 cone tips bounded by a vertex loop reach the host with their edge loop only and measure 0: 0.1 % of the "
-     "area lost"},
-};
+// None is left.
+const std::vector<Known> kKnown;
 
 // A validation-property check that still disagrees, and why.
 struct KnownCheck {
