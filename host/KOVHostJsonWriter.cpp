@@ -580,23 +580,21 @@ void Shells(Out& w, const std::vector<KOVHostShapeWalk::Shell>& shells) {
   w.EndArray();
 }
 
-void Topology(Out& w, const KOVHostShapeWalk::Topology& t) {
-  w.Key("edges");
-  w.BeginArray();
-  for (const auto& [id, e] : t.edges) {
-    w.BeginObject();
-    Field(w, "id", id);
-    ResultField(w, "result", e.result);
-    Field(w, "reversed", e.reversed);
-    w.Key("curve");
-    if (e.curve) Element(w, *e.curve);
-    else w.Null();
-    IdOrNull(w, "start", e.start);
-    IdOrNull(w, "end", e.end);
-    if (!e.attributes.empty()) AttributesField(w, "attributes", e.attributes);
-    w.EndObject();
-  }
-  w.EndArray();
+void EdgeRecord(Out& w, const KOVHostShapeWalk::Edge& e) {
+  w.BeginObject();
+  Field(w, "id", e.id);
+  ResultField(w, "result", e.result);
+  Field(w, "reversed", e.reversed);
+  w.Key("curve");
+  if (e.curve) Element(w, *e.curve);
+  else w.Null();
+  IdOrNull(w, "start", e.start);
+  IdOrNull(w, "end", e.end);
+  if (!e.attributes.empty()) AttributesField(w, "attributes", e.attributes);
+  w.EndObject();
+}
+
+void Vertices(Out& w, const KOVHostShapeWalk::Topology& t) {
   w.Key("vertices");
   w.BeginArray();
   for (const auto& [id, v] : t.vertices) {
@@ -610,6 +608,14 @@ void Topology(Out& w, const KOVHostShapeWalk::Topology& t) {
     w.EndObject();
   }
   w.EndArray();
+}
+
+void Topology(Out& w, const KOVHostShapeWalk::Topology& t) {
+  w.Key("edges");
+  w.BeginArray();
+  for (const auto& [id, e] : t.edges) EdgeRecord(w, e);
+  w.EndArray();
+  Vertices(w, t);
 }
 
 void Failures(Out& w, std::string_view key, const std::vector<KOVHostModeller::Failure>& failures) {
@@ -1342,6 +1348,18 @@ void KOVHostJsonWriter::WriteElement(KOVHostJsonOutput& out, const KOVHostShapeW
 }
 
 void KOVHostJsonWriter::EndElements(KOVHostJsonOutput& out) { out.EndArray(); }
+
+void KOVHostJsonWriter::BeginEdges(KOVHostJsonOutput& out) {
+  out.Key("edges");
+  out.BeginArray();
+}
+
+void KOVHostJsonWriter::WriteEdge(KOVHostJsonOutput& out, const KOVHostShapeWalk::Edge& edge) { EdgeRecord(out, edge); }
+
+void KOVHostJsonWriter::EndEdges(KOVHostJsonOutput& out, const KOVHostShapeWalk::Topology& topology) {
+  out.EndArray();
+  Vertices(out, topology);
+}
 
 void KOVHostJsonWriter::EndRepresentation(KOVHostJsonOutput& out, const KOVHostRecord::Representation& representation) {
   ::EndRepresentation(out, representation);

@@ -28,6 +28,10 @@ class KOVHostJsonWriter {
   static void BeginElements(KOVHostJsonOutput& out);
   static void WriteElement(KOVHostJsonOutput& out, const KOVHostShapeWalk::Element& element);
   static void EndElements(KOVHostJsonOutput& out);
+  // Its edges one by one in id order, then its vertices (of topology) once the edges are written.
+  static void BeginEdges(KOVHostJsonOutput& out);
+  static void WriteEdge(KOVHostJsonOutput& out, const KOVHostShapeWalk::Edge& edge);
+  static void EndEdges(KOVHostJsonOutput& out, const KOVHostShapeWalk::Topology& topology);
   static void EndRepresentation(KOVHostJsonOutput& out, const KOVHostRecord::Representation& representation);
   static void EndDocument(KOVHostJsonOutput& out, const KOVHostRecord::Document& document);
   static void WriteDocument(KOVHostJsonOutput& out, const KOVHostRecord::Document& document);

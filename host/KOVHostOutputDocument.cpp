@@ -308,11 +308,13 @@ void KOVHostOutputDocument::ReadRepresentation(KOVIExchangeInputDocument* docume
     // The file's validation properties of each volume, for the check of the solids built.
     std::map<int, std::vector<double>> volumes;
     if (json) {
-      // Each element is written as soon as it is read; its digest is kept.
+      // Each element is written as soon as it is read, then each edge its loops reached, read once the elements
+      // are, in id order; their digest is kept.
       KOVHostRecord::ShapeDigester digester;
       KOVHostJsonWriter::BeginRepresentation(*json, read);
       begun = true;
       bool any = false;
+      read.topology.deferred = KOVHostShapeWalk::DeferEdges();
       KOVHostShapeWalk::Walk(brep.get(), read.topology, [&](KOVHostShapeWalk::Element&& e) {
         if (!any) KOVHostJsonWriter::BeginElements(*json);
         any = true;
@@ -321,8 +323,18 @@ void KOVHostOutputDocument::ReadRepresentation(KOVIExchangeInputDocument* docume
         if (auto gvp = e.data.find("gvp"); e.kind == "volume" && gvp != e.data.end()) volumes[e.id] = gvp->second;
       });
       if (any) KOVHostJsonWriter::EndElements(*json);
-      if (any || !read.topology.edges.empty() || !read.topology.vertices.empty())
+      const bool topology = KOVHostShapeWalk::HasEdges(read.topology) || !read.topology.vertices.empty();
+      if (topology) {
+        KOVHostJsonWriter::BeginEdges(*json);
+        KOVHostShapeWalk::TakeEdges(read.topology, [&](KOVHostShapeWalk::Edge&& edge) {
+          KOVHostJsonWriter::WriteEdge(*json, edge);
+          digester.AddEdge(edge);
+        });
+        KOVHostJsonWriter::EndEdges(*json, read.topology);
+      }
+      if (any || topology)
         read.released = std::make_shared<const KOVHostRecord::ShapeDigest>(digester.Finish(read.topology));
+      read.topology = {};
     } else {
       read.elements = KOVHostShapeWalk::Walk(brep.get(), read.topology);
       for (const KOVHostShapeWalk::Element& e : read.elements)

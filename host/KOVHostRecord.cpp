@@ -318,8 +318,15 @@ void KOVHostRecord::ShapeDigester::Add(const KOVHostShapeWalk::Element& e) {
   _digest.lengthFactors.insert(e.lengthFactor);
 }
 
+void KOVHostRecord::ShapeDigester::AddEdge(const KOVHostShapeWalk::Edge& edge) {
+  ++_edges;
+  _digest.attributes += edge.attributes.size();
+  _ids.insert(edge.id);
+}
+
 KOVHostRecord::ShapeDigest KOVHostRecord::ShapeDigester::Finish(const KOVHostShapeWalk::Topology& topology) {
-  _digest.topology = {_solids.size(), _shells.size(), _faces.size(), topology.edges.size(), topology.vertices.size()};
+  _digest.topology = {_solids.size(), _shells.size(), _faces.size(), _edges + topology.edges.size(),
+                      topology.vertices.size()};
   for (const auto& [id, edge] : topology.edges) {
     _digest.attributes += edge.attributes.size();
     _ids.insert(id);

@@ -125,10 +125,13 @@ class KOVHostRecord {
   class ShapeDigester {
    public:
     void Add(const KOVHostShapeWalk::Element& element);
+    // An edge that is not kept in the topology handed to Finish.
+    void AddEdge(const KOVHostShapeWalk::Edge& edge);
     ShapeDigest Finish(const KOVHostShapeWalk::Topology& topology);
 
    private:
     ShapeDigest _digest;
+    size_t _edges = 0;
     std::set<int> _solids, _shells, _faces, _ids;
   };
 

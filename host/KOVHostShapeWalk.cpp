@@ -482,8 +482,42 @@ int WalkVertex(KOVIExchangeVertex* vertex, KOVHostShapeWalk::Topology& topology,
   return id;
 }
 
-int WalkEdge(KOVIExchangeEdge* edge, KOVHostShapeWalk::Topology& topology, bool readAttributes = true) {
+}  // namespace
+
+// The edges reached through loops and not read yet, each with whether its attributes are to be read; and whether
+// everything waits (it does not once a vertex is handed over as an element: the edges reached before it are read
+// then, so that each vertex is first reached where it was before).
+struct KOVHostShapeWalk::Deferred {
+  std::map<int, std::pair<KOVIExchangeEdge_var, bool>> edges;
+};
+
+namespace {
+
+int WalkEdgeNow(KOVIExchangeEdge* edge, int id, KOVHostShapeWalk::Topology& topology, bool readAttributes);
+
+int WalkEdge(KOVIExchangeEdge* edge, KOVHostShapeWalk::Topology& topology, bool readAttributes = true,
+             bool now = false) {
   const int id = IdOf(edge);
+  if (topology.edges.count(id)) return id;
+  if (KOVHostShapeWalk::Deferred* deferred = topology.deferred.get()) {
+    auto waiting = deferred->edges.find(id);
+    if (waiting != deferred->edges.end()) {
+      if (!now) return id;
+      // First reached earlier: read as it was then.
+      const bool read = waiting->second.second;
+      KOVIExchangeEdge_var handle = waiting->second.first;
+      deferred->edges.erase(waiting);
+      return WalkEdgeNow(handle.get(), id, topology, read);
+    }
+    if (!now) {
+      deferred->edges.emplace(id, std::make_pair(KOVIExchangeEdge_var(edge), readAttributes));
+      return id;
+    }
+  }
+  return WalkEdgeNow(edge, id, topology, readAttributes);
+}
+
+int WalkEdgeNow(KOVIExchangeEdge* edge, int id, KOVHostShapeWalk::Topology& topology, bool readAttributes) {
   auto [it, added] = topology.edges.try_emplace(id);
   if (!added) return id;
   it->second.id = id;
@@ -604,13 +638,47 @@ void KOVHostShapeWalk::DescribeTopology(KOVBaseUnknown* element, Element& out, T
     out.result = out.faces.back().result;
   } else if (KOVIExchangeEdge_var edge = handle) {
     out.kind = "edge";
-    out.edge = WalkEdge(edge.get(), topology, false);
+    out.edge = WalkEdge(edge.get(), topology, false, true);
     out.result = topology.edges[out.edge].result;
   } else if (KOVIExchangeVertex_var vertex = handle) {
     out.kind = "vertex";
+    // The edges reached before may reach this vertex: they are read first, as they were.
+    if (topology.deferred)
+      while (!topology.deferred->edges.empty()) {
+        auto first = topology.deferred->edges.begin();
+        KOVIExchangeEdge_var waiting = first->second.first;
+        WalkEdge(waiting.get(), topology, first->second.second, true);
+      }
     const int id = WalkVertex(vertex.get(), topology, false);
     out.result = topology.vertices[id].result;
     if (out.result == S_OK) out.data["point"] = topology.vertices[id].point;
+  }
+}
+
+std::shared_ptr<KOVHostShapeWalk::Deferred> KOVHostShapeWalk::DeferEdges() { return std::make_shared<Deferred>(); }
+
+bool KOVHostShapeWalk::HasEdges(const Topology& topology) {
+  return !topology.edges.empty() || (topology.deferred && !topology.deferred->edges.empty());
+}
+
+void KOVHostShapeWalk::TakeEdges(Topology& topology, const std::function<void(Edge&&)>& take) {
+  std::map<int, std::pair<KOVIExchangeEdge_var, bool>> waiting;
+  if (topology.deferred) waiting.swap(topology.deferred->edges);
+  auto held = topology.edges.begin();
+  auto next = waiting.begin();
+  while (held != topology.edges.end() || next != waiting.end()) {
+    if (next == waiting.end() || (held != topology.edges.end() && held->first < next->first)) {
+      take(std::move(held->second));
+      held = topology.edges.erase(held);
+      continue;
+    }
+    const int id = next->first;
+    WalkEdgeNow(next->second.first.get(), id, topology, next->second.second);
+    next = waiting.erase(next);
+    // Read into topology.edges, which holds none of a lower id now.
+    auto read = topology.edges.find(id);
+    take(std::move(read->second));
+    held = topology.edges.erase(read);
   }
 }
 

@@ -113,9 +113,13 @@ class KOVHostShapeWalk {
     std::vector<Face> faces;
     std::vector<Attribute> attributes;  // its user properties, read once
   };
+  struct Deferred;
   struct Topology {
     std::map<int, Edge> edges;
     std::map<int, Vertex> vertices;
+    // Set by a walk that writes what it reads: the edges reached through loops are then read only when taken
+    // (TakeEdges), so that none need be kept; those handed over as elements are read at once, as ever.
+    std::shared_ptr<Deferred> deferred;
   };
   // Distinct solids, shells, faces, edges and vertices of a representation's elements.
   struct TopologyCounts {
@@ -128,6 +132,11 @@ class KOVHostShapeWalk {
   // The same, handing each element to take as soon as it is read, so that it need not be kept.
   static void Walk(KOVIExchangeBoundaryRepresentation* representation, Topology& topology,
                    const std::function<void(Element&&)>& take);
+  // With topology.deferred set: whether edges wait to be taken, and hands every edge over in id order, those
+  // waiting read now (with the vertices they reach added to topology.vertices); topology.edges is left empty.
+  static std::shared_ptr<Deferred> DeferEdges();
+  static bool HasEdges(const Topology& topology);
+  static void TakeEdges(Topology& topology, const std::function<void(Edge&&)>& take);
   // Reads the topology below a volume, shell, face, loop, edge use, edge or vertex into out and topology.
   static void DescribeTopology(KOVBaseUnknown* element, Element& out, Topology& topology);
   static TopologyCounts CountTopology(const std::vector<Element>& elements, const Topology& topology);

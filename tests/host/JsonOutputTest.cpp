@@ -5,13 +5,17 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "KOVHostImport.h"
 #include "KOVHostJsonOutput.h"
 #include "KOVHostJsonWriter.h"
+#include "KOVHostSummary.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -138,6 +142,48 @@ TEST(HostJsonOutput, AFileThatCannotBeWrittenIsReportedWithTheSystemsReason) {
   reason.clear();
   EXPECT_FALSE(KOVHostJsonWriter::WriteFile(record, "/dev/full", reason));
   EXPECT_NE(reason.find("cannot write /dev/full (No space left on device)"), std::string::npos) << reason;
+}
+
+// The record written as the host walks (each element and edge let go once written) is the record held whole, and
+// the summary made from its digest the summary of the whole.
+TEST(HostJsonOutput, TheRecordWrittenAsTheHostWalksIsTheRecordHeld) {
+  struct Case {
+    const char* path;
+    bool properties;
+  };
+  const Case cases[] = {
+      {RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", false},
+      {RAVELIN_FIXTURES "/host/bracket-assembly.golden.json", false},  // not STEP: no record at all
+      {RAVELIN_FIXTURES "/host/part-with-topology-items.stp", false},  // an edge and a vertex after the face
+      {RAVELIN_FIXTURES "/host/part-with-attributes.stp", false},
+      {RAVELIN_FIXTURES "/host/assembly-parts-with-curves.stp", false},
+      {RAVELIN_FIXTURES "/host/tessellated-boxes.stp", true},
+      {RAVELIN_FIXTURES "/host/gvp-cube-mm-agree.stp", true},
+  };
+  const std::filesystem::path dir = MakeTempDir("ravelin-json-stream");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    KOVHostImport::Request request;
+    request.path = c.path;
+    request.properties = c.properties;
+    const KOVHostImport::Outcome held = KOVHostImport::Run(request);
+    request.recordPath = (dir / "record.json").string();
+    request.laterOutputs = {{"the record", request.recordPath}};
+    const KOVHostImport::Outcome written = KOVHostImport::Run(request);
+    EXPECT_EQ(written.exitCode, held.exitCode);
+    EXPECT_EQ(written.recordError, "");
+    ASSERT_EQ(written.record != nullptr, held.record != nullptr);
+    if (!held.record) {
+      EXPECT_FALSE(std::filesystem::exists(request.recordPath));
+      continue;
+    }
+    std::ifstream in(request.recordPath);
+    const nlohmann::json record = nlohmann::json::parse(in);
+    EXPECT_EQ(record, nlohmann::json::parse(KOVHostJsonWriter::ToText(*held.record)));
+    EXPECT_EQ(KOVHostSummary::ToText(*written.record), KOVHostSummary::ToText(*held.record));
+    std::filesystem::remove(request.recordPath);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
