@@ -465,10 +465,11 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
         << "\n";
   }
   for (const KOVHostRecord::ReportCount& c : r.reportCounts) {
-    // 3: no conversion for the kind; 6: its construction stopped on an error; 0: its trimming failed.
+    // 3: no conversion for the kind; 6: its construction stopped or it was dropped; 0: its trimming failed.
+    // "AlternateProduct" counts the alternates' messages under their severity, not entities.
     if (c.name == "AlternateProduct" || (c.code != 3 && c.code != 6 && c.code != 0) || c.count <= 0) continue;
     out << "Not converted: " << c.count << " " << c.name
-        << (c.code == 6   ? " (dropped on an error)"
+        << (c.code == 6   ? " (its conversion failed)"
             : c.code == 0 ? " (its trimming failed)"
                           : "")
         << "\n";
@@ -485,7 +486,9 @@ std::string KOVHostSummary::ToText(const KOVHostRecord& r, size_t maxTreeLines) 
 
   double volume = 0, area = 0;
   if (r.ShapeTotals(volume, area)) {
-    out << "Shapes: volume " << Mm3(volume) << ", area " << Mm2(area) << "\n";
+    // Totals over the parts, not their placements: said where a part may be placed several times.
+    out << "Shapes: volume " << Mm3(volume) << ", area " << Mm2(area)
+        << (r.InstanceCount() ? " (each part counted once)" : "") << "\n";
     if (r.document.shapes) Shapes(r.document.path.empty() ? r.input : r.document.path, *r.document.shapes, out);
     for (const auto& [key, p] : r.products)
       if (p.document && p.document->shapes) Shapes(key, *p.document->shapes, out);

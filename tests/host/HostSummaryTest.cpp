@@ -81,9 +81,8 @@ TEST(HostSummary, TextsCarryUnitsPluralsTheChecksMadeAndWhatWasNotConverted) {
        },
        {"Received: 1 product, 0 instances, 1 part document, 1 representation, 0 conversion options\n",
         "Shapes: volume 1000 mm\u00b3, area 600 mm\u00b2\n",
-        "  CUBE#1: 1 solid, volume 1000 mm\u00b3, area 600 mm\u00b2, centroid (5, 5, 5) mm, box (0, 0, 0) to (10, 10, "
-        "10) "
-        "mm\n"},
+        ("  CUBE#1: 1 solid, volume 1000 mm\u00b3, area 600 mm\u00b2, centroid (5, 5, 5) mm, "
+         "box (0, 0, 0) to (10, 10, 10) mm\n")},
        {"1 solids", "1 part documents", "1 representations"}},
       {"lengths of a file in mm",
        [](KOVHostRecord& r) { AddPart(r, {Volume(1)}); },
@@ -93,8 +92,8 @@ TEST(HostSummary, TextsCarryUnitsPluralsTheChecksMadeAndWhatWasNotConverted) {
        [](KOVHostRecord& r) {
          AddPart(r, {Volume(25.4), Volume(1)});
        },
-       {"Units: lengths in mm, areas in mm\u00b2, volumes in mm\u00b3; the file's lengths in inches were converted to "
-        "mm\n"},
+       {("Units: lengths in mm, areas in mm\u00b2, volumes in mm\u00b3; "
+         "the file's lengths in inches were converted to mm\n")},
        {"as in the file"}},
       {"lengths of an inch file whose elements were let go once written",
        [](KOVHostRecord& r) {
@@ -140,10 +139,10 @@ TEST(HostSummary, TextsCarryUnitsPluralsTheChecksMadeAndWhatWasNotConverted) {
                            {"AlternateProduct", 0, 1},       {"B_SPLINE_SURFACE", 6, 1},
                            {"TRIMMED_CURVE", 0, 3},          {"VERTEX_LOOP", 3, 74}};
        },
-       {"Not converted: 2 ANNOTATION_OCCURRENCE (dropped on an error)\n"
-        "Not converted: 1 B_SPLINE_SURFACE (dropped on an error)\n"
-        "Not converted: 3 TRIMMED_CURVE (its trimming failed)\n"
-        "Not converted: 74 VERTEX_LOOP\n"},
+       {("Not converted: 2 ANNOTATION_OCCURRENCE (its conversion failed)\n"
+         "Not converted: 1 B_SPLINE_SURFACE (its conversion failed)\n"
+         "Not converted: 3 TRIMMED_CURVE (its trimming failed)\n"
+         "Not converted: 74 VERTEX_LOOP\n")},
        {"12 ANNOTATION_OCCURRENCE", "AlternateProduct"}},
   };
   for (const Case& c : cases) {
@@ -206,6 +205,10 @@ TEST(HostSample, EachPartMeasuresItsClosedForm) {
     EXPECT_NEAR(shapes.properties.volume, part.volume, 1e-6 * part.volume) << part.product;
     EXPECT_NEAR(shapes.properties.area, part.area, 1e-6 * part.area) << part.product;
   }
+  const std::string text = KOVHostSummary::ToText(*outcome.record);
+  EXPECT_NE(text.find("Shapes: volume 34505.3 mm\u00b3, area 16403.2 mm\u00b2 (each part counted once)\n"),
+            std::string::npos)
+      << text;
   const KOVHostRecord::PresentationCounts presentation = outcome.record->CountPresentation();
   EXPECT_EQ(presentation.colours, 4u);
   EXPECT_EQ(presentation.layers, 1u);

@@ -112,7 +112,7 @@ TEST(HostileInputs, EachSaysWhyInItsOwnMessageWithItsExitCode) {
     const char* file;
     std::string content;
     int exitCode;
-    const char* key;   // of the message that says why; "" for the XML parser's messages, which carry none
+    const char* key;   // of the message that says why
     const char* text;  // a part of that message's text; null: the import is sound, no message is looked for
   };
   const Case cases[] = {
@@ -137,9 +137,9 @@ TEST(HostileInputs, EachSaysWhyInItsOwnMessageWithItsExitCode) {
                "bo_model http://standards.iso.org/iso/ts/10303/-3001/-ed-1/tech/xml-schema/bo_model/bom.xsd\""),
        0, "KOVStepMsg.Imp.UnaccessibleXSDFile",
        "(edition folder Ed1) cannot be used: no bom.xsd or DomainModel.xsd in "},
-      {"bytes that are not UTF-8", "utf8.stpx", Replace(xml, name, "<Name>asm_two_\xFF"), 4, "",
-       "line 5, column 25: bytes that are not UTF-8: 0xFF"},
-      {"NUL characters after the root", "after.stpx", xml + "\0\0\0\0"s, 4, "",
+      {"bytes that are not UTF-8", "utf8.stpx", Replace(xml, name, "<Name>asm_two_\xFF"), 4,
+       "KOVStepMsg.Imp.XMLParserMsg", "line 5, column 25: bytes that are not UTF-8: 0xFF"},
+      {"NUL characters after the root", "after.stpx", xml + "\0\0\0\0"s, 4, "KOVStepMsg.Imp.XMLParserMsg",
        "a NUL character after the root element"},
       {"UTF-16 XML with a byte order mark", "bom16.stpx", Utf16(utf16, false, true), 0, "", nullptr},
       {"UTF-16 XML without one", "plain16.stpx", Utf16(utf16, true, false), 0, "", nullptr},

@@ -14,6 +14,7 @@
 #include "KOVEnvironment.h"
 #include "KOVExchangeErr.h"
 #include "KOVIXMLSchemaLoader.h"
+#include "KOVMsgCatalog.h"
 #include "KOVSAXXMLReaderOptions.h"
 #include "KOVStepOptionsFromVURN.h"
 #include "KOVStepXMLMessage.h"
@@ -74,6 +75,17 @@ HRESULT KOVStepXMLInputDocument::PutUnicodeMessage(const KOVUnicodeString& text,
   KOVExchangeErr* channel = GetExchangeErr();
   if (!channel) return E_FAIL;
   return kind == -1 ? channel->PutText(text) : channel->PutUnicodeMessage(text, kind, severity);
+}
+
+HRESULT KOVStepXMLInputDocument::PutKeyedMessage(const std::string& key, const std::vector<std::string>& parameters,
+                                                 const KOVUnicodeString& text, int severity) {
+  // The log takes texts; the error channel keeps the key and parameters where the host has a text for the key.
+  KOVExchangeErr* channel = GetExchangeErr();
+  if (_log || key.empty() || !channel || !KOVMsgCatalog::HasText("KOVStepMsg", key))
+    return PutUnicodeMessage(text, 0, severity);
+  std::vector<KOVUnicodeString> values;
+  for (const std::string& p : parameters) values.emplace_back(p);
+  return channel->PutMsg(key, "KOVStepMsg", severity, values);
 }
 
 HRESULT KOVStepXMLInputDocument::Initialize(const KOVUnicodeString& path) {
@@ -164,14 +176,15 @@ HRESULT KOVStepXMLInputDocument::Initialize(const KOVUnicodeString& path) {
 
   int smallest = 2;
   for (const auto& message : reader->GetMessages()) {
-    PutUnicodeMessage(message.text, 0, std::max<int>(message.severity, 0));
+    PutKeyedMessage(message.key, message.parameters, message.text, std::max<int>(message.severity, 0));
     smallest = std::min<int>(smallest, message.severity);
   }
 
   if (ParseFailsBySeverity(smallest, r)) {
-    PutUnicodeMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLParserKO", {path.str()},
-                                               "ERROR! Parsing of the xml file failed: " + path.str()),
-                      0, 0);
+    PutKeyedMessage("KOVStepMsg.Imp.XMLParserKO", {path.str()},
+                    KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLParserKO", {path.str()},
+                                             "ERROR! Parsing of the xml file failed: " + path.str()),
+                    0);
     return E_FAIL;
   }
   if (FAILED(r)) return r;
@@ -265,14 +278,10 @@ void KOVStepXMLInputDocument::ChooseSchema(KOVISAXXMLReader* reader, KOVIXMLSAX2
     why = "no bom.xsd or DomainModel.xsd in ";
     for (size_t i = 0; i < folders.size(); ++i) why += (i ? ", " : "") + folders[i];
   }
-  const std::string text = named + " (" + edition + "): " + why;
-  if (_log) {
-    PutUnicodeMessage(
-        KOVUnicodeString("WARNING! XSD file not accessible, the validation will not be performed: " + text), 0, 1);
-  } else if (KOVExchangeErr* channel = GetExchangeErr()) {
-    channel->PutMsg("KOVStepMsg.Imp.UnaccessibleXSDFile", "KOVStepMsg", KOVExchangeErr::kWarning,
-                    {KOVUnicodeString(named), KOVUnicodeString(edition), KOVUnicodeString(why)});
-  }
+  PutKeyedMessage("KOVStepMsg.Imp.UnaccessibleXSDFile", {named, edition, why},
+                  KOVUnicodeString("WARNING! XSD file not accessible, the validation will not be performed: " + named +
+                                   " (" + edition + "): " + why),
+                  1);
 }
 
 bool KOVStepXMLInputDocument::ParseFailsBySeverity(int smallestSeverity, HRESULT parseResult) const {

@@ -274,7 +274,7 @@ void KOVStepXMLReader::PopName() {
 }
 
 void KOVStepXMLReader::AddMessage(KOVUnicodeString text, std::int8_t severity) {
-  _messages.push_back({std::move(text), severity});
+  _messages.push_back({std::move(text), severity, {}, {}});
 }
 
 std::string KOVStepXMLReader::Position() const {
@@ -328,9 +328,11 @@ HRESULT KOVStepXMLReader::ReportParserError(const KOVSAXParseException* exceptio
 void KOVStepXMLReader::AddParserMessage(const KOVSAXParseException& exception) {
   const std::string text = "line " + std::to_string(exception.GetLineNumber()) + ", column " +
                            std::to_string(exception.GetColumnNumber()) + ": " + exception.GetMessage().str();
-  AddMessage(KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLParserMsg", {text},
-                                      "ERROR! The error raised by the parser is: " + text),
-             0);
+  _messages.push_back({KOVStepXMLMessage::Build("KOVStepMsg.Imp.XMLParserMsg", {text},
+                                                "ERROR! The error raised by the parser is: " + text),
+                       0,
+                       "KOVStepMsg.Imp.XMLParserMsg",
+                       {text}});
 }
 
 bool KOVStepXMLReader::GetTrackedList(const std::string& key, std::vector<KOVStepXMLNode*>& copy) const {

@@ -20,6 +20,8 @@ class KOVStepXMLReader : public KOVSAXDefaultHandler {
   struct Message {
     KOVUnicodeString text;
     std::int8_t severity;
+    std::string key;  // of the catalogue "KOVStepMsg", with its parameters; empty for a text of the reader's own
+    std::vector<std::string> parameters;
   };
 
   // The deepest element nesting read by default; a deeper document is refused.

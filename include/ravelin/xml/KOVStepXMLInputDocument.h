@@ -41,6 +41,10 @@ class KOV_EXPORT KOVStepXMLInputDocument : public KOVIExchangeInputDocument {
 
  private:
   HRESULT PutUnicodeMessage(const KOVUnicodeString& text, int kind, int severity);
+  // A message of the catalogue "KOVStepMsg" by its key where it has one (the log, or a message without a key, takes
+  // the text), of kind 0.
+  HRESULT PutKeyedMessage(const std::string& key, const std::vector<std::string>& parameters,
+                          const KOVUnicodeString& text, int severity);
   void ChooseSchema(KOVISAXXMLReader* reader, KOVIXMLSAX2Factory* factory);
   bool ParseFailsBySeverity(int smallestSeverity, HRESULT parseResult) const;
 
