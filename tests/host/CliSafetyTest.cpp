@@ -14,28 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "CliSupport.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-fs::path ImportExe() {
-#ifdef RAVELIN_IMPORT_EXE
-  return RAVELIN_IMPORT_EXE;
-#else
-  char buf[PATH_MAX] = {};
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return fs::path(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0)).parent_path() / "ravelin-import";
-#endif
-}
 
 struct CliOutcome {
   int exitCode = -1;
@@ -66,7 +50,7 @@ CliOutcome Wait(pid_t pid, const fs::path& errFile) {
   if (::waitpid(pid, &status, 0) != pid) return r;
   if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-  r.err = ReadFile(errFile);
+  r.err = ReadAll(errFile);
   return r;
 }
 
@@ -77,7 +61,7 @@ class CliSafety : public ::testing::Test {
     _dir = MakeTempDir("ravelin-cli-safety");
     _input = _dir / "input.stp";
     fs::copy_file(RAVELIN_SOURCE_DIR "/examples/bracket-assembly.stp", _input);
-    _original = ReadFile(_input);
+    _original = ReadAll(_input);
   }
   void TearDown() override { fs::remove_all(_dir); }
 
@@ -114,7 +98,7 @@ TEST_F(CliSafety, AnOutputThatNamesTheInputIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(r.exitCode, 6) << r.err;
     EXPECT_NE(r.err.find("will not write " + std::string(c.what)), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("it is the file being imported"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadFile(_input), _original);
+    EXPECT_EQ(ReadAll(_input), _original);
   }
   // An output beside the input is written as ever.
   CliOutcome r = Import({_input.string(), "--log", (_dir / "log.txt").string()});
@@ -189,7 +173,7 @@ TEST_F(CliSafety, HelpNamesEveryExtensionReadAndEveryExitCode) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const std::string help = ReadFile(out);
+  const std::string help = ReadAll(out);
   for (const char* ext : {".stp", ".step", ".stpZ", ".stpz", ".stepz", ".stpa", ".stpx", ".stpxZ"})
     EXPECT_TRUE(help.find(std::string(ext) + ",") != std::string::npos ||
                 help.find(std::string(ext) + ";") != std::string::npos ||
@@ -202,7 +186,6 @@ TEST_F(CliSafety, HelpNamesEveryExtensionReadAndEveryExitCode) {
 }  // namespace
 
 namespace {
-
 TEST_F(CliSafety, RefusalsSayWhy) {
   fs::create_directory(_dir / "adir.stp");
   const auto gzipped = [&](const fs::path& p) {

@@ -13,29 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "CliSupport.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-fs::path ImportExe() {
-#ifdef RAVELIN_IMPORT_EXE
-  return RAVELIN_IMPORT_EXE;
-#else
-  char buf[PATH_MAX] = {};
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return fs::path(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0)).parent_path() / "ravelin-import";
-#endif
-}
 
 // Runs ravelin-import on one file with its record written; the exit code, or -1 for a signal.
 int Import(const fs::path& file, const fs::path& json, const fs::path& resources) {
