@@ -279,11 +279,17 @@ std::string Effectivity(const KOVHostRecord::Effectivity& e) {
   }
 }
 
-// The configuration models and advanced filters of the documents, on one line.
-void ConfigurationLine(const KOVHostRecord& r, std::ostringstream& out) {
+// The file's own document and every product's, in the record's order.
+std::vector<const KOVHostRecord::Document*> Documents(const KOVHostRecord& r) {
   std::vector<const KOVHostRecord::Document*> documents = {&r.document};
   for (const auto& [key, p] : r.products)
     if (p.document) documents.push_back(p.document.get());
+  return documents;
+}
+
+// The configuration models and advanced filters of the documents, on one line.
+void ConfigurationLine(const KOVHostRecord& r, std::ostringstream& out) {
+  const std::vector<const KOVHostRecord::Document*> documents = Documents(r);
   std::vector<std::string> parts;
   bool any = false;
   for (const KOVHostRecord::Document* d : documents) {
@@ -327,9 +333,7 @@ std::string ProductLabel(const std::string& key, const std::string& version) {
 
 // The alternates of each base product, with what a substitution replaces, on one line.
 void AlternatesLine(const KOVHostRecord& r, std::ostringstream& out) {
-  std::vector<const KOVHostRecord::Document*> documents = {&r.document};
-  for (const auto& [key, p] : r.products)
-    if (p.document) documents.push_back(p.document.get());
+  const std::vector<const KOVHostRecord::Document*> documents = Documents(r);
   std::vector<std::string> parts;
   bool any = false;
   for (const KOVHostRecord::Document* d : documents) {

@@ -158,9 +158,7 @@ TEST_F(DocumentTest, PublishedLinkIsTakenOnlyForTheSameFile) {
 // A pure-part document of another file than the published link's keeps the link it opened and leaves the
 // published one to its publisher.
 TEST_F(DocumentTest, PurePartOfAnotherFileKeepsItsOwnLink) {
-  std::filesystem::path directory =
-      std::filesystem::temp_directory_path() / ("ravelin-other-part-" + std::to_string(getpid()));
-  std::filesystem::create_directories(directory);
+  const std::filesystem::path directory = MakeTempDir("ravelin-other-part");
   std::string copy = (directory / "other_part.stp").string();
   std::filesystem::copy_file(Fixture("part_single.stp"), copy, std::filesystem::copy_options::overwrite_existing);
   {
@@ -363,9 +361,7 @@ void WriteZip(const std::string& path, const std::string& entry, const std::stri
 }  // namespace
 
 TEST_F(DocumentTest, CompressedFilesAreUnpackedIntoATemporaryDirectory) {
-  std::filesystem::path directory =
-      std::filesystem::temp_directory_path() / ("ravelin-packed-" + std::to_string(getpid()));
-  std::filesystem::create_directories(directory);
+  const std::filesystem::path directory = MakeTempDir("ravelin-packed");
   std::string text = ReadAll(Fixture("part_single.stp"));
   struct Row {
     const char* name;

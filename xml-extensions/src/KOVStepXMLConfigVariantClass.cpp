@@ -21,11 +21,16 @@ HRESULT KOVStepXMLConfigVariantClass::GetIdentifier(KOVUnicodeString& id) {
   return S_OK;
 }
 
+namespace {
+// The element of the AP242 domain model that holds one option of a category, spelled as the format does.
+constexpr const char* kOptionTag = "Specification";
+}  // namespace
+
 HRESULT KOVStepXMLConfigVariantClass::GetVariantRelationships(
     KOVListValKOVIExchangeConfigVariantRelationship_var& relationships) {
   if (!GetNode()) return E_FAIL;
   std::vector<KOVStepXMLNode*> options;
-  GetNode()->GetChildren("Specification", options);
+  GetNode()->GetChildren(kOptionTag, options);
   bool appended = false;
   for (KOVStepXMLNode* option : options) {
     if (!option) continue;
